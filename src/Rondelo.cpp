@@ -1,0 +1,10 @@
+// Rondelo: the entry point. Initialise the runtime and the window, build the game's form, run it.
+#include "platform/app/sdl_host.h"
+#include "principale.h"
+
+int main() {
+  TSdlHost host; // the runtime: seeded generator, number format, window
+  // The game is portrait-only; desktop windows ignore orientation requests, so there is nothing to declare.
+  TfPrincipale fPrincipale(host.Application());
+  return host.Run(fPrincipale);
+}

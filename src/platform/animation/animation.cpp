@@ -1,0 +1,189 @@
+// The animation clock's rules: the time step, the order of advance, delays, loops and the two stops.
+#include "platform/animation/animation.h"
+
+#include "platform/controls/form.h"
+
+#include <algorithm>
+#include <cmath>
+
+TAnimationClock::TAnimationClock(std::function<double()> now) : now_(std::move(now)) {}
+
+TAnimationClock::~TAnimationClock() {
+  graveyard_.clear();
+  for (TAnimation* a : running_)
+    a->clock_ = nullptr;
+}
+
+void TAnimationClock::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    if (OnHandlerError) OnHandlerError(e);
+  }
+}
+
+void TAnimationClock::Tick() {
+  graveyard_.clear();
+  if (running_.empty()) return;
+  const double reading = now_();
+  const double delta = reading - lastReading_;
+  lastReading_ = reading;
+  if (!(delta > 0)) return;
+
+  std::vector<TAnimation*> snapshot(running_.rbegin(), running_.rend());
+  currentSnapshot_ = &snapshot;
+  for (TAnimation*& a : snapshot) {
+    if (a) a->Advance(delta); // a handler may stop others: Leave() blanks them in the snapshot
+  }
+  currentSnapshot_ = nullptr;
+}
+
+void TAnimationClock::Enter(TAnimation* animation) {
+  if (running_.empty()) lastReading_ = now_(); // idle time never counts
+  running_.push_back(animation);
+  animation->clock_ = this;
+}
+
+void TAnimationClock::Leave(TAnimation* animation) {
+  running_.erase(std::remove(running_.begin(), running_.end(), animation), running_.end());
+  if (currentSnapshot_)
+    std::replace(currentSnapshot_->begin(), currentSnapshot_->end(), animation,
+                 static_cast<TAnimation*>(nullptr));
+  animation->clock_ = nullptr;
+}
+
+void TAnimationClock::Bury(std::unique_ptr<TFmxObject> object) {
+  graveyard_.push_back(std::move(object));
+}
+
+TAnimation::~TAnimation() {
+  if (clock_) clock_->Leave(this);
+}
+
+void TAnimation::SetEnabled(bool enabled) {
+  if (enabled) Start();
+}
+
+void TAnimation::Start() {
+  TForm* form = Root();
+  if (!form) return;
+  if (Parent() && !Parent()->OwnVisible()) return;
+  if (!Prepare()) return;
+  TAnimationClock& clock = form->Application().Clock;
+
+  if (Duration < 0.001) {
+    // Too short to animate: the end value at once.
+    if (clock_) clock_->Leave(this);
+    running_ = false;
+    ApplyEnd();
+    if (OnProcess) OnProcess(this);
+    if (OnFinish) OnFinish(this);
+    return;
+  }
+  time_ = 0;
+  delayLeft_ = Delay;
+  running_ = true;
+  if (!clock_) clock.Enter(this);
+  if (delayLeft_ > 0) return;
+  ApplyStart();
+  if (OnProcess) OnProcess(this);
+}
+
+void TAnimation::StopAtCurrent() {
+  if (!running_) return;
+  Finish(false);
+}
+
+void TAnimation::Stop() {
+  if (!running_) return;
+  Finish(true);
+}
+
+double TAnimation::Eased() const {
+  const double t = time_ / Duration;
+  if (Interpolation == TInterpolationType::Sinusoidal) return 1 - std::cos(M_PI / 2 * t);
+  return t;
+}
+
+void TAnimation::Advance(double delta) {
+  if (Pause) return;
+  TAnimationClock* clock = clock_;
+  if (delayLeft_ > 0) {
+    delayLeft_ -= delta;
+    if (delayLeft_ <= 0) {
+      time_ = 0;
+      ApplyStart();
+      clock->Guard([&] {
+        if (OnProcess) OnProcess(this);
+      });
+    }
+    return;
+  }
+  time_ += delta;
+  bool ended = false;
+  if (time_ >= Duration) {
+    if (Loop) {
+      time_ = 0;
+    } else {
+      time_ = Duration;
+      ended = true;
+    }
+  }
+  if (ended) {
+    ApplyEnd();
+  } else {
+    ProcessAnimation(Eased());
+  }
+  clock->Guard([&] {
+    if (OnProcess) OnProcess(this);
+  });
+  // The handler may have stopped or restarted this animation; only a run still in progress ends here.
+  if (ended && running_ && time_ == Duration) clock->Guard([&] { Finish(false); });
+}
+
+void TAnimation::Finish(bool setEnd) {
+  if (setEnd) ApplyEnd();
+  running_ = false;
+  TAnimationClock* clock = clock_;
+  if (clock_) clock_->Leave(this);
+  if (OnFinish) OnFinish(this);
+  if (AutoFree && Parent()) {
+    if (!clock) clock = Root() ? &Root()->Application().Clock : nullptr;
+    if (clock) clock->Bury(Parent()->RemoveObject(this));
+  }
+}
+
+bool TFloatAnimation::Prepare() {
+  property_ = Parent() ? Parent()->FindFloatProperty(PropertyName) : TFloatProperty{};
+  if (property_ && StartFromCurrent) StartValue = property_.Get();
+  return true;
+}
+
+void TFloatAnimation::ProcessAnimation(double normalisedTime) {
+  if (!property_) return;
+  property_.Set(StartValue + (StopValue - StartValue) * float(normalisedTime));
+}
+
+void TFloatAnimation::ApplyEnd() {
+  if (property_) property_.Set(StopValue);
+}
+
+void AnimateFloat(TFmxObject* target, const std::string& propertyPath, float value, double duration) {
+  std::vector<TFloatAnimation*> same;
+  for (const auto& child : target->Children()) {
+    auto* a = dynamic_cast<TFloatAnimation*>(child.get());
+    if (a && a->Running() && a->PropertyName == propertyPath) same.push_back(a);
+  }
+  for (TFloatAnimation* a : same)
+    a->Stop();
+
+  auto glide = std::make_unique<TFloatAnimation>();
+  glide->PropertyName = propertyPath;
+  glide->StopValue = value;
+  glide->StartFromCurrent = true;
+  glide->Duration = duration;
+  glide->AutoFree = true;
+  TFloatAnimation* raw = glide.get();
+  target->AddObject(std::move(glide));
+  raw->Start();
+}

@@ -1,0 +1,116 @@
+// The animation clock and float property animations.
+// One clock per application: a 10 ms timer event calls Tick(), which advances every running animation
+// by the real time elapsed, newest first. Everything runs on the UI thread; no drawing here.
+#pragma once
+
+#include "platform/scene/fmx_object.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TAnimation;
+
+class TAnimationClock {
+public:
+  static constexpr int TimerPeriodMs = 10;
+
+  // now: a monotonic time in seconds.
+  explicit TAnimationClock(std::function<double()> now);
+  ~TAnimationClock();
+
+  // One timer event: reads the time, and when it has advanced, advances every running animation once,
+  // the one that entered last first. A handler that throws is reported and the others go on.
+  void Tick();
+  // True while no animation runs: the host may let its timer sleep.
+  bool Idle() const { return running_.empty(); }
+
+  // Where errors raised by handlers inside a timer event go (the application's error box).
+  std::function<void(const std::exception&)> OnHandlerError;
+
+  // Runs a handler and reports what it throws instead of letting it out.
+  void Guard(const std::function<void()>& handler);
+
+private:
+  friend class TAnimation;
+  void Enter(TAnimation* animation);
+  void Leave(TAnimation* animation);
+  void Bury(std::unique_ptr<TFmxObject> object); // deleted at the next timer event
+
+  std::function<double()> now_;
+  double lastReading_ = 0;
+  std::vector<TAnimation*> running_;                    // in order of entry
+  std::vector<TAnimation*>* currentSnapshot_ = nullptr; // the list Tick() walks, so leavers can be skipped
+  std::vector<std::unique_ptr<TFmxObject>> graveyard_;
+};
+
+enum class TInterpolationType { Linear, Sinusoidal };
+
+// Shared by every animation: timing, delay, loop, pause and the two events.
+class TAnimation : public TFmxObject {
+public:
+  ~TAnimation() override;
+
+  double Duration = 0.2; // seconds
+  double Delay = 0;      // seconds before the first step
+  bool Loop = false;
+  bool Pause = false; // frozen while set: no time passes, no delay runs down, no event fires
+  TInterpolationType Interpolation = TInterpolationType::Linear; // easing "In" for Sinusoidal
+  bool AutoFree = false; // deletes itself when it finishes (temporary glides)
+
+  TNotifyEvent OnProcess;
+  TNotifyEvent OnFinish;
+
+  bool Running() const { return running_; }
+
+  // Arms the delay and runs from time 0; restarts a running animation without finishing it.
+  // Does nothing at all while the animated object (the parent) has its own visibility off.
+  void Start();
+  // Stops where it is and fires OnFinish inside the call.
+  void StopAtCurrent();
+  // Stops with the property set to its end value and fires OnFinish inside the call.
+  void Stop();
+
+  // Enabled in a design starts the animation when the design is built.
+  void SetEnabled(bool enabled);
+
+protected:
+  virtual bool Prepare() { return true; } // resolves what it animates; false when it cannot start
+  virtual void ProcessAnimation(double normalisedTime) = 0; // 0..1, after easing
+  virtual void ApplyEnd() = 0;                              // exactly the end value
+  virtual void ApplyStart() { ProcessAnimation(0); }
+
+private:
+  friend class TAnimationClock;
+  void Advance(double delta);
+  void Finish(bool setEnd);
+  double Eased() const;
+
+  bool running_ = false;
+  double time_ = 0;
+  double delayLeft_ = 0;
+  TAnimationClock* clock_ = nullptr; // set while entered
+};
+
+// Animates one float property of its parent, named by a path such as "Position.X" or "Opacity".
+class TFloatAnimation : public TAnimation {
+public:
+  std::string PropertyName;
+  float StartValue = 0;
+  float StopValue = 0;
+  bool StartFromCurrent = false; // StartValue := the property's value when the animation starts
+
+protected:
+  bool Prepare() override;
+  void ProcessAnimation(double normalisedTime) override;
+  void ApplyEnd() override;
+
+private:
+  TFloatProperty property_;
+};
+
+// Glides a float property of target to value in duration seconds with a temporary linear animation,
+// after stopping (and so completing) any running animation of the same property under target.
+void AnimateFloat(TFmxObject* target, const std::string& propertyPath, float value, double duration);

@@ -1,0 +1,227 @@
+// The SDL event loop: timer events every 10 ms from the monotonic counter, pointer and window
+// events dispatched one at a time, one frame after anything changed, sleeping in between.
+#include "platform/app/sdl_host.h"
+
+#include "platform/app/sdl_gamepad_sensors.h"
+#include "platform/render/window_renderer.h"
+#include "platform/sensors/iio_sensors.h"
+#include "platform/sensors/sensor_service.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+double MonotonicSeconds() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+std::string ExecutablePath() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, std::size_t(n)) : std::string("./rondelo");
+}
+
+TShiftState HeldButtons(Uint32 sdlButtons) {
+  TShiftState s = 0;
+  if (sdlButtons & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (sdlButtons & SDL_BUTTON_RMASK) s |= ssRight;
+  if (sdlButtons & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+TShiftState Modifiers() {
+  const SDL_Keymod m = SDL_GetModState();
+  TShiftState s = 0;
+  if (m & KMOD_SHIFT) s |= ssShift;
+  if (m & KMOD_ALT) s |= ssAlt;
+  if (m & KMOD_CTRL) s |= ssCtrl;
+  return s;
+}
+
+bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
+  switch (sdlButton) {
+  case SDL_BUTTON_LEFT:
+    button = TMouseButton::Left;
+    return true;
+  case SDL_BUTTON_RIGHT:
+    button = TMouseButton::Right;
+    return true;
+  case SDL_BUTTON_MIDDLE:
+    button = TMouseButton::Middle;
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+struct TSdlHost::TImpl {
+  TSensorManager Sensors;
+  TSdlGamepadSensorBackend* Gamepads = nullptr;
+  TApplication Application{MonotonicSeconds};
+  SDL_Window* Window = nullptr;
+  SDL_GLContext Context = nullptr;
+  std::unique_ptr<TWindowRenderer> Renderer;
+  bool Ok = false;
+
+  ~TImpl() {
+    Renderer.reset();
+    if (Context) SDL_GL_DeleteContext(Context);
+    if (Window) SDL_DestroyWindow(Window);
+  }
+
+  void ShowError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), Window);
+  }
+
+  void UpdateOuterSize(TForm& form) {
+    int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowSize(Window, &w, &h);
+    if (SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    form.OuterWidth = w + left + right;
+    form.OuterHeight = h + top + bottom;
+  }
+
+  void Paint(TForm& form) {
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(Window, &pw, &ph);
+    Renderer->DrawForm(form, pw, ph);
+    SDL_GL_SwapWindow(Window);
+    form.Painted();
+  }
+
+  void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
+    TMouseButton button;
+    switch (e.type) {
+    case SDL_QUIT:
+      quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        form.SetClientSize(float(e.window.data1), float(e.window.data2));
+        UpdateOuterSize(form);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        form.Invalidate();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!ButtonOf(e.button.button, button)) break;
+      SDL_CaptureMouse(SDL_TRUE); // a drag goes on outside the window
+      form.MouseDown(button, Modifiers() | HeldButtons(SDL_GetMouseState(nullptr, nullptr)),
+                     float(e.button.x), float(e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP: {
+      if (!ButtonOf(e.button.button, button)) break;
+      const TShiftState held = HeldButtons(SDL_GetMouseState(nullptr, nullptr));
+      if (!held) SDL_CaptureMouse(SDL_FALSE);
+      form.MouseUp(button, Modifiers() | held, float(e.button.x), float(e.button.y));
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      form.MouseMove(Modifiers() | HeldButtons(e.motion.state), float(e.motion.x), float(e.motion.y));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (Gamepads) Gamepads->HandleEvent(e);
+      break;
+    default:
+      break;
+    }
+  }
+};
+
+TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
+  TApplication& app = impl_->Application;
+  app.Random.Randomize(std::uint32_t(SDL_GetPerformanceCounter()));
+  app.FormatSettings = TFormatSettings::FromUserLocale();
+  app.ExeName = ExecutablePath();
+  app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
+
+  impl_->Sensors.AddBackend(std::make_unique<TIioSensorBackend>());
+  auto gamepads = std::make_unique<TSdlGamepadSensorBackend>();
+  impl_->Gamepads = gamepads.get();
+  impl_->Sensors.AddBackend(std::move(gamepads));
+  app.Sensors = &impl_->Sensors;
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  impl_->Window = SDL_CreateWindow("Rondelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345, 540,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                       SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!impl_->Window) {
+    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    return;
+  }
+  impl_->Context = SDL_GL_CreateContext(impl_->Window);
+  if (!impl_->Context) {
+    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
+  impl_->Renderer = std::make_unique<TWindowRenderer>();
+  impl_->Ok = true;
+}
+
+TSdlHost::~TSdlHost() {
+  impl_.reset();
+  SDL_Quit();
+}
+
+TApplication& TSdlHost::Application() {
+  return impl_->Application;
+}
+bool TSdlHost::Ok() const {
+  return impl_->Ok;
+}
+
+int TSdlHost::Run(TForm& form) {
+  if (!impl_->Ok) return 1;
+  TApplication& app = impl_->Application;
+  try {
+    if (form.OnCreate) form.OnCreate(&form);
+  } catch (const std::exception& e) {
+    app.ShowException(e);
+    return 1;
+  }
+  SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
+  SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
+  SDL_ShowWindow(impl_->Window);
+  impl_->UpdateOuterSize(form);
+
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 period = frequency * TAnimationClock::TimerPeriodMs / 1000;
+  Uint64 due = SDL_GetPerformanceCounter() + period;
+  bool quit = false;
+  while (!quit) {
+    // Sleep until the next timer event or the next input, whichever comes first.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    SDL_Event e;
+    const int waitMs = now >= due ? 0 : int((due - now) * 1000 / frequency);
+    if (SDL_WaitEventTimeout(&e, waitMs)) {
+      impl_->Dispatch(form, e, quit);
+      while (!quit && SDL_PollEvent(&e))
+        impl_->Dispatch(form, e, quit);
+    }
+    if (SDL_GetPerformanceCounter() >= due) {
+      app.Clock.Tick();
+      impl_->Sensors.Poll();
+      due += period;
+      // A timer that fell far behind starts again from now instead of firing a burst.
+      if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
+    }
+    if (form.NeedsPaint()) impl_->Paint(form);
+  }
+  return 0;
+}

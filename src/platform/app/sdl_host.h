@@ -1,0 +1,27 @@
+// The real program's host: an SDL window with an OpenGL 3.3 core context, the 10 ms clock pacing,
+// event dispatch to the form, the error message box, and the sensor service with its real backends.
+#pragma once
+
+#include "platform/application.h"
+#include "platform/controls/form.h"
+
+#include <memory>
+
+class TSdlHost {
+public:
+  TSdlHost();
+  ~TSdlHost();
+  TSdlHost(const TSdlHost&) = delete;
+  TSdlHost& operator=(const TSdlHost&) = delete;
+
+  // Ready for a form: the runtime seeded, the user's number format taken, the window made (hidden).
+  TApplication& Application();
+  bool Ok() const;
+
+  // Runs the form's creation handler, shows the window and runs the event loop until it is closed.
+  int Run(TForm& form);
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};

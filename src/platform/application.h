@@ -1,0 +1,30 @@
+// What the runtime gives a window: the animation clock, the random generator, the user's number
+// format, the executable's path, the sensor service and the error box. The SDL program and the
+// headless replay tool each fill one in; nothing here knows which.
+#pragma once
+
+#include "platform/animation/animation.h"
+#include "platform/format_settings.h"
+#include "platform/random.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class TSensorManager;
+
+class TApplication {
+public:
+  explicit TApplication(std::function<double()> monotonicSeconds);
+
+  TAnimationClock Clock;
+  TRandom Random;
+  TFormatSettings FormatSettings;
+  std::string ExeName;               // full path of the running executable
+  TSensorManager* Sensors = nullptr; // the platform's sensor service, owned by the host
+
+  // Shows an error box with one OK button. The host sets it; without one the message is kept only.
+  std::function<void(const std::string& text)> ErrorBox;
+  // The box shows the error's message followed by a full stop.
+  void ShowException(const std::exception& e);
+};

@@ -1,0 +1,17 @@
+// Actions: named commands with a caption and an execute handler, grouped in a list.
+#pragma once
+
+#include "platform/scene/fmx_object.h"
+
+#include <string>
+
+class TAction : public TFmxObject {
+public:
+  std::string Caption;
+  TNotifyEvent OnExecute;
+  void Execute() {
+    if (OnExecute) OnExecute(this);
+  }
+};
+
+class TActionList : public TFmxObject {};

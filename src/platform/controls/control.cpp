@@ -1,0 +1,141 @@
+// Layout and change notification of 2D controls.
+#include "platform/controls/control.h"
+
+#include "platform/controls/form.h"
+
+void TControl::Changed() {
+  if (TForm* form = Root()) form->Invalidate();
+}
+
+void TControl::ParentChanged() {
+  if (TControl* parent = ParentControl()) parent->Realign();
+}
+
+void TControl::SetX(float x) {
+  if (x == x_) return;
+  x_ = x;
+  Changed();
+}
+
+void TControl::SetY(float y) {
+  if (y == y_) return;
+  y_ = y;
+  Changed();
+}
+
+void TControl::SetBounds(float x, float y, float width, float height) {
+  x_ = x;
+  y_ = y;
+  width_ = width;
+  height_ = height;
+  Realign();
+  Changed();
+}
+
+void TControl::SetSize(float width, float height) {
+  SetBounds(x_, y_, width, height);
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Changed();
+}
+
+void TControl::SetOpacity(float opacity) {
+  if (opacity == opacity_) return;
+  opacity_ = opacity;
+  Changed();
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Changed();
+}
+
+TRectF TControl::AbsoluteRect() const {
+  float left = x_, top = y_;
+  for (TControl* p = ParentControl(); p; p = p->ParentControl()) {
+    left += p->x_;
+    top += p->y_;
+  }
+  return {left, top, left + width_, top + height_};
+}
+
+float TControl::AbsoluteOpacity() const {
+  float opacity = opacity_;
+  for (TControl* p = ParentControl(); p; p = p->ParentControl())
+    opacity *= p->opacity_;
+  return opacity;
+}
+
+void TControl::Realign() {
+  // The space left for aligned children, shrinking as top and bottom ones take their strips.
+  float left = 0, top = 0, right = width_, bottom = height_;
+  for (const auto& child : Children()) {
+    auto* c = dynamic_cast<TControl*>(child.get());
+    if (!c || c->Align == TAlignLayout::None || !c->visible_) continue;
+    const TMargins& m = c->Margins;
+    switch (c->Align) {
+    case TAlignLayout::Top:
+      c->x_ = left + m.Left;
+      c->y_ = top + m.Top;
+      c->width_ = right - left - m.Left - m.Right;
+      top += m.Top + c->height_ + m.Bottom;
+      break;
+    case TAlignLayout::Bottom:
+      c->x_ = left + m.Left;
+      c->y_ = bottom - m.Bottom - c->height_;
+      c->width_ = right - left - m.Left - m.Right;
+      bottom -= m.Top + c->height_ + m.Bottom;
+      break;
+    case TAlignLayout::Left:
+      c->x_ = left + m.Left;
+      c->y_ = top + m.Top;
+      c->height_ = bottom - top - m.Top - m.Bottom;
+      left += m.Left + c->width_ + m.Right;
+      break;
+    case TAlignLayout::Right:
+      c->x_ = right - m.Right - c->width_;
+      c->y_ = top + m.Top;
+      c->height_ = bottom - top - m.Top - m.Bottom;
+      right -= m.Left + c->width_ + m.Right;
+      break;
+    case TAlignLayout::Client:
+      break; // takes what is left, below
+    case TAlignLayout::None:
+      break;
+    }
+  }
+  for (const auto& child : Children()) {
+    auto* c = dynamic_cast<TControl*>(child.get());
+    if (!c || c->Align != TAlignLayout::Client) continue;
+    const TMargins& m = c->Margins;
+    c->x_ = left + m.Left;
+    c->y_ = top + m.Top;
+    c->width_ = right - left - m.Left - m.Right;
+    c->height_ = bottom - top - m.Top - m.Bottom;
+  }
+  for (const auto& child : Children())
+    if (auto* c = dynamic_cast<TControl*>(child.get())) c->Realign();
+}
+
+TFloatProperty TControl::FindFloatProperty(std::string_view path) {
+  if (path == "Position.X") return {[this] { return x_; }, [this](float v) { SetX(v); }};
+  if (path == "Position.Y") return {[this] { return y_; }, [this](float v) { SetY(v); }};
+  if (path == "Opacity") return {[this] { return opacity_; }, [this](float v) { SetOpacity(v); }};
+  if (path == "RotationCenter.Y")
+    return {[this] { return RotationCenterY; },
+            [this](float v) {
+              RotationCenterY = v;
+              RotationCenterChanged();
+            }};
+  return {};
+}
+
+void TLabel::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Changed();
+}

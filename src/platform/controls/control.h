@@ -1,0 +1,162 @@
+// 2D controls: rectangles in the window's client area, laid out by alignment, drawn over and
+// around the 3D view. This file holds their state and layout only; the renderer draws them.
+#pragma once
+
+#include "platform/scene/fmx_object.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TAlphaColor = std::uint32_t; // 0xAARRGGBB
+
+enum class TCursor { Default, HandPoint };
+enum class TAlignLayout { None, Top, Bottom, Left, Right, Client };
+enum class TTextAlign { Leading, Center, Trailing };
+enum class TMouseButton { Left, Right, Middle };
+
+// Pointer shift state: a set of flags, bits in this order.
+enum TShiftFlag : unsigned {
+  ssShift = 1u << 0,
+  ssAlt = 1u << 1,
+  ssCtrl = 1u << 2,
+  ssLeft = 1u << 3,
+  ssRight = 1u << 4,
+  ssMiddle = 1u << 5,
+  ssDouble = 1u << 6,
+};
+using TShiftState = unsigned;
+
+struct TRectF {
+  float Left = 0, Top = 0, Right = 0, Bottom = 0;
+  float Width() const { return Right - Left; }
+  float Height() const { return Bottom - Top; }
+  bool Contains(float x, float y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+};
+
+struct TMargins {
+  float Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// A fill: none, one colour, or a vertical gradient from the bottom edge to the top edge.
+struct TBrush {
+  enum class TKind { None, Solid, Gradient };
+  TKind Kind = TKind::None;
+  TAlphaColor Color = 0;
+  TAlphaColor Bottom = 0, Top = 0; // gradient stops 0 and 1
+};
+
+struct TStrokeBrush {
+  TAlphaColor Color = 0;
+  float Thickness = 0; // no outline at 0
+};
+
+class TControl : public TFmxObject {
+public:
+  // Position relative to the parent control, in pixels.
+  float X() const { return x_; }
+  float Y() const { return y_; }
+  void SetX(float x);
+  void SetY(float y);
+  float Width() const { return width_; }
+  float Height() const { return height_; }
+  void SetBounds(float x, float y, float width, float height);
+  void SetSize(float width, float height);
+
+  TAlignLayout Align = TAlignLayout::None;
+  TMargins Margins;
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool OwnVisible() const override { return visible_; }
+  float Opacity() const { return opacity_; }
+  void SetOpacity(float opacity);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  bool HitTest = true; // takes pointer events itself
+  TCursor Cursor = TCursor::Default;
+  TNotifyEvent OnClick;
+
+  // Has no visible effect; the main loop animates it to have a property of the view change every tick.
+  float RotationCenterX = 0.5f, RotationCenterY = 0.5f;
+
+  // The control's rectangle in client pixels (after the last layout).
+  TRectF AbsoluteRect() const;
+  float AbsoluteOpacity() const;
+  TControl* ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+
+  // Places aligned children inside this control, then their children.
+  void Realign();
+
+  // Pointer input in the control's own pixels, as the window routes it. A control that takes a
+  // press also gets the moves and the release until the button is released.
+  virtual void MouseDown(TMouseButton, TShiftState, float, float) {}
+  virtual void MouseMove(TShiftState, float, float) {}
+  virtual void MouseUp(TMouseButton, TShiftState, float, float) {}
+  // A left press and release on the control.
+  virtual void Click() {
+    if (OnClick) OnClick(this);
+  }
+
+  TFloatProperty FindFloatProperty(std::string_view path) override;
+
+protected:
+  void Changed(); // asks the window for a repaint
+  void ParentChanged() override;
+  virtual void RotationCenterChanged() { Changed(); }
+
+private:
+  float x_ = 0, y_ = 0, width_ = 100, height_ = 100;
+  bool visible_ = true, enabled_ = true;
+  float opacity_ = 1;
+};
+
+class TLayout : public TControl {
+public:
+  TLayout() { HitTest = false; }
+};
+
+class TRectangle : public TControl {
+public:
+  TBrush Fill;
+  TStrokeBrush Stroke;
+  float CornerRadius = 0; // a capsule uses half its height
+};
+
+class TRoundRect : public TRectangle {
+public:
+  TRoundRect() = default;
+  float Radius() const { return Height() / 2 < Width() / 2 ? Height() / 2 : Width() / 2; }
+};
+
+struct TTextSettings {
+  std::string Family; // empty: the style's family
+  float Size = 12;
+  bool Bold = false, Italic = false, Underline = false;
+  TAlphaColor Color = 0; // 0: the style's label colour
+  TTextAlign HorzAlign = TTextAlign::Leading;
+  TTextAlign VertAlign = TTextAlign::Center;
+};
+
+class TLabel : public TControl {
+public:
+  TLabel() { HitTest = false; }
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  TTextSettings TextSettings;
+
+private:
+  std::string text_;
+};
+
+// A bitmap in straight (not premultiplied) RGBA8, rows top to bottom.
+struct TBitmap {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Pixels;
+};
+
+class TImage : public TControl {
+public:
+  const TBitmap* Bitmap = nullptr; // shown scaled to fit, proportions kept, centred
+};

@@ -1,0 +1,12 @@
+// The user's number format, taken once at start-up and handed to whatever turns numbers into text
+// and back (the options file). A plain value: nothing here changes the process's C locale, so the
+// rest of the program keeps printing and parsing with "." whatever the user's region says.
+#pragma once
+
+struct TFormatSettings {
+  char DecimalSeparator = '.';
+
+  // The decimal separator of the user's LC_NUMERIC (LC_ALL, LC_NUMERIC, LANG from the environment).
+  // Falls back to '.' when the locale cannot be loaded or its separator is not one plain ASCII mark.
+  static TFormatSettings FromUserLocale();
+};

@@ -1,0 +1,55 @@
+// The fixed camera: an eye at (0, 0, -20) under a holder turned -20 degrees about X.
+#include "platform/scene/camera.h"
+
+#include <cmath>
+
+namespace {
+const double Tilt = 20 * M_PI / 180;
+}
+
+TPoint3D TViewCamera::Eye() {
+  return {0, float(-20 * std::sin(Tilt)), float(-20 * std::cos(Tilt))};
+}
+TPoint3D TViewCamera::Right() {
+  return {1, 0, 0};
+}
+TPoint3D TViewCamera::Up() {
+  return {0, float(-std::cos(Tilt)), float(std::sin(Tilt))};
+}
+TPoint3D TViewCamera::Forward() {
+  return {0, float(std::sin(Tilt)), float(std::cos(Tilt))};
+}
+
+TPoint3D TViewCamera::ToCamera(const TPoint3D& world) {
+  const double dx = double(world.X) - 0;
+  const double dy = double(world.Y) + 20 * std::sin(Tilt);
+  const double dz = double(world.Z) + 20 * std::cos(Tilt);
+  // Camera axes: right (1,0,0), up (0,-cos,sin), back (0,-sin,-cos).
+  return {float(dx), float(-std::cos(Tilt) * dy + std::sin(Tilt) * dz),
+          float(-std::sin(Tilt) * dy - std::cos(Tilt) * dz)};
+}
+
+double TViewCamera::M22() {
+  return 1 / std::tan(FieldOfViewDegrees / 2 * M_PI / 180);
+}
+
+double TViewCamera::M11(double width, double height) {
+  const double aspect = height > 0 ? width / height : 1;
+  return M22() / aspect;
+}
+
+void TViewCamera::Project(const TPoint3D& world, double width, double height, double& x, double& y) {
+  const TPoint3D c = ToCamera(world);
+  x = (1 + c.X / -double(c.Z) * M11(width, height)) * width / 2;
+  y = (1 - c.Y / -double(c.Z) * M22()) * height / 2;
+}
+
+TPoint3D TViewCamera::RayDirection(double x, double y, double width, double height) {
+  const double cx = (2 * x / width - 1) / M11(width, height);
+  const double cy = (1 - 2 * y / height) / M22();
+  const double cz = -1;
+  // Back to the world: right * cx + up * cy + back * cz.
+  const double s = std::sin(Tilt), c = std::cos(Tilt);
+  const TPoint3D d{float(cx), float(-c * cy - s * cz), float(s * cy - c * cz)};
+  return d.Normalize();
+}

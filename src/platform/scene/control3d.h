@@ -1,0 +1,202 @@
+// 3D objects of the retained scene: a transform (scale, then rotation, then translation by Position,
+// relative to the parent), a size, opacity, visibility, hit-testing, a material, pointer and render
+// events. Changes ask the view for a redraw. Knows nothing of how objects are drawn.
+#pragma once
+
+#include "platform/controls/control.h"
+#include "platform/geometry/geometry.h"
+#include "platform/scene/fmx_object.h"
+
+#include <memory>
+#include <string>
+
+class TControl3D;
+class TViewport3D;
+class TContext3D; // the drawing context handed to render events; opaque to the scene
+
+using TRenderEvent = std::function<void(TFmxObject* Sender, TContext3D* Context)>;
+using TMouseEvent3D = std::function<void(TFmxObject* Sender, TMouseButton Button, TShiftState Shift, float X,
+                                         float Y, TVector3D RayPos, TVector3D RayDir)>;
+using TMouseMoveEvent3D = std::function<void(TFmxObject* Sender, TShiftState Shift, float X, float Y,
+                                             TVector3D RayPos, TVector3D RayDir)>;
+
+// A lit material: colours (ARGB) and an optional texture multiplied in.
+class TLightMaterialSource : public TFmxObject {
+public:
+  TAlphaColor Diffuse = 0xFFFFFFFF;
+  TAlphaColor Ambient = 0xFF202020;
+  TAlphaColor Emissive = 0x00000000;
+  TAlphaColor Specular = 0xFF606060;
+  int Shininess = 30;
+  const TBitmap* Texture = nullptr;
+};
+
+// An object's position: a point, plus a spare default-value slot that the scene never uses.
+class TPosition3D {
+public:
+  explicit TPosition3D(TControl3D& owner) : owner_(owner) {}
+  TPosition3D(const TPosition3D&) = delete;
+  TPosition3D& operator=(const TPosition3D& other); // copies the values, keeps the owner
+
+  float X() const { return point_.X; }
+  float Y() const { return point_.Y; }
+  float Z() const { return point_.Z; }
+  void SetX(float x); // a change only when the value differs
+  void SetY(float y);
+  void SetZ(float z);
+  TPoint3D Point() const { return point_; }
+  void SetPoint(const TPoint3D& p); // always a change: one redraw request
+
+  TPoint3D DefaultValue() const { return defaultValue_; }
+  void SetDefaultValue(const TPoint3D& v) { defaultValue_ = v; }
+
+private:
+  TControl3D& owner_;
+  TPoint3D point_;
+  TPoint3D defaultValue_;
+};
+
+// The three rotation angles in degrees. Each assignment turns the stored quaternion by the difference
+// to the value last applied, about the object's own axis (see TControl3D::ApplyRotationAngle).
+class TRotationAngle3D {
+public:
+  explicit TRotationAngle3D(TControl3D& owner) : owner_(owner) {}
+  TRotationAngle3D(const TRotationAngle3D&) = delete;
+  TRotationAngle3D& operator=(const TRotationAngle3D&) = delete;
+
+  float X() const; // the shown angle, in [0, 360)
+  float Y() const;
+  float Z() const;
+  void SetX(float a);
+  void SetY(float a);
+  void SetZ(float a);
+  TPoint3D Point() const { return {X(), Y(), Z()}; }
+  void SetPoint(const TPoint3D& a); // X, then Y, then Z
+
+private:
+  TControl3D& owner_;
+};
+
+class TControl3D : public TFmxObject {
+public:
+  TControl3D();
+
+  TPosition3D Position;
+  TRotationAngle3D RotationAngle;
+  TPoint3D Scale{1, 1, 1};
+
+  float Width() const { return width_; }
+  float Height() const { return height_; }
+  float Depth() const { return depth_; }
+  void SetSize(float width, float height, float depth);
+
+  float Opacity() const { return opacity_; }
+  void SetOpacity(float opacity);
+  float AbsoluteOpacity() const; // Opacity times the parent's absolute opacity
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool OwnVisible() const override { return visible_; }
+
+  bool HitTest = true;
+  bool AutoCapture = false; // a press captures the pointer until the button is released
+  TCursor Cursor = TCursor::Default;
+  TLightMaterialSource* MaterialSource = nullptr; // not owned: the form's material sources
+
+  TNotifyEvent OnClick;
+  TMouseEvent3D OnMouseDown, OnMouseUp;
+  TMouseMoveEvent3D OnMouseMove;
+  TRenderEvent OnRender;
+
+  // Orientation as a unit quaternion and the angle last applied per axis.
+  TQuaternion3D Quaternion() const { return quaternion_; }
+  // Design-time orientation: the stored quaternion and the angles shown with it.
+  void SetDesignOrientation(const TQuaternion3D& q, const TPoint3D& shownAngles);
+
+  TMatrix3D LocalMatrix() const;    // scale, then rotate, then translate
+  TMatrix3D AbsoluteMatrix() const; // local, then the parents' up to the view (the world frame)
+  TPoint3D AbsolutePosition() const;
+  TPoint3D AbsoluteToLocal(const TPoint3D& world) const;
+  TControl3D* ParentControl3D() const { return dynamic_cast<TControl3D*>(Parent()); }
+  TViewport3D* Viewport() const;
+
+  // A copy: same type and settings, copies of the children; no name, no handlers, no parent.
+  std::unique_ptr<TControl3D> Clone() const;
+
+  TFloatProperty FindFloatProperty(std::string_view path) override;
+
+  // Asks the view for a redraw, unless the object is hidden.
+  void Changed();
+
+protected:
+  virtual std::unique_ptr<TControl3D> CreateSame() const = 0;
+  // Copies the settings of this type; derived classes add theirs and call the base.
+  virtual void AssignTo(TControl3D& copy) const;
+
+private:
+  friend class TRotationAngle3D;
+  enum class TAxis { X, Y, Z };
+  void ApplyRotationAngle(TAxis axis, float angle);
+
+  float width_ = 1, height_ = 1, depth_ = 1;
+  float opacity_ = 1;
+  bool visible_ = true;
+  TQuaternion3D quaternion_;
+  float applied_[3] = {0, 0, 0}; // the angle last applied, per axis
+  float shown_[3] = {0, 0, 0};   // the angle shown, in [0, 360)
+};
+
+// Helper so each shape declares its copy in one line.
+template <class Derived> class TShape3D : public TControl3D {
+protected:
+  std::unique_ptr<TControl3D> CreateSame() const override { return std::make_unique<Derived>(); }
+};
+
+class TDummy : public TShape3D<TDummy> {
+public:
+  TDummy() { HitTest = false; }
+};
+
+class TLight : public TShape3D<TLight> {
+public:
+  TLight() { HitTest = false; }
+  TAlphaColor Color = 0xFFFFFFFF;
+  bool Enabled = true;
+  // A directional light shines along its own +Z axis.
+  TPoint3D ShineDirection() const;
+};
+
+class TCube : public TShape3D<TCube> {};
+class TRoundCube : public TShape3D<TRoundCube> {};
+
+class TCylinder : public TShape3D<TCylinder> {
+public:
+  int SubdivisionsAxes = 32;
+
+protected:
+  void AssignTo(TControl3D& copy) const override;
+};
+
+class TPlane : public TShape3D<TPlane> {};
+
+class TStrokeCube : public TShape3D<TStrokeCube> {
+public:
+  TAlphaColor Color = 0xFF000000;
+
+protected:
+  void AssignTo(TControl3D& copy) const override;
+};
+
+class TText3D : public TShape3D<TText3D> {
+public:
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  TLightMaterialSource* MaterialBackSource = nullptr;
+  TLightMaterialSource* MaterialShaftSource = nullptr;
+
+protected:
+  void AssignTo(TControl3D& copy) const override;
+
+private:
+  std::string text_;
+};

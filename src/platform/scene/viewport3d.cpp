@@ -1,0 +1,174 @@
+// Frames, picking and pointer routing of the 3D view.
+#include "platform/scene/viewport3d.h"
+
+#include "platform/controls/form.h"
+#include "platform/scene/camera.h"
+#include "platform/scene/meshes.h"
+
+#include <cmath>
+
+void TViewport3D::SetMultisample(TMultisample m) {
+  if (m == multisample_) return;
+  multisample_ = m;
+  RequestRedraw();
+}
+
+void TViewport3D::RequestRedraw() {
+  if (updating_ > 0) return;
+  needsRedraw_ = true;
+  Changed();
+}
+
+void TViewport3D::Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    if (TForm* form = Root()) form->Application().ShowException(e);
+  }
+}
+
+void TViewport3D::RenderFrame(TSceneRenderer* renderer) {
+  needsRedraw_ = false;
+  for (const auto& child : Children())
+    if (auto* object = dynamic_cast<TControl3D*>(child.get()))
+      DrawTree(object, TMatrix3D::Identity(), 1, renderer);
+}
+
+void TViewport3D::DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, float parentOpacity,
+                           TSceneRenderer* renderer) {
+  if (!object->Visible()) return;
+  const TMatrix3D absolute = object->LocalMatrix() * parentMatrix;
+  const float opacity = object->Opacity() * parentOpacity;
+  if (renderer) renderer->DrawObject(*object, absolute, opacity);
+  if (object->OnRender) Guard([&] { object->OnRender(object, renderer ? renderer->Context() : nullptr); });
+  // Index loop: a render handler may not add children, but it must not invalidate us if it does.
+  for (std::size_t i = 0; i < object->Children().size(); ++i)
+    if (auto* child = dynamic_cast<TControl3D*>(object->Children()[i].get()))
+      DrawTree(child, absolute, opacity, renderer);
+}
+
+std::vector<const TLight*> TViewport3D::Lights() const {
+  std::vector<const TLight*> lights;
+  for (const auto& child : Children())
+    if (auto* light = dynamic_cast<const TLight*>(child.get())) lights.push_back(light);
+  return lights;
+}
+
+namespace {
+
+// The ray o + t d against one object's own shape, in its unit-mesh frame; t in world units along a
+// unit world direction, since the same parameter runs in every frame.
+bool HitsShape(const TControl3D& object, const TMatrix3D& unitToWorld, const TPoint3D& eye,
+               const TPoint3D& dir, double& t) {
+  const TMatrix3D worldToUnit = unitToWorld.Inverse();
+  const TMatrix3D& m = worldToUnit;
+  double o[3], d[3];
+  for (int k = 0; k < 3; ++k) {
+    o[k] = eye.X * m.M[0][k] + eye.Y * m.M[1][k] + eye.Z * m.M[2][k] + m.M[3][k];
+    d[k] = dir.X * m.M[0][k] + dir.Y * m.M[1][k] + dir.Z * m.M[2][k];
+  }
+  if (dynamic_cast<const TRoundCube*>(&object)) return RayHitsMesh(UnitRoundCubeMesh(), o, d, t);
+  if (auto* cylinder = dynamic_cast<const TCylinder*>(&object))
+    return RayHitsMesh(UnitCylinderMesh(cylinder->SubdivisionsAxes), o, d, t);
+  if (dynamic_cast<const TPlane*>(&object)) {
+    if (std::fabs(d[2]) < 1e-15) return false;
+    const double tt = -o[2] / d[2];
+    const double x = o[0] + tt * d[0], y = o[1] + tt * d[1];
+    if (tt <= 0 || std::fabs(x) > 0.5 || std::fabs(y) > 0.5) return false;
+    t = tt;
+    return true;
+  }
+  if (dynamic_cast<const TCube*>(&object) || dynamic_cast<const TStrokeCube*>(&object) ||
+      dynamic_cast<const TText3D*>(&object))
+    return RayHitsUnitCube(o, d, t);
+  return false; // groups and lights are never hit
+}
+
+// Children first: the object itself only when none of them is hit.
+TPickResult PickTree(TControl3D* object, const TMatrix3D& parentMatrix, const TPoint3D& eye,
+                     const TPoint3D& dir) {
+  TPickResult best;
+  if (!object->Visible()) return best;
+  const TMatrix3D absolute = object->LocalMatrix() * parentMatrix;
+  for (const auto& child : object->Children()) {
+    auto* child3d = dynamic_cast<TControl3D*>(child.get());
+    if (!child3d) continue;
+    const TPickResult hit = PickTree(child3d, absolute, eye, dir);
+    if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;
+  }
+  if (best.Object || !object->HitTest) return best;
+  const TMatrix3D unitToWorld =
+      TMatrix3D::Scaling({object->Width(), object->Height(), object->Depth()}) * absolute;
+  double t = 0;
+  if (HitsShape(*object, unitToWorld, eye, dir, t)) best = {object, t};
+  return best;
+}
+
+} // namespace
+
+TPickResult TViewport3D::ObjectAt(float x, float y) const {
+  const TPoint3D eye = TViewCamera::Eye();
+  const TPoint3D dir = TViewCamera::RayDirection(x, y, Width(), Height());
+  TPickResult best;
+  for (const auto& child : Children()) {
+    auto* object = dynamic_cast<TControl3D*>(child.get());
+    if (!object) continue;
+    const TPickResult hit = PickTree(object, TMatrix3D::Identity(), eye, dir);
+    if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;
+  }
+  return best;
+}
+
+void TViewport3D::RayIn(const TControl3D& object, float x, float y, TVector3D& rayPos,
+                        TVector3D& rayDir) const {
+  const TMatrix3D toLocal = object.AbsoluteMatrix().Inverse();
+  const TPoint3D eye = toLocal.Transform(TViewCamera::Eye());
+  const TPoint3D dir =
+      toLocal.TransformVector(TViewCamera::RayDirection(x, y, Width(), Height())).Normalize();
+  rayPos = TVector3D(eye.X, eye.Y, eye.Z, 1);
+  rayDir = TVector3D(dir.X, dir.Y, dir.Z, 0);
+}
+
+void TViewport3D::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+  TControl3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
+  if (button == TMouseButton::Left) pressed_ = target ? static_cast<TFmxObject*>(target) : this;
+  if (!target) return;
+  TVector3D rayPos, rayDir;
+  RayIn(*target, x, y, rayPos, rayDir);
+  if (target->OnMouseDown) Guard([&] { target->OnMouseDown(target, button, shift, x, y, rayPos, rayDir); });
+  if (target->AutoCapture) captured_ = target;
+}
+
+void TViewport3D::MouseMove(TShiftState shift, float x, float y) {
+  TControl3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
+  if (!target) return;
+  TVector3D rayPos, rayDir;
+  RayIn(*target, x, y, rayPos, rayDir);
+  if (target->OnMouseMove) Guard([&] { target->OnMouseMove(target, shift, x, y, rayPos, rayDir); });
+}
+
+void TViewport3D::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
+  TControl3D* under = ObjectAt(x, y).Object;
+  TControl3D* target = captured_ ? captured_ : under;
+  captured_ = nullptr; // released before the handler runs
+  if (target) {
+    TVector3D rayPos, rayDir;
+    RayIn(*target, x, y, rayPos, rayDir);
+    if (target->OnMouseUp) Guard([&] { target->OnMouseUp(target, button, shift, x, y, rayPos, rayDir); });
+  }
+  if (button != TMouseButton::Left) return;
+  TFmxObject* pressed = pressed_;
+  pressed_ = nullptr;
+  // A click: pressed and released on the same target, the pointer still over it (and not over a
+  // control lying on top of the view).
+  const TRectF r = AbsoluteRect();
+  TForm* form = Root();
+  if (form && form->ControlAt(r.Left + x, r.Top + y) != this) return;
+  TFmxObject* over = under ? static_cast<TFmxObject*>(under) : this;
+  if (!pressed || pressed != over) return;
+  if (under) {
+    if (under->OnClick) Guard([&] { under->OnClick(under); });
+  } else if (OnClick) {
+    Guard([&] { OnClick(this); });
+  }
+}

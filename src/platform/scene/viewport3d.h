@@ -1,0 +1,73 @@
+// The 3D view: a 2D control that holds the 3D scene, draws it through the fixed camera one frame at
+// a time, and turns pointer events into events of the 3D object under the pointer. The traversal
+// here is the same with or without a GPU: a renderer, when there is one, draws what it is shown.
+#pragma once
+
+#include "platform/controls/control.h"
+#include "platform/scene/control3d.h"
+
+#include <vector>
+
+enum class TMultisample { None, TwoSamples, FourSamples };
+
+// What draws a frame. The headless host passes none: render events still fire.
+class TSceneRenderer {
+public:
+  virtual ~TSceneRenderer() = default;
+  // absolute: the object's absolute transform (not yet stretched to its size).
+  virtual void DrawObject(const TControl3D& object, const TMatrix3D& absolute, float absoluteOpacity) = 0;
+  virtual TContext3D* Context() { return nullptr; }
+};
+
+struct TPickResult {
+  TControl3D* Object = nullptr;
+  double Distance = 0; // from the eye, in world units
+};
+
+class TViewport3D : public TControl {
+public:
+  TAlphaColor Color = 0x00000000; // transparent: what lies behind the view shows through
+
+  TMultisample Multisample() const { return multisample_; }
+  void SetMultisample(TMultisample m);
+
+  // While the bracket is open, changes to the scene ask for no redraw; closing it asks for none.
+  void BeginUpdate() { ++updating_; }
+  void EndUpdate() {
+    if (updating_ > 0) --updating_;
+  }
+  void RequestRedraw();
+  bool NeedsRedraw() const { return needsRedraw_; }
+
+  // One frame: every shown 3D object in tree order, each drawn, then its render event, then its
+  // shown children. Hidden objects are skipped with all beneath them.
+  void RenderFrame(TSceneRenderer* renderer);
+  std::vector<const TLight*> Lights() const;
+
+  // The nearest shown, hit-testable object on the ray through view pixel (x, y); children first.
+  TPickResult ObjectAt(float x, float y) const;
+
+  // Pointer events in view pixels (the window has decided they are the view's).
+  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+  void MouseMove(TShiftState shift, float x, float y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
+  void Click() override {} // clicks are decided per 3D target in MouseUp
+  TControl3D* Captured() const { return captured_; }
+  bool HasCapture() const { return captured_ != nullptr; }
+
+protected:
+  void RotationCenterChanged() override { RequestRedraw(); }
+
+private:
+  void DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, float parentOpacity,
+                TSceneRenderer* renderer);
+  // The pick ray in an object's own frame: the eye with w = 1 and the unit direction with w = 0.
+  void RayIn(const TControl3D& object, float x, float y, TVector3D& rayPos, TVector3D& rayDir) const;
+  void Guard(const std::function<void()>& handler);
+
+  TMultisample multisample_ = TMultisample::FourSamples;
+  int updating_ = 0;
+  bool needsRedraw_ = true;
+  TControl3D* captured_ = nullptr;
+  TFmxObject* pressed_ = nullptr; // the target of the last left press: the object, or the view itself
+};

@@ -1,0 +1,127 @@
+// TfPrincipale: the game's one window and every rule of the game: the main loop and its states,
+// the serve, the puck, the paddles, the CPU opponent, the options. It builds on the platform's
+// scene, animations and controls and knows nothing of SDL, OpenGL or files beyond options.ini.
+#pragma once
+
+#include "platform/animation/animation.h"
+#include "platform/controls/action.h"
+#include "platform/controls/form.h"
+#include "platform/controls/option_controls.h"
+#include "platform/controls/style.h"
+#include "platform/scene/control3d.h"
+#include "platform/scene/viewport3d.h"
+#include "platform/sensors/motion_sensor.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TfPrincipale : public TForm {
+public:
+  // Builds the window from its design; the host runs OnCreate (FormCreate) next.
+  explicit TfPrincipale(TApplication& application);
+  ~TfPrincipale() override;
+
+  // Components of the design (owned by the tree; these are links).
+  TRectangle* Rectangle2 = nullptr;
+  TViewport3D* affichage3D = nullptr;
+  TDummy* dmyPrincipal = nullptr;
+  TRoundCube* raquetteJoueur = nullptr;
+  TDummy* dmyPalet = nullptr;
+  TFloatAnimation* apparition = nullptr;
+  TFloatAnimation* disparition = nullptr;
+  TCylinder* palet = nullptr;
+  TStrokeCube* cubeBande = nullptr;
+  TCube* bordDroit = nullptr;
+  TCube* bordGauche = nullptr;
+  TCube* base = nullptr;
+  TText3D* txtGagne = nullptr;
+  TPlane* LimiteZone = nullptr;
+  TFloatAnimation* CPUAI = nullptr;
+  TLight* lumiere = nullptr;
+  TFloatAnimation* aniBouclePrincipale = nullptr;
+  TLayout* layHaut = nullptr;
+  TRoundRect* RoundRect1 = nullptr;
+  TLabel* lblScoreJoueur = nullptr;
+  TImage* btnPlay = nullptr;
+  TImage* btnOptions = nullptr;
+  TLabel* lblScoreCPU = nullptr;
+  TLabel* lSiteWeb = nullptr;
+  TLayout* layOptions = nullptr;
+  TRectangle* Rectangle1 = nullptr;
+  TImage* btnOk = nullptr;
+  TLabel* lOptions = nullptr;
+  TLayout* Layout2 = nullptr;
+  TLabel* lForceIA = nullptr;
+  TTrackBar* tbForceIA = nullptr;
+  TLabel* lFaible = nullptr;
+  TLabel* lFort = nullptr;
+  TLayout* Layout1 = nullptr;
+  TLabel* lVitesse = nullptr;
+  TLabel* lLent = nullptr;
+  TLabel* lRapide = nullptr;
+  TTrackBar* tbVitesse = nullptr;
+  TLayout* Layout3 = nullptr;
+  TLabel* lAnticrénelage = nullptr;
+  TComboBox* cbMultisample = nullptr;
+  TLayout* Layout4 = nullptr;
+  TLabel* lGyroscope = nullptr;
+  TTrackBar* tbGyroSensibilite = nullptr;
+  TCheckBox* cbGyroActive = nullptr;
+  TFloatAnimation* FloatAnimation1 = nullptr;
+  TLightMaterialSource* LightPalet = nullptr;
+  TLightMaterialSource* textureTable = nullptr;
+  TLightMaterialSource* LightAquamarine = nullptr;
+  TLightMaterialSource* LightLimite = nullptr;
+  TLightMaterialSource* LightPlum = nullptr;
+  TStyleBook* StyleBook = nullptr;
+  TActionList* actListe = nullptr;
+  TAction* actJouer = nullptr;
+  TAction* actOptions = nullptr;
+  std::unique_ptr<TMotionSensor> MotionSensor; // null when the runtime has no sensor service
+
+  // The table image and the three icons, generated when the design is built.
+  TBitmap TableImage, PlayIcon, OptionsIcon, OkIcon;
+
+  // Game state.
+  std::string fichierConfig; // the executable's folder, with its trailing separator
+  float vitesse = 0;         // the puck's step per tick
+  float vitesseInitiale = 0; // divisor of the step length
+  std::int32_t jeu = 0;      // 1 home, 2 match, 3 lost, 4 won
+  std::int32_t scoreJoueur = 0;
+  std::int32_t scoreCPU = 0;
+
+  // Event handlers.
+  void FormCreate(TFmxObject* Sender);
+  void aniBouclePrincipaleProcess(TFmxObject* Sender);
+  void aniBouclePrincipaleFinish(TFmxObject* Sender);
+  void disparitionFinish(TFmxObject* Sender);
+  void apparitionFinish(TFmxObject* Sender);
+  void actJouerExecute(TFmxObject* Sender);
+  void actOptionsExecute(TFmxObject* Sender);
+  void btnOkClick(TFmxObject* Sender);
+  void cbGyroActiveChange(TFmxObject* Sender);
+  void affichage3DClick(TFmxObject* Sender);
+  void bordDroitClick(TFmxObject* Sender);
+  void raquetteJoueurRender(TFmxObject* Sender, TContext3D* Context);
+  void raquetteJoueurMouseDown(TFmxObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
+                               TVector3D RayPos, TVector3D RayDir);
+  void raquetteJoueurMouseMove(TFmxObject* Sender, TShiftState Shift, float X, float Y, TVector3D RayPos,
+                               TVector3D RayDir);
+  void raquetteJoueurMouseUp(TFmxObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
+                             TVector3D RayPos, TVector3D RayDir);
+
+  // Public operations.
+  void DeplacementPalet();
+  void Service();
+  void CPU();
+
+private:
+  void BuildDesign(); // principale_design.cpp
+  void ChargementOptions();
+  void SauvegardeOptions();
+  void RetourAccueil();
+  void DeplacementGyroscope();
+  void PreparationTerrain();
+  TPoint3D LimitationRaquette(TPoint3D P);
+};

@@ -1,0 +1,353 @@
+// rondelo-replay: plays a script of timer events, pointer events and option changes against the real
+// game window, headless, on a fake monotonic clock, and prints the game's state on request.
+// Used by the tests and for bug reports: the same script gives the same game, every time.
+#include "principale.h"
+#include "script.h"
+
+#include "platform/sensors/fake_sensors.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct TOptions {
+  std::string Dir;
+  int ClientW = 345, ClientH = 540;
+  int OuterW = -1, OuterH = -1;
+  bool HaveSeed = false;
+  std::uint32_t Seed = 0;
+  char DecimalSeparator = 0; // 0: the user's locale
+};
+
+std::string ExecutableFolder() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "./";
+  std::string path(buffer, std::size_t(n));
+  return path.substr(0, path.find_last_of('/') + 1);
+}
+
+void Usage() {
+  std::fprintf(stderr, "usage: rondelo-replay [--dir FOLDER] [--client W H] [--outer W H] [--seed N] "
+                       "[--decimal-separator C] < script\n");
+}
+
+bool ParseOptions(int argc, char** argv, TOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto need = [&](int count) { return i + count < argc; };
+    if (a == "--dir" && need(1)) {
+      o.Dir = argv[++i];
+    } else if (a == "--client" && need(2)) {
+      o.ClientW = std::atoi(argv[++i]);
+      o.ClientH = std::atoi(argv[++i]);
+    } else if (a == "--outer" && need(2)) {
+      o.OuterW = std::atoi(argv[++i]);
+      o.OuterH = std::atoi(argv[++i]);
+    } else if (a == "--seed" && need(1)) {
+      o.HaveSeed = true;
+      o.Seed = std::uint32_t(std::strtoull(argv[++i], nullptr, 10));
+    } else if (a == "--decimal-separator" && need(1) && std::string(argv[i + 1]).size() == 1) {
+      o.DecimalSeparator = argv[++i][0];
+    } else {
+      return false;
+    }
+  }
+  if (o.OuterW < 0) {
+    o.OuterW = o.ClientW;
+    o.OuterH = o.ClientH;
+  }
+  return true;
+}
+
+// JSON numbers: 9 significant digits; what JSON cannot hold becomes null.
+std::string Num(double v) {
+  if (!std::isfinite(v)) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+std::string Str(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", c);
+      out += esc;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+const char* Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+TSensorState StateNamed(const std::string& name) {
+  static const std::pair<const char*, TSensorState> names[] = {{"Added", TSensorState::Added},
+                                                               {"Removed", TSensorState::Removed},
+                                                               {"Initializing", TSensorState::Initializing},
+                                                               {"Ready", TSensorState::Ready},
+                                                               {"NoData", TSensorState::NoData},
+                                                               {"AccessDenied", TSensorState::AccessDenied},
+                                                               {"Error", TSensorState::Error}};
+  for (const auto& [n, s] : names)
+    if (name == n) return s;
+  return TSensorState::Ready;
+}
+
+class TReplay {
+public:
+  explicit TReplay(const TOptions& options)
+      : application_([this] { return double(milliseconds_) / 1000.0; }) {
+    auto fake = std::make_unique<TFakeSensorBackend>();
+    sensorBackend_ = fake.get();
+    sensors_.AddBackend(std::move(fake));
+
+    application_.Random.Randomize(
+        options.HaveSeed ? options.Seed
+                         : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    application_.FormatSettings = TFormatSettings::FromUserLocale();
+    if (options.DecimalSeparator) application_.FormatSettings.DecimalSeparator = options.DecimalSeparator;
+    std::string dir = options.Dir.empty() ? ExecutableFolder() : options.Dir;
+    if (dir.back() != '/') dir += '/';
+    application_.ExeName = dir + "rondelo";
+    application_.Sensors = &sensors_;
+    application_.ErrorBox = [this](const std::string& text) { errors_.push_back(text); };
+
+    form_ = std::make_unique<TfPrincipale>(application_);
+    form_->SetClientSize(float(options.ClientW), float(options.ClientH));
+    form_->OuterWidth = options.OuterW;
+    form_->OuterHeight = options.OuterH;
+    // Count the game's ticks without changing what a tick does.
+    TNotifyEvent tick = form_->aniBouclePrincipale->OnProcess;
+    form_->aniBouclePrincipale->OnProcess = [this, tick](TFmxObject* sender) {
+      ++ticks_;
+      tick(sender);
+    };
+    Dispatch([&] {
+      if (form_->OnCreate) form_->OnCreate(form_.get());
+    });
+  }
+
+  // Runs one command; false with a message when the tool must stop.
+  bool Run(const TCommand& c, std::string& error) {
+    const auto& a = c.Args;
+    if (c.Verb == "wait") {
+      const long long total = std::atoll(a[0].c_str());
+      const long long target = milliseconds_ + total + carry_;
+      carry_ = 0;
+      while (milliseconds_ + TAnimationClock::TimerPeriodMs <= target)
+        TimerEvent();
+      carry_ = target - milliseconds_;
+    } else if (c.Verb == "ticks") {
+      const long long goal = ticks_ + std::atoll(a[0].c_str());
+      long long events = 0;
+      while (ticks_ < goal) {
+        if (++events > 100000) {
+          error = "line " + std::to_string(c.Line) + ": no tick after 100000 timer events";
+          return false;
+        }
+        TimerEvent();
+      }
+    } else if (c.Verb == "press" || c.Verb == "release" || c.Verb == "move" || c.Verb == "click") {
+      Pointer(c);
+    } else if (c.Verb == "set") {
+      Set(a[0], std::strtod(a[1].c_str(), nullptr));
+    } else if (c.Verb == "call") {
+      Call(a[0]);
+    } else if (c.Verb == "sensor") {
+      if (a[0] == "none") {
+        sensorBackend_->Unplug();
+      } else {
+        const double ax = std::strtod(a[0].c_str(), nullptr), ay = std::strtod(a[1].c_str(), nullptr);
+        const TSensorState state = a.size() > 2 ? StateNamed(a[2]) : TSensorState::Ready;
+        if (sensorBackend_->Listed()) {
+          sensorBackend_->SetReadings(ax, ay);
+          sensorBackend_->SetState(state);
+        } else {
+          sensorBackend_->Plug(ax, ay, state);
+        }
+      }
+      DrawIfAsked();
+    } else if (c.Verb == "dump") {
+      std::cout << Dump() << std::endl;
+    } else if (c.Verb == "frame") {
+      error = "line " + std::to_string(c.Line) + ": frame needs a real window (--gl)";
+      return false;
+    }
+    return true;
+  }
+
+private:
+  void Dispatch(const std::function<void()>& handler) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      application_.ShowException(e);
+    }
+  }
+
+  void TimerEvent() {
+    milliseconds_ += TAnimationClock::TimerPeriodMs;
+    application_.Clock.Tick();
+    DrawIfAsked();
+  }
+
+  // One headless frame when the view asked for one: the traversal fires the render events.
+  void DrawIfAsked() {
+    if (form_->affichage3D->NeedsRedraw()) form_->affichage3D->RenderFrame(nullptr);
+    form_->Painted();
+  }
+
+  static TMouseButton ButtonNamed(const std::string& name) {
+    if (name == "right") return TMouseButton::Right;
+    if (name == "middle") return TMouseButton::Middle;
+    return TMouseButton::Left;
+  }
+
+  static TShiftState FlagOf(TMouseButton b) {
+    return b == TMouseButton::Left ? ssLeft : b == TMouseButton::Right ? ssRight : ssMiddle;
+  }
+
+  void Pointer(const TCommand& c) {
+    const float x = std::strtof(c.Args[0].c_str(), nullptr), y = std::strtof(c.Args[1].c_str(), nullptr);
+    const std::string button = c.Args.size() > 2 ? c.Args[2] : "left";
+    if (c.Verb == "click") {
+      held_ |= ssLeft;
+      form_->MouseDown(TMouseButton::Left, held_, x, y);
+      DrawIfAsked();
+      held_ &= ~ssLeft;
+      form_->MouseUp(TMouseButton::Left, held_, x, y);
+    } else if (c.Verb == "press") {
+      held_ |= FlagOf(ButtonNamed(button));
+      form_->MouseDown(ButtonNamed(button), held_, x, y);
+    } else if (c.Verb == "release") {
+      held_ &= ~FlagOf(ButtonNamed(button));
+      form_->MouseUp(ButtonNamed(button), held_, x, y);
+    } else {
+      form_->MouseMove(button == "none" ? 0 : FlagOf(ButtonNamed(button)), x, y);
+    }
+    DrawIfAsked();
+  }
+
+  void Set(const std::string& name, double value) {
+    if (name == "tbVitesse") form_->tbVitesse->SetValue(float(value));
+    if (name == "tbForceIA") form_->tbForceIA->SetValue(float(value));
+    if (name == "tbGyroSensibilite") form_->tbGyroSensibilite->SetValue(float(value));
+    if (name == "cbMultisample") form_->cbMultisample->SetItemIndex(int(value));
+    if (name == "cbGyroActive") Dispatch([&] { form_->cbGyroActive->SetIsChecked(value != 0); });
+    DrawIfAsked();
+  }
+
+  void Call(const std::string& name) {
+    TfPrincipale& f = *form_;
+    Dispatch([&] {
+      if (name == "actJouerExecute") f.actJouerExecute(f.btnPlay);
+      if (name == "actOptionsExecute") f.actOptionsExecute(f.btnOptions);
+      if (name == "btnOkClick") f.btnOkClick(f.btnOk);
+      if (name == "affichage3DClick") f.affichage3DClick(f.affichage3D);
+      if (name == "bordDroitClick") f.bordDroitClick(f.base);
+    });
+    DrawIfAsked();
+  }
+
+  bool SensorActive() {
+    try {
+      return form_->MotionSensor && form_->MotionSensor->Active();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  std::string Dump() {
+    TfPrincipale& f = *form_;
+    const auto* cpu = dynamic_cast<const TControl3D*>(f.CPUAI->Parent());
+    const TPoint3D puck = f.dmyPalet->Position.Point(), dir = f.dmyPalet->Position.DefaultValue();
+    const TPoint3D player = f.raquetteJoueur->Position.Point();
+    const TPoint3D cpuPos = cpu ? cpu->Position.Point() : TPoint3D{};
+    const TQuaternion3D q = f.dmyPrincipal->Quaternion();
+    const int samples[] = {0, 2, 4};
+    std::ostringstream o;
+    o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(milliseconds_ / 1000.0) << ",\"jeu\":" << f.jeu
+      << ",\"scoreJoueur\":" << f.scoreJoueur << ",\"scoreCPU\":" << f.scoreCPU
+      << ",\"vitesse\":" << Num(f.vitesse) << ",\"palet\":{\"x\":" << Num(puck.X) << ",\"y\":" << Num(puck.Y)
+      << ",\"z\":" << Num(puck.Z) << ",\"dx\":" << Num(dir.X) << ",\"dy\":" << Num(dir.Y)
+      << ",\"dz\":" << Num(dir.Z) << ",\"opacity\":" << Num(f.dmyPalet->Opacity())
+      << ",\"groupVisible\":" << Bool(f.dmyPalet->Visible()) << ",\"visible\":" << Bool(f.palet->Visible())
+      << "}"
+      << ",\"raquetteJoueur\":{\"x\":" << Num(player.X) << ",\"y\":" << Num(player.Y)
+      << ",\"z\":" << Num(player.Z) << "},\"raquetteCPU\":{\"x\":" << Num(cpuPos.X)
+      << ",\"y\":" << Num(cpuPos.Y) << ",\"z\":" << Num(cpuPos.Z)
+      << "},\"table\":{\"angleZ\":" << Num(f.dmyPrincipal->RotationAngle.Z()) << ",\"q\":[" << Num(q.X) << ","
+      << Num(q.Y) << "," << Num(q.Z) << "," << Num(q.W) << "]}"
+      << ",\"txtGagne\":{\"visible\":" << Bool(f.txtGagne->Visible())
+      << ",\"text\":" << Str(f.txtGagne->Text()) << ",\"angleX\":" << Num(f.txtGagne->RotationAngle.X())
+      << "}"
+      << ",\"lblScoreJoueur\":" << Str(f.lblScoreJoueur->Text())
+      << ",\"lblScoreCPU\":" << Str(f.lblScoreCPU->Text())
+      << ",\"layOptions\":{\"visible\":" << Bool(f.layOptions->Visible())
+      << ",\"x\":" << Num(f.layOptions->X()) << ",\"y\":" << Num(f.layOptions->Y()) << "}"
+      << ",\"loop\":{\"running\":" << Bool(f.aniBouclePrincipale->Running())
+      << ",\"paused\":" << Bool(f.aniBouclePrincipale->Pause) << "}"
+      << ",\"multisample\":" << samples[int(f.affichage3D->Multisample())]
+      << ",\"options\":{\"tbForceIA\":" << Num(f.tbForceIA->Value())
+      << ",\"tbVitesse\":" << Num(f.tbVitesse->Value())
+      << ",\"tbGyroSensibilite\":" << Num(f.tbGyroSensibilite->Value())
+      << ",\"cbMultisample\":" << f.cbMultisample->ItemIndex()
+      << ",\"cbGyroActive\":" << Bool(f.cbGyroActive->IsChecked())
+      << ",\"tbGyroSensibiliteEnabled\":" << Bool(f.tbGyroSensibilite->Enabled()) << "}"
+      << ",\"sensorActive\":" << Bool(SensorActive()) << ",\"errors\":[";
+    for (std::size_t i = 0; i < errors_.size(); ++i)
+      o << (i ? "," : "") << Str(errors_[i]);
+    o << "]}";
+    return o.str();
+  }
+
+  long long milliseconds_ = 0; // the fake monotonic time
+  long long carry_ = 0;        // part of a wait shorter than one timer period
+  long long ticks_ = 0;
+  TShiftState held_ = 0;
+  TSensorManager sensors_;
+  TFakeSensorBackend* sensorBackend_ = nullptr;
+  TApplication application_;
+  std::vector<std::string> errors_;
+  std::unique_ptr<TfPrincipale> form_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  TOptions options;
+  if (!ParseOptions(argc, argv, options)) {
+    Usage();
+    return 2;
+  }
+  std::vector<TCommand> commands;
+  std::string error;
+  if (!ParseScript(std::cin, commands, error)) {
+    std::cerr << "rondelo-replay: " << error << std::endl;
+    return 2;
+  }
+  TReplay replay(options);
+  for (const TCommand& c : commands)
+    if (!replay.Run(c, error)) {
+      std::cerr << "rondelo-replay: " << error << std::endl;
+      return 1;
+    }
+  return 0;
+}
