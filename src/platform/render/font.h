@@ -1,0 +1,74 @@
+// Fonts for the renderer: finds the system's sans-serif faces through fontconfig, lays out one line of
+// UTF-8 text with FreeType and rasterises it into an 8-bit coverage bitmap for the 2D painter; the 3D
+// text takes its outlines from the same faces. Knows nothing of OpenGL, of controls or of the game.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// FreeType's own handle types, declared the way FreeType does so callers need not include it.
+typedef struct FT_FaceRec_* FT_Face;
+
+struct TFontStyle {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false; // drawn by the rasteriser over any face
+  bool operator==(const TFontStyle&) const = default;
+};
+
+// All in device pixels (size times scale).
+struct TTextMetrics {
+  float Advance = 0;    // pen travel over the whole line, kerning included
+  float Ascent = 0;     // the face's ascender above the baseline, positive
+  float Descent = 0;    // the face's descender below the baseline, positive
+  float LineHeight = 0; // baseline-to-baseline distance the face asks for
+};
+
+// One line of text as coverage: 0 clear, 255 fully inked. The bitmap covers both the ink and the
+// line box (pen start to pen end, ascent to descent), so a painter can place it by the line box alone.
+struct TTextBitmap {
+  int Width = 0;                      // pixels
+  int Height = 0;                     // pixels
+  int Pitch = 0;                      // bytes per row, a multiple of 4 (OpenGL's default unpack alignment)
+  int OriginX = 0;                    // column where the pen starts
+  int BaselineY = 0;                  // row of the baseline, counted from the top row
+  std::vector<std::uint8_t> Coverage; // Height rows of Pitch bytes, top row first
+  TTextMetrics Metrics;
+};
+
+// Decodes UTF-8 into code points; every ill-formed sequence (stray continuation byte, truncated,
+// overlong, surrogate, beyond U+10FFFF) becomes one U+FFFD for its longest valid-looking prefix,
+// the way the Unicode standard recommends, so broken text still shows where it is broken.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+class TFontLibrary {
+public:
+  // Opens FreeType and a fontconfig configuration of its own and loads the regular sans-serif face;
+  // throws EPlatformError when any of them cannot be had. Other styles load on first use.
+  TFontLibrary();
+  ~TFontLibrary();
+  TFontLibrary(const TFontLibrary&) = delete;
+  TFontLibrary& operator=(const TFontLibrary&) = delete;
+
+  // The sans-serif face of the given weight and slant (Underline plays no part); the regular face
+  // when the system has no scalable match. Owned by the library; its character size is whatever the
+  // last rasterisation set, so outline users load glyphs unscaled.
+  FT_Face Face(TFontStyle style);
+  std::string FacePath(TFontStyle style); // the file the face came from, for logs
+
+  // Line metrics of the text at size pixels per em, times scale for HiDPI screens.
+  TTextMetrics Measure(std::string_view utf8, TFontStyle style, float size, float scale = 1);
+
+  // The finished line, kerned and hinted. Repeated calls with the same arguments return the same
+  // cached bitmap, so a label drawn every frame costs a lookup. Sizes that are not positive give an
+  // empty bitmap with zero metrics.
+  std::shared_ptr<const TTextBitmap> Rasterize(std::string_view utf8, TFontStyle style, float size,
+                                               float scale = 1);
+
+private:
+  struct TState;
+  std::unique_ptr<TState> State;
+};

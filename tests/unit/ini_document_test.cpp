@@ -1,0 +1,746 @@
+// The INI document behind the options file: parsing and normalising, lookups and edits, encodings,
+// and the whole-file write with its failure modes. Disk tests get a fresh temporary folder each;
+// cases that rely on permission bits run as an unprivileged user (a forked child when we are root,
+// since root's writes ignore permission bits).
+#include "platform/ini/mem_ini_file.h"
+
+#include "platform/error.h"
+#include "platform/format_settings.h"
+#include "platform/ini/ini_file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h> // setgroups
+#include <locale.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RONDELO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RONDELO_LEAK_CHECKED 1
+#endif
+#endif
+#if RONDELO_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern char** environ;
+
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+const TFormatSettings Dot{'.'};
+const TFormatSettings Comma{','};
+
+TMemIniFile Doc(std::string_view bytes, TFormatSettings format = Dot) {
+  return TMemIniFile::FromBytes("mem/options.ini", bytes, format);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing and normalising
+
+struct TRewriteCase {
+  const char* Name;
+  std::string Input;
+  std::string Expected; // the text written back
+};
+
+const std::vector<TRewriteCase>& RewriteCases() {
+  static const std::vector<TRewriteCase> cases = {
+      {"comments, blank lines and lines before the first section go",
+       "; r\xC3\xA9glages\r\nperdu=1\r\n\r\n[OPTIONS]\r\n; note\r\n   \r\nIA=0.9\r\n",
+       "[OPTIONS]\r\nIA=0.9\r\n\r\n"},
+      {"names and values are trimmed", "  [  OPTIONS  ]  \r\n  Vitesse  =  2  \r\n",
+       "[OPTIONS]\r\nVitesse=2\r\n\r\n"},
+      {"every code up to 32 is padding, 127 is not", "\t[A]\x01\r\n\x1F\vk\t=\x02\x7Fv \x0B\r\n",
+       "[A]\r\nk=\x7Fv\r\n\r\n"},
+      {"bytes from 0x80 are text, not padding", "[A]\r\nk=\xA0v\x85\r\n\xFF=\xE9\r\n",
+       "[A]\r\nk=\xA0v\x85\r\n\xFF=\xE9\r\n\r\n"},
+      {"CR LF, lone CR and lone LF all end lines", "[A]\rk=1\nj=2\r\n\n\rl=3",
+       "[A]\r\nk=1\r\nj=2\r\nl=3\r\n\r\n"},
+      {"NUL ends the text", "[A]\r\nk=1\r\n\0j=2\r\n"s, "[A]\r\nk=1\r\n\r\n"},
+      {"odd lines are kept as they stand", "[A]\r\nplain text\r\n = v \r\n[x\r\na = b = c\r\n[]\r\nk=1\r\n",
+       "[A]\r\nplain text\r\n=v\r\n[x\r\na=b = c\r\n\r\n[]\r\nk=1\r\n\r\n"},
+      {"a second section of the same name stays, in place", "[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\n",
+       "[A]\r\nk=1\r\n\r\n[B]\r\n\r\n[a]\r\nk=2\r\n\r\n"},
+      {"an empty file stays empty", "", ""},
+      {"only lines before any section: nothing is left", "IA=0.9\r\n; c\r\n", ""},
+  };
+  return cases;
+}
+
+TEST(IniDocument, NormalisesTheLayoutOnRewrite) {
+  for (const TRewriteCase& c : RewriteCases()) {
+    const TMemIniFile doc = Doc(c.Input);
+    EXPECT_EQ(doc.FileBytes(), c.Expected) << c.Name;
+    EXPECT_EQ(doc.Encoding(), TIniEncoding::None) << c.Name;
+  }
+}
+
+TEST(IniDocument, LookupsIgnoreCaseAndReachOnlyTheFirstMatch) {
+  TMemIniFile doc = Doc("[options]\r\nia=0.9\r\nIA=0.95\r\n[OPTIONS]\r\nVitesse=2\r\n");
+  EXPECT_EQ(doc.ReadFloat("OPTIONS", "IA", 0.7), 0.9);
+  EXPECT_EQ(doc.ReadString("Options", "iA", ""), "0.9");
+  EXPECT_EQ(doc.ReadString("OPTIONS", "Vitesse", "none"), "none") << "the second [OPTIONS] is never reached";
+
+  doc.WriteFloat("OPTIONS", "IA", double(0.6f));
+  doc.WriteString("OPTIONS", "Vitesse", "3");
+  // The section keeps the file's spelling, the key takes the caller's, the duplicate line and the
+  // duplicate section stay as they were, and the missing key lands at the end of the first section.
+  EXPECT_EQ(
+      doc.Text(),
+      "[options]\r\nIA=0.600000023841858\r\nIA=0.95\r\nVitesse=3\r\n\r\n[OPTIONS]\r\nVitesse=2\r\n\r\n");
+  EXPECT_EQ(float(doc.ReadFloat("OPTIONS", "IA", 0.7)), 0.6f)
+      << "a written value reads back through the same text";
+}
+
+TEST(IniDocument, MissingEmptyOrUnreadableValuesGiveTheDefault) {
+  const TMemIniFile doc = Doc("[OPTIONS]\r\nIA=\r\nVitesse=abc\r\nMultisample=\r\nsans egal\r\n");
+  EXPECT_EQ(doc.ReadFloat("OPTIONS", "IA", 0.7), 0.7);
+  EXPECT_EQ(doc.ReadFloat("OPTIONS", "Vitesse", 1.3), 1.3);
+  EXPECT_EQ(doc.ReadFloat("OPTIONS", "GyroSensibilite", 2.5), 2.5);
+  EXPECT_EQ(doc.ReadFloat("AUTRE", "IA", 0.7), 0.7);
+  EXPECT_EQ(doc.ReadString("OPTIONS", "Multisample", "4X"), "") << "an empty text is still a text";
+  EXPECT_EQ(doc.ReadString("OPTIONS", "sans egal", "d"), "d") << "a line without '=' has no name";
+  EXPECT_EQ(doc.ReadString("OPTIONS", "", "d"), "d");
+  EXPECT_TRUE(doc.ReadBool("OPTIONS", "Gyroscope", true));
+  EXPECT_FALSE(doc.ReadBool("OPTIONS", "Gyroscope", false));
+}
+
+TEST(IniDocument, ReadsGyroscopeAsAThirtyTwoBitInteger) {
+  struct TCase {
+    const char* Value;
+    std::optional<bool> Expected; // no value: the caller's default
+  };
+  const TCase cases[] = {
+      {"2", true},
+      {"-1", true},
+      {"$1", true},
+      {"0x1", true},
+      {"0", false},
+      {"$0", false},
+      {"true", std::nullopt},
+      {"", std::nullopt},
+      {"1.0", std::nullopt},
+      {"4294967296", std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    const TMemIniFile doc = Doc("[OPTIONS]\r\nGyroscope="s + c.Value + "\r\n");
+    for (bool defaultValue : {false, true})
+      EXPECT_EQ(doc.ReadBool("OPTIONS", "Gyroscope", defaultValue), c.Expected.value_or(defaultValue))
+          << "Gyroscope=" << c.Value << " with default " << defaultValue;
+  }
+}
+
+TEST(IniDocument, OtherSeparatorReadsTheDefaultAndKeepsTheOldText) {
+  struct TCase {
+    TFormatSettings Writer, Reader;
+  };
+  for (const TCase& c : {TCase{Comma, Dot}, TCase{Dot, Comma}}) {
+    const char w = c.Writer.DecimalSeparator, r = c.Reader.DecimalSeparator;
+    const std::string file = "[OPTIONS]\r\nIA=0"s + w + "699999988079071\r\nVitesse=1" + w +
+                             "29999995231628\r\nGyroSensibilite=1" + w + "29999995231628\r\n\r\n";
+    TMemIniFile foreign = Doc(file, c.Reader);
+    EXPECT_EQ(foreign.ReadFloat("OPTIONS", "IA", 0.7), 0.7);
+    EXPECT_EQ(foreign.ReadFloat("OPTIONS", "Vitesse", 1.3), 1.3);
+    EXPECT_EQ(foreign.ReadFloat("OPTIONS", "GyroSensibilite", 2.5), 2.5);
+    EXPECT_EQ(foreign.FileBytes(), file) << "a load writes back the texts it could not read";
+
+    foreign.WriteFloat("OPTIONS", "IA", 0.7);
+    EXPECT_EQ(foreign.ReadString("OPTIONS", "IA", ""), "0"s + r + "7");
+
+    // Read with its own separator, the 15 digits give back the float the panel saved.
+    const TMemIniFile own = Doc(file, c.Writer);
+    EXPECT_EQ(float(own.ReadFloat("OPTIONS", "IA", 0)), 0.7f);
+    EXPECT_EQ(float(own.ReadFloat("OPTIONS", "GyroSensibilite", 0)), 1.3f);
+  }
+}
+
+TEST(IniDocument, KeepsOtherSectionsAndAppendsAMissingOneAtTheEnd) {
+  TMemIniFile without = Doc("[Autre]\r\nx=1\r\n[Encore]\r\n");
+  without.WriteString("OPTIONS", "IA", "1");
+  without.WriteString("OPTIONS", "Vitesse", "2");
+  EXPECT_EQ(without.Text(), "[Autre]\r\nx=1\r\n\r\n[Encore]\r\n\r\n[OPTIONS]\r\nIA=1\r\nVitesse=2\r\n\r\n");
+
+  TMemIniFile within = Doc("[Autre]\r\nx=1\r\n[OPTIONS]\r\nMultisample=2X\r\nIA=0.6\r\n[Encore]\r\ny=2\r\n");
+  within.WriteString("OPTIONS", "IA", "1");
+  within.WriteString("OPTIONS", "Vitesse", "2");
+  within.WriteString("OPTIONS", "Multisample", "4X");
+  EXPECT_EQ(within.Text(), "[Autre]\r\nx=1\r\n\r\n[OPTIONS]\r\nMultisample=4X\r\nIA=1\r\nVitesse=2\r\n\r\n["
+                           "Encore]\r\ny=2\r\n\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Encodings
+
+// The same text twice, so the compiler, not our own transcoder, says what UTF-16 should hold.
+struct TText {
+  std::string_view Utf8;
+  std::u16string_view Utf16;
+};
+#define BOTH(literal)                                                                                        \
+  TText {                                                                                                    \
+    literal, u##literal                                                                                      \
+  }
+
+void AppendUnit(std::string& out, char16_t unit, bool bigEndian) {
+  const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+  out += bigEndian ? high : low;
+  out += bigEndian ? low : high;
+}
+
+std::string Utf16Units(std::u16string_view text, bool bigEndian) {
+  std::string out;
+  for (char16_t unit : text)
+    AppendUnit(out, unit, bigEndian);
+  return out;
+}
+
+std::string FileOf(TIniEncoding encoding, TText text) {
+  switch (encoding) {
+  case TIniEncoding::None:
+    return std::string(text.Utf8);
+  case TIniEncoding::Utf8:
+    return "\xEF\xBB\xBF" + std::string(text.Utf8);
+  case TIniEncoding::Utf16LE:
+    return "\xFF\xFE" + Utf16Units(text.Utf16, false);
+  case TIniEncoding::Utf16BE:
+    return "\xFE\xFF" + Utf16Units(text.Utf16, true);
+  }
+  return {};
+}
+
+const TIniEncoding AllEncodings[] = {TIniEncoding::None, TIniEncoding::Utf8, TIniEncoding::Utf16LE,
+                                     TIniEncoding::Utf16BE};
+
+TEST(IniEncoding, ReadsUtf8TextAndWritesBackInTheEncodingItCameIn) {
+  for (TIniEncoding encoding : AllEncodings) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    TMemIniFile doc = Doc(FileOf(encoding, BOTH("; c\r\n[Réglages]\r\nNom = Zoé 😀\r\n")));
+    EXPECT_EQ(doc.Encoding(), encoding);
+    EXPECT_EQ(doc.ReadString("RéGLAGES", "nom", ""), "Zoé 😀");
+    EXPECT_EQ(doc.FileBytes(), FileOf(encoding, BOTH("[Réglages]\r\nNom=Zoé 😀\r\n\r\n")));
+
+    doc.WriteString("Réglages", "Ville", "Montréal ✓");
+    doc.WriteString("OPTIONS", "IA", "0.5");
+    EXPECT_EQ(doc.FileBytes(),
+              FileOf(encoding,
+                     BOTH("[Réglages]\r\nNom=Zoé 😀\r\nVille=Montréal ✓\r\n\r\n[OPTIONS]\r\nIA=0.5\r\n\r\n")));
+  }
+}
+
+TEST(IniEncoding, AMarkWithNothingAfterItIsKept) {
+  for (TIniEncoding encoding : AllEncodings) {
+    const std::string markOnly = FileOf(encoding, BOTH(""));
+    EXPECT_EQ(Doc(markOnly).FileBytes(), markOnly) << static_cast<int>(encoding);
+  }
+}
+
+TEST(IniEncoding, Utf16KeepsWhatDecodesAndDropsADanglingByte) {
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const TMemIniFile odd = Doc(mark + Utf16Units(u"[A]\r\nk=v", bigEndian) + "\x41");
+    EXPECT_EQ(odd.ReadString("A", "k", ""), "v");
+    EXPECT_EQ(odd.FileBytes(), mark + Utf16Units(u"[A]\r\nk=v\r\n\r\n", bigEndian));
+
+    // A lone surrogate is not text, but it must come back as it was, not be lost or crash.
+    std::u16string lone = u"[A]\r\nk=x";
+    lone += char16_t(0xD800);
+    lone += u"y";
+    lone += char16_t(0xDFFF);
+    lone += u"\r\n\r\n";
+    const std::string loneFile = mark + Utf16Units(lone, bigEndian);
+    EXPECT_EQ(Doc(loneFile).FileBytes(), loneFile);
+
+    std::u16string withNul = u"[A]\r\nk=v\r\n";
+    withNul += char16_t(0);
+    withNul += u"j=w\r\n";
+    const TMemIniFile cut = Doc(mark + Utf16Units(withNul, bigEndian));
+    EXPECT_EQ(cut.ReadString("A", "j", "none"), "none");
+    EXPECT_EQ(cut.FileBytes(), mark + Utf16Units(u"[A]\r\nk=v\r\n\r\n", bigEndian));
+
+    TMemIniFile bad = Doc(mark);
+    bad.WriteString("A", "k", "\xFFz"); // not UTF-8: written as U+FFFD, not dropped
+    EXPECT_EQ(bad.FileBytes(), mark + Utf16Units(u"[A]\r\nk=\uFFFDz\r\n\r\n", bigEndian));
+  }
+}
+
+TEST(IniEncoding, WithoutAMarkEveryByteComesBackUnchanged) {
+  std::string high;
+  for (int b = 0x7F; b <= 0xFF; ++b)
+    high += static_cast<char>(b);
+  const std::string file = "[S\xE9" + high + "]\r\nk\xFF=" + high + "\r\n\r\n";
+  const TMemIniFile doc = Doc(file);
+  EXPECT_EQ(doc.ReadString("s\xE9" + high, "K\xFF", ""), high);
+  EXPECT_EQ(doc.FileBytes(), file);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A rewrite is a fixed point: what the load writes back reads into the same document again.
+
+std::vector<std::string> RandomFiles() {
+  const std::string tokens[] = {
+      "[",       "]",   "=",        ";",    " ",    "\t",   "\r",           "\n",   "\r\n", "a", "B",
+      "OPTIONS", "\0"s, "\xC3\xA9", "\xFF", "\xFE", "\x80", "\xED\xA0\x80", "\xD8", "\xDC", "0"};
+  const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 134775813u + 1u;
+    return static_cast<std::uint32_t>((std::uint64_t(seed) * bound) >> 32);
+  };
+  std::vector<std::string> files;
+  for (int i = 0; i < 3000; ++i) {
+    std::string file = marks[next(4)];
+    const std::uint32_t length = next(80);
+    for (std::uint32_t t = 0; t < length; ++t)
+      file += tokens[next(std::size(tokens))];
+    files.push_back(std::move(file));
+  }
+  return files;
+}
+
+TEST(IniRewrite, RewriteOfARewriteIsByteIdentical) {
+  std::vector<std::string> files;
+  for (const TRewriteCase& c : RewriteCases())
+    files.push_back(c.Input);
+  for (TIniEncoding encoding : AllEncodings)
+    files.push_back(FileOf(encoding, BOTH("x\r\n[ Réglages ]\r\n;c\r\nNom = Zoé 😀\r\n[]\r\n=\r\n")));
+  const std::vector<std::string> random = RandomFiles();
+  files.insert(files.end(), random.begin(), random.end());
+
+  for (const std::string& file : files) {
+    const TMemIniFile first = Doc(file);
+    const std::string once = first.FileBytes();
+    const TMemIniFile second = Doc(once);
+    ASSERT_EQ(second.FileBytes(), once) << "input of " << file.size() << " bytes";
+    ASSERT_EQ(second.Encoding(), first.Encoding());
+    // Reading anything from anything must stay defined: these run under the sanitizers.
+    (void)second.ReadFloat("a", "B", 0);
+    (void)second.ReadBool("OPTIONS", "a", false);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// On disk
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EPlatformError& error) {
+    return error.what();
+  } catch (const std::exception& error) {
+    return "unexpected exception: "s + error.what();
+  }
+  return "";
+}
+
+std::string CannotCreate(const std::string& path, int error) {
+  return "Impossible de créer le fichier \"" + path + "\". " + SystemErrorText(error);
+}
+
+std::string CannotOpen(const std::string& path, int error) {
+  return "Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(error);
+}
+
+constexpr uid_t NobodyId = 65534;
+constexpr const char* SkipMark = "\x01skip:";
+
+// Runs body in a forked child and returns what it returned; the parent's state (limits, identity,
+// signal dispositions) is untouched whatever the child does to itself.
+std::string RunInChild(const std::function<std::string()>& body) {
+  int channel[2];
+  if (::pipe(channel) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    const std::string result = body();
+    std::size_t done = 0;
+    while (done < result.size()) {
+      const ssize_t n = ::write(channel[1], result.data() + done, result.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string result;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    result.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child died, status " + std::to_string(status);
+  return result;
+}
+
+// Runs body where permission bits bind: here when we are not root, else in a child that became
+// nobody. A result starting with SkipMark says why it could not run.
+std::string RunUnprivileged(const std::string& folder, const std::function<std::string()>& body) {
+  if (::geteuid() != 0) return body();
+  return RunInChild([&]() -> std::string {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(NobodyId, NobodyId, NobodyId) != 0 ||
+        ::setresuid(NobodyId, NobodyId, NobodyId) != 0)
+      return SkipMark + "cannot switch to uid 65534: "s + SystemErrorText(errno);
+    if (::access(folder.c_str(), X_OK) != 0) return SkipMark + "uid 65534 cannot reach "s + folder;
+    return body();
+  });
+}
+
+// Root hands the files to nobody, so that nobody, like a real user, is their owner.
+void HandToTestUser(const std::string& path) {
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::chown(path.c_str(), NobodyId, NobodyId), 0) << path;
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string base = ::testing::TempDir();
+    if (base.empty() || base.back() != '/') base += '/';
+    std::string pattern = base + "rondelo-ini-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    Folder = pattern;
+    Path = Folder + "/options.ini";
+  }
+  void TearDown() override {
+    ::chmod(Folder.c_str(), 0700);
+    std::error_code ignored;
+    fs::remove_all(Folder, ignored);
+  }
+
+  std::string Folder;
+  std::string Path;
+};
+
+TEST_F(IniFileTest, FirstSaveWritesTheExactBytes) {
+  struct TCase {
+    TFormatSettings Format;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {Dot,
+       "[OPTIONS]\r\nIA=0.699999988079071\r\nVitesse=1.29999995231628\r\nMultisample=Aucun\r\nGyroscope=0\r\n"
+       "GyroSensibilite=1.29999995231628\r\n\r\n"},
+      {Comma,
+       "[OPTIONS]\r\nIA=0,699999988079071\r\nVitesse=1,29999995231628\r\nMultisample=Aucun\r\nGyroscope=0\r\n"
+       "GyroSensibilite=1,29999995231628\r\n\r\n"},
+  };
+  ASSERT_EQ(cases[0].Expected.size(), 127u);
+  for (const TCase& c : cases) {
+    ::unlink(Path.c_str());
+    TMemIniFile doc(Path, c.Format);
+    EXPECT_EQ(doc.Encoding(), TIniEncoding::None);
+    EXPECT_FALSE(fs::exists(Path)) << "opening the document makes no file";
+    doc.WriteFloat("OPTIONS", "IA", double(0.7f));
+    doc.WriteFloat("OPTIONS", "Vitesse", double(1.3f));
+    doc.WriteString("OPTIONS", "Multisample", "Aucun");
+    doc.WriteBool("OPTIONS", "Gyroscope", false);
+    doc.WriteFloat("OPTIONS", "GyroSensibilite", double(1.3f));
+    doc.UpdateFile();
+    EXPECT_EQ(ReadFile(Path), c.Expected);
+    EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"}) << "no temporary file left";
+  }
+}
+
+TEST_F(IniFileTest, LoadWritesBackWhatItRead) {
+  struct TCase {
+    const char* Name;
+    std::string Before, After;
+  };
+  const TCase cases[] = {
+      {"an empty file stays 0 bytes", "", ""},
+      {"a UTF-8 mark stays", "\xEF\xBB\xBF[OPTIONS]\nIA=0.9", "\xEF\xBB\xBF[OPTIONS]\r\nIA=0.9\r\n\r\n"},
+      {"no mark is added", "; c\n[OPTIONS]\nIA = 0.9\n", "[OPTIONS]\r\nIA=0.9\r\n\r\n"},
+  };
+  for (const TCase& c : cases) {
+    WriteFile(Path, c.Before);
+    TMemIniFile(Path, Dot).UpdateFile();
+    EXPECT_EQ(ReadFile(Path), c.After) << c.Name;
+    TMemIniFile(Path, Dot).UpdateFile();
+    EXPECT_EQ(ReadFile(Path), c.After) << c.Name << ", second start";
+  }
+}
+
+TEST_F(IniFileTest, KeepsPermissionBitsAndGivesANewFileTheUmask) {
+  const mode_t oldMask = ::umask(027);
+  TMemIniFile(Path, Dot).UpdateFile();
+  struct stat info {};
+  ASSERT_EQ(::stat(Path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  ::umask(oldMask);
+
+  ASSERT_EQ(::chmod(Path.c_str(), 0604), 0);
+  TMemIniFile doc(Path, Dot);
+  doc.WriteString("OPTIONS", "IA", "1");
+  doc.UpdateFile();
+  ASSERT_EQ(::stat(Path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);
+  EXPECT_EQ(ReadFile(Path), "[OPTIONS]\r\nIA=1\r\n\r\n");
+}
+
+TEST_F(IniFileTest, WritesThroughASymbolicLink) {
+  const std::string real = Folder + "/real.ini";
+  WriteFile(real, "[OPTIONS]\r\nIA=0.6\r\n");
+  ASSERT_EQ(::symlink("real.ini", Path.c_str()), 0);
+  TMemIniFile doc(Path, Dot);
+  EXPECT_EQ(doc.ReadString("OPTIONS", "IA", ""), "0.6");
+  doc.WriteString("OPTIONS", "IA", "1");
+  doc.UpdateFile();
+  EXPECT_TRUE(fs::is_symlink(Path));
+  EXPECT_EQ(ReadFile(real), "[OPTIONS]\r\nIA=1\r\n\r\n");
+}
+
+TEST_F(IniFileTest, ADirectoryIsNoFileToReadAndCannotBeCreated) {
+  ASSERT_EQ(::mkdir(Path.c_str(), 0755), 0);
+  TMemIniFile doc(Path, Dot);
+  EXPECT_EQ(doc.ReadString("OPTIONS", "IA", "d"), "d");
+  doc.WriteString("OPTIONS", "IA", "1");
+  EXPECT_EQ(ErrorOf([&] { doc.UpdateFile(); }), CannotCreate(Path, EISDIR));
+  EXPECT_TRUE(fs::is_directory(Path));
+  EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+}
+
+TEST_F(IniFileTest, AMissingFolderCannotBeCreatedIn) {
+  const std::string path = Folder + "/absent/options.ini";
+  TMemIniFile doc(path, Dot);
+  EXPECT_EQ(ErrorOf([&] { doc.UpdateFile(); }), CannotCreate(path, ENOENT));
+}
+
+TEST_F(IniFileTest, AFifoIsRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(Path.c_str(), 0644), 0);
+  EXPECT_EQ(ErrorOf([&] { TMemIniFile doc(Path, Dot); }), CannotOpen(Path, EINVAL));
+}
+
+// The file must be exactly as it was after any of these failures, and no temporary may be left.
+TEST_F(IniFileTest, PermissionFailuresLeaveTheFileUntouched) {
+  struct TCase {
+    const char* Name;
+    mode_t FileMode;
+    mode_t FolderMode;
+    bool Save; // otherwise only open the document
+    bool CannotCreateMessage;
+  };
+  const TCase cases[] = {
+      {"read-only file in a writable folder", 0444, 0755, true, true},
+      {"writable file in a read-only folder", 0644, 0555, true, true},
+      {"unreadable file", 0200, 0755, false, false},
+  };
+  const std::string before = "; mes options\r\n[OPTIONS]\r\nIA=0.6\r\n";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ::chmod(Folder.c_str(), 0700);
+    WriteFile(Path, before);
+    HandToTestUser(Folder);
+    HandToTestUser(Path);
+    ASSERT_EQ(::chmod(Path.c_str(), c.FileMode), 0);
+    ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
+
+    const std::string result = RunUnprivileged(Folder, [&] {
+      return ErrorOf([&] {
+        TMemIniFile doc(Path, Dot);
+        if (!c.Save) return;
+        doc.WriteString("OPTIONS", "IA", "1");
+        doc.UpdateFile();
+      });
+    });
+    ::chmod(Folder.c_str(), 0700);
+    if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
+
+    EXPECT_EQ(result, c.CannotCreateMessage ? CannotCreate(Path, EACCES) : CannotOpen(Path, EACCES));
+    ::chmod(Path.c_str(), 0600);
+    EXPECT_EQ(ReadFile(Path), before);
+    EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+  }
+}
+
+// A write that fails half-way (here: the file-size limit, as a full disk would) must not cost the
+// user the options already on disk.
+TEST_F(IniFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
+  const std::string before = "[OPTIONS]\r\nIA=0.6\r\nVitesse=2\r\n\r\n";
+  WriteFile(Path, before);
+  const std::string result = RunInChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed"s;
+    return ErrorOf([&] {
+      TMemIniFile doc(Path, Dot);
+      doc.WriteString("OPTIONS", "Multisample", std::string(4096, 'X'));
+      doc.UpdateFile();
+    });
+  });
+  EXPECT_EQ(result, CannotCreate(Path, EFBIG));
+  EXPECT_EQ(ReadFile(Path), before);
+  EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+}
+
+TEST(IniErrorText, EndsWithoutFullStopSpaceOrLineBreak) {
+  for (int error = 1; error < 134; ++error) {
+    const std::string text = SystemErrorText(error);
+    ASSERT_FALSE(text.empty()) << error;
+    EXPECT_TRUE(text.back() != '.' && text.back() != ' ' && text.back() != '\r' && text.back() != '\n')
+        << error << ": \"" << text << '"';
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The user's decimal separator
+
+// Sets environment variables for one test and puts every one back as it was.
+class IniFormatSettingsTest : public ::testing::Test {
+protected:
+  void Remember(const char* name) {
+    if (std::find_if(Saved.begin(), Saved.end(), [&](const auto& s) { return s.first == name; }) !=
+        Saved.end())
+      return;
+    const char* old = std::getenv(name);
+    Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  }
+  void Set(const char* name, const std::string& value) {
+    Remember(name);
+    ::setenv(name, value.c_str(), 1);
+  }
+  void Unset(const char* name) {
+    Remember(name);
+    ::unsetenv(name);
+  }
+  void SetUp() override {
+    std::string base = ::testing::TempDir();
+    if (base.empty() || base.back() != '/') base += '/';
+    std::string pattern = base + "rondelo-locale-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    Folder = pattern;
+    Unset("LC_NUMERIC");
+    Unset("LANG");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : Saved)
+      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    std::error_code ignored;
+    fs::remove_all(Folder, ignored);
+  }
+
+  // Compiles a locale that defines only LC_NUMERIC with the given decimal point into Folder, or
+  // returns why it could not.
+  std::string BuildLocale(const std::string& name, const std::string& decimalPoint) {
+    const std::string source = Folder + "/" + name + ".src";
+    WriteFile(source, "LC_NUMERIC\ndecimal_point \"" + decimalPoint +
+                          "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+    const std::string output = Folder + "/" + name;
+    std::vector<std::string> args = {"localedef", "-c", "-i", source, "-f", "UTF-8", output};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, "localedef", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return "localedef cannot run: " + SystemErrorText(spawned);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    // localedef exits 1 for the warnings about the categories we leave out; its output is what counts.
+    if (!fs::exists(output + "/LC_NUMERIC"))
+      return "localedef made no LC_NUMERIC (status " + std::to_string(status) + ")";
+    return "";
+  }
+
+  std::string Folder;
+  std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
+
+// glibc's newlocale never frees its copy of LOCPATH (only when LOCPATH is set, which the game never
+// does), and the leak checker would fail the whole run for it at exit.
+TFormatSettings FromLocaleUnderLocpath() {
+#if RONDELO_LEAK_CHECKED
+  __lsan_disable();
+#endif
+  const TFormatSettings settings = TFormatSettings::FromUserLocale();
+#if RONDELO_LEAK_CHECKED
+  __lsan_enable();
+#endif
+  return settings;
+}
+
+TEST_F(IniFormatSettingsTest, TakesTheSeparatorOfTheUsersLocale) {
+  struct TCase {
+    const char* Locale;
+    const char* DecimalPoint; // localedef's notation
+    char Expected;
+  };
+  const TCase cases[] = {
+      {"xx_COMMA.UTF-8", "<U002C>", ','},
+      {"xx_DOT.UTF-8", "<U002E>", '.'},
+      {"xx_ARABIC.UTF-8", "<U066B>", '.'}, // two bytes in UTF-8: kept out, '.' instead
+  };
+  Set("LOCPATH", Folder);
+  const std::string processLocale = ::setlocale(LC_ALL, nullptr);
+  for (const TCase& c : cases) {
+    const std::string why = BuildLocale(c.Locale, c.DecimalPoint);
+    if (!why.empty()) GTEST_SKIP() << why;
+    Set("LC_ALL", c.Locale);
+    EXPECT_EQ(FromLocaleUnderLocpath().DecimalSeparator, c.Expected) << c.Locale;
+  }
+  EXPECT_EQ(::setlocale(LC_ALL, nullptr), processLocale) << "the process's own locale must not change";
+}
+
+TEST_F(IniFormatSettingsTest, FallsBackToADotWhenTheLocaleIsPlainOrMissing) {
+  for (const char* locale : {"C", "POSIX", "zz_NOWHERE.UTF-8"}) {
+    Set("LC_ALL", locale);
+    EXPECT_EQ(TFormatSettings::FromUserLocale().DecimalSeparator, '.') << locale;
+  }
+}
+
+} // namespace
