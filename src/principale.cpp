@@ -3,7 +3,11 @@
 // scene values are floats, rules compute in double from float operands and store floats.
 #include "principale.h"
 
+#include "platform/ini/mem_ini_file.h"
+
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 TfPrincipale::TfPrincipale(TApplication& application) : TForm(application) {
   BuildDesign();
@@ -27,7 +31,13 @@ void TfPrincipale::FormCreate(TFmxObject*) {
   PreparationTerrain();
   jeu = 1;
   cbMultisample->SetItemIndex(0);
-  ChargementOptions();
+  // An options file that cannot be read or rewritten, or a sensor that refuses, is reported; the
+  // window still opens with the values read so far.
+  try {
+    ChargementOptions();
+  } catch (const std::exception& e) {
+    Application().ShowException(e);
+  }
 }
 
 void TfPrincipale::PreparationTerrain() {
@@ -139,34 +149,253 @@ void TfPrincipale::bordDroitClick(TFmxObject*) {
   RetourAccueil();
 }
 
-// --- Later steps ----------------------------------------------------------------------------------
+// --- The puck -------------------------------------------------------------------------------------
 
-void TfPrincipale::DeplacementPalet() {}
+void TfPrincipale::DeplacementPalet() {
+  // The step length: the table's diagonal over the speed divisor. At the bar's maximum the divisor is
+  // 0 and the step infinite: every serve then scores at once, which is how that setting plays.
+  const double L = std::sqrt(double(base->Width()) * base->Width() + double(base->Height()) * base->Height());
+  vitesse = float(L / (double(vitesseInitiale) * (double(tbVitesse->Max()) - double(tbVitesse->Value()))));
 
-void TfPrincipale::raquetteJoueurRender(TFmxObject*, TContext3D*) {}
+  const TPoint3D P = dmyPrincipal->AbsoluteToLocal(dmyPalet->AbsolutePosition());
+  TPoint3D D = dmyPalet->Position.DefaultValue().Normalize();
+  const TPoint3D H = (TPoint3D{cubeBande->Width(), cubeBande->Height(), cubeBande->Depth()} -
+                      TPoint3D{dmyPalet->Width(), dmyPalet->Height(), dmyPalet->Depth()}) *
+                     0.5f;
+  const TPoint3D N = P + D * vitesse;
 
-void TfPrincipale::CPU() {}
+  // Side walls: only a puck heading into a wall is turned.
+  if ((N.X > H.X && D.X > 0) || (N.X < -H.X && D.X < 0)) {
+    if (std::fabs(double(D.X) / double(D.Y)) > 2) {
+      // A shallow puck leaves along the table, the side it came from deciding which end.
+      D = {float(Application().Random.Next()), D.X, 0};
+    } else {
+      D.X = -D.X;
+    }
+  }
 
-void TfPrincipale::raquetteJoueurMouseDown(TFmxObject*, TMouseButton, TShiftState, float, float, TVector3D,
-                                           TVector3D) {}
+  // Ends: a puck leaving the table scores for the other side and stops the loop where it is.
+  if ((N.Y > H.Y && D.Y > 0) || (N.Y < -H.Y && D.Y < 0)) {
+    if (N.Y > H.Y) scoreCPU = scoreCPU + 1;
+    if (N.Y < -H.Y) scoreJoueur = scoreJoueur + 1;
+    aniBouclePrincipale->StopAtCurrent();
+    return;
+  }
 
-void TfPrincipale::raquetteJoueurMouseMove(TFmxObject*, TShiftState, float, float, TVector3D, TVector3D) {}
+  dmyPalet->Position.SetPoint(dmyPalet->Position.Point() + D * vitesse);
+  dmyPalet->Position.SetDefaultValue(D * TPoint3D{1, 1, 0});
+}
 
-void TfPrincipale::raquetteJoueurMouseUp(TFmxObject*, TMouseButton, TShiftState, float, float, TVector3D,
-                                         TVector3D) {}
+// --- Paddle and puck --------------------------------------------------------------------------------
+
+void TfPrincipale::raquetteJoueurRender(TFmxObject* Sender, TContext3D*) {
+  auto* raquette = dynamic_cast<TControl3D*>(Sender);
+  if (!raquette) return;
+  const TPoint3D Lp = raquette->AbsoluteToLocal(dmyPalet->AbsolutePosition());
+  const float hx = (raquette->Width() + dmyPalet->Width()) * 0.5f;
+  const float hy = (raquette->Height() + dmyPalet->Height()) * 0.5f;
+  if (!(std::fabs(double(Lp.X)) < double(hx) && std::fabs(double(Lp.Y)) < double(hy))) return;
+
+  // Away from the paddle's centre, the along-table part weighted twice.
+  const TPoint3D n = (dmyPalet->Position.Point() - raquette->Position.Point()).Normalize();
+  dmyPalet->Position.SetDefaultValue({float(45.0 * n.X), float(90.0 * n.Y), 0});
+}
+
+// --- The CPU opponent -------------------------------------------------------------------------------
+
+void TfPrincipale::CPU() {
+  if (scoreCPU == 7) {
+    jeu = 3;
+    return;
+  }
+  if (scoreJoueur == 7) {
+    jeu = 4;
+    return;
+  }
+
+  const TPoint3D P = dmyPalet->Position.Point();
+  const TPoint3D E{float(double(cubeBande->Width()) * 0.5), raquetteJoueur->Position.Y(), 0};
+  const TPoint3D stored = dmyPalet->Position.DefaultValue();
+  const TPoint3D D = stored.Normalize();
+
+  if (CPUAI->Running()) return; // a glide runs to its end before another starts
+  if (!(stored.Y < 0)) return;  // only a puck heading for the CPU's end is followed
+
+  // Where the puck crosses the mirror of the player's paddle line; walls are not foreseen.
+  const float t = float(std::fabs((double(P.Y) + double(E.Y)) / double(D.Y)));
+  TPoint3D T = P + D * t;
+  const float h = float(double(raquetteJoueur->Width()) * 0.5);
+  if (double(-E.X) > double(T.X) - double(h)) T.X = float(double(-E.X) + double(h));
+  if (double(T.X) + double(h) > double(E.X)) T.X = float(double(E.X) - double(h));
+
+  // Reaction time: the weaker the CPU, the slower its glide.
+  auto* raquetteCPU = dynamic_cast<TControl3D*>(CPUAI->Parent());
+  CPUAI->Duration =
+      float((double(tbForceIA->Max()) - double(tbForceIA->Value())) + Application().Random.Next() * 0.25);
+  CPUAI->StartValue = raquetteCPU ? raquetteCPU->Position.X() : 0;
+  CPUAI->StopValue = T.X;
+  CPUAI->Start();
+}
+
+// --- The player's paddle by pointer -----------------------------------------------------------------
+
+namespace {
+
+// The table-plane part of the point on the pointer's ray at the paddle's distance from the eye.
+TPoint3D RayOffset(const TVector3D& RayPos, const TVector3D& RayDir) {
+  const float k = float(std::sqrt(double(RayPos.X) * RayPos.X + double(RayPos.Y) * RayPos.Y +
+                                  double(RayPos.Z) * RayPos.Z + double(RayPos.W) * RayPos.W));
+  const TVector3D scaled = RayDir * k;
+  return {scaled.X, scaled.Y, 0};
+}
+
+} // namespace
+
+void TfPrincipale::raquetteJoueurMouseDown(TFmxObject* Sender, TMouseButton, TShiftState Shift, float, float,
+                                           TVector3D RayPos, TVector3D RayDir) {
+  if (!(Shift & ssLeft)) return;
+  auto* raquette = dynamic_cast<TControl3D*>(Sender);
+  if (!raquette) return;
+  raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
+}
+
+void TfPrincipale::raquetteJoueurMouseMove(TFmxObject* Sender, TShiftState Shift, float, float,
+                                           TVector3D RayPos, TVector3D RayDir) {
+  auto* raquette = dynamic_cast<TControl3D*>(Sender);
+  if (!raquette) return;
+  // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
+  affichage3D->BeginUpdate();
+  if (Shift & ssLeft) {
+    raquette->Position.SetPoint(raquette->Position.DefaultValue() + RayOffset(RayPos, RayDir));
+    raquette->Position.SetPoint(LimitationRaquette(raquette->Position.Point()));
+  }
+  affichage3D->EndUpdate();
+}
+
+void TfPrincipale::raquetteJoueurMouseUp(TFmxObject* Sender, TMouseButton, TShiftState, float, float,
+                                         TVector3D, TVector3D) {
+  if (Sender != raquetteJoueur) return;
+  AnimateFloat(raquetteJoueur, "Position.X", 0, 0.2);
+  AnimateFloat(raquetteJoueur, "Position.Y", 19, 0.2);
+}
 
 TPoint3D TfPrincipale::LimitationRaquette(TPoint3D P) {
+  const float lo = float((0 - (double(cubeBande->Width()) - double(raquetteJoueur->Width()))) / 2);
+  const float hi = float((double(cubeBande->Width()) - double(raquetteJoueur->Width())) / 2);
+  if (double(lo) > double(P.X)) P.X = lo;
+  if (double(P.X) > double(hi)) P.X = hi;
+  if (double(P.Y) > 19) P.Y = 19;
+  if (12 > double(P.Y)) P.Y = 12;
   return P;
 }
 
-void TfPrincipale::DeplacementGyroscope() {}
+// --- The player's paddle by motion sensor -----------------------------------------------------------
 
-void TfPrincipale::actOptionsExecute(TFmxObject*) {}
+void TfPrincipale::DeplacementGyroscope() {
+  TCustomMotionSensor* S = MotionSensor ? MotionSensor->Sensor() : nullptr;
+  if (!S) return;
+  const float ax = float(S->AccelerationX() * double(tbGyroSensibilite->Value()));
+  const float ay = float(S->AccelerationY() * double(tbGyroSensibilite->Value()));
+  // A reading that is not a number (no such axis, no data) moves nothing on its axis.
+  if (!std::isnan(ax)) raquetteJoueur->Position.SetX(float(double(raquetteJoueur->Position.X()) + ax));
+  if (!std::isnan(ay)) raquetteJoueur->Position.SetY(float(double(raquetteJoueur->Position.Y()) - ay));
+  raquetteJoueur->Position.SetPoint(LimitationRaquette(raquetteJoueur->Position.Point()));
+}
 
-void TfPrincipale::btnOkClick(TFmxObject*) {}
+// --- The options panel ------------------------------------------------------------------------------
 
-void TfPrincipale::cbGyroActiveChange(TFmxObject*) {}
+namespace {
 
-void TfPrincipale::ChargementOptions() {}
+// Rounding to the nearest integer, halves to the even neighbour.
+int RoundHalfEven(double x) {
+  return int(std::nearbyint(x));
+}
 
-void TfPrincipale::SauvegardeOptions() {}
+} // namespace
+
+int TfPrincipale::PanelX() const {
+  return RoundHalfEven(OuterWidth / 2.0) - RoundHalfEven(layOptions->Width() / 2.0);
+}
+
+int TfPrincipale::PanelY() const {
+  return RoundHalfEven(OuterHeight / 2.0) - RoundHalfEven(layOptions->Height() / 2.0);
+}
+
+void TfPrincipale::actOptionsExecute(TFmxObject*) {
+  aniBouclePrincipale->Pause = true;
+  layOptions->SetX(float(PanelX()));
+  layOptions->SetVisible(true);
+  FloatAnimation1->StartValue = 0 - layOptions->Height();
+  FloatAnimation1->StopValue = float(PanelY());
+  FloatAnimation1->Start();
+}
+
+void TfPrincipale::btnOkClick(TFmxObject*) {
+  layOptions->SetX(float(PanelX()));
+  FloatAnimation1->StartValue = float(PanelY());
+  FloatAnimation1->StopValue = 0 - layOptions->Height();
+  FloatAnimation1->Start();
+
+  static const TMultisample levels[] = {TMultisample::None, TMultisample::TwoSamples,
+                                        TMultisample::FourSamples};
+  const int item = cbMultisample->ItemIndex();
+  if (item >= 0 && item < 3) affichage3D->SetMultisample(levels[item]);
+
+  // A sensor that refuses or a file that cannot be written is reported, yet the rest still applies
+  // and the game resumes: a failed confirmation must not leave the game frozen behind the panel.
+  try {
+    if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
+  } catch (const std::exception& e) {
+    Application().ShowException(e);
+  }
+  try {
+    SauvegardeOptions();
+  } catch (const std::exception& e) {
+    Application().ShowException(e);
+  }
+  aniBouclePrincipale->Pause = false;
+}
+
+void TfPrincipale::cbGyroActiveChange(TFmxObject*) {
+  tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
+}
+
+// --- The options file ---------------------------------------------------------------------------------
+
+namespace {
+
+// A file of that name: a folder (or a link to nothing) does not count.
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+} // namespace
+
+void TfPrincipale::ChargementOptions() {
+  const std::string path = fichierConfig + "options.ini";
+  if (!FileExists(path)) return;
+  TMemIniFile ini(path, Application().FormatSettings);
+  tbForceIA->SetValue(float(ini.ReadFloat("OPTIONS", "IA", 0.7)));
+  tbVitesse->SetValue(float(ini.ReadFloat("OPTIONS", "Vitesse", 1.3)));
+  const std::string s = ini.ReadString("OPTIONS", "Multisample", "4X");
+  if (s == "4X") cbMultisample->SetItemIndex(2);
+  if (s == "2X") cbMultisample->SetItemIndex(1);
+  if (s == "Aucun") cbMultisample->SetItemIndex(0);
+  cbGyroActive->SetIsChecked(ini.ReadBool("OPTIONS", "Gyroscope", false));
+  tbGyroSensibilite->SetValue(float(ini.ReadFloat("OPTIONS", "GyroSensibilite", 2.5)));
+  if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
+  tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
+  ini.UpdateFile();
+}
+
+void TfPrincipale::SauvegardeOptions() {
+  TMemIniFile ini(fichierConfig + "options.ini", Application().FormatSettings);
+  ini.WriteFloat("OPTIONS", "IA", tbForceIA->Value());
+  ini.WriteFloat("OPTIONS", "Vitesse", tbVitesse->Value());
+  ini.WriteString("OPTIONS", "Multisample", cbMultisample->SelectedText());
+  ini.WriteBool("OPTIONS", "Gyroscope", cbGyroActive->IsChecked());
+  ini.WriteFloat("OPTIONS", "GyroSensibilite", tbGyroSensibilite->Value());
+  ini.UpdateFile();
+}

@@ -124,4 +124,6 @@ private:
   void DeplacementGyroscope();
   void PreparationTerrain();
   TPoint3D LimitationRaquette(TPoint3D P);
+  int PanelX() const; // the options panel centred on the outer window
+  int PanelY() const;
 };

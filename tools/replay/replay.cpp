@@ -4,7 +4,7 @@
 #include "principale.h"
 #include "script.h"
 
-#include "platform/sensors/fake_sensors.h"
+#include "platform/headless_host.h"
 
 #include <chrono>
 #include <cmath>
@@ -113,23 +113,14 @@ TSensorState StateNamed(const std::string& name) {
 class TReplay {
 public:
   explicit TReplay(const TOptions& options)
-      : application_([this] { return double(milliseconds_) / 1000.0; }) {
-    auto fake = std::make_unique<TFakeSensorBackend>();
-    sensorBackend_ = fake.get();
-    sensors_.AddBackend(std::move(fake));
+      : host_(options.Dir.empty() ? ExecutableFolder() : options.Dir,
+              options.HaveSeed ? options.Seed
+                               : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    TApplication& app = host_.Application();
+    app.FormatSettings = TFormatSettings::FromUserLocale();
+    if (options.DecimalSeparator) app.FormatSettings.DecimalSeparator = options.DecimalSeparator;
 
-    application_.Random.Randomize(
-        options.HaveSeed ? options.Seed
-                         : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    application_.FormatSettings = TFormatSettings::FromUserLocale();
-    if (options.DecimalSeparator) application_.FormatSettings.DecimalSeparator = options.DecimalSeparator;
-    std::string dir = options.Dir.empty() ? ExecutableFolder() : options.Dir;
-    if (dir.back() != '/') dir += '/';
-    application_.ExeName = dir + "rondelo";
-    application_.Sensors = &sensors_;
-    application_.ErrorBox = [this](const std::string& text) { errors_.push_back(text); };
-
-    form_ = std::make_unique<TfPrincipale>(application_);
+    form_ = std::make_unique<TfPrincipale>(app);
     form_->SetClientSize(float(options.ClientW), float(options.ClientH));
     form_->OuterWidth = options.OuterW;
     form_->OuterHeight = options.OuterH;
@@ -139,21 +130,17 @@ public:
       ++ticks_;
       tick(sender);
     };
-    Dispatch([&] {
-      if (form_->OnCreate) form_->OnCreate(form_.get());
-    });
+    host_.Create(*form_);
   }
 
   // Runs one command; false with a message when the tool must stop.
   bool Run(const TCommand& c, std::string& error) {
     const auto& a = c.Args;
     if (c.Verb == "wait") {
-      const long long total = std::atoll(a[0].c_str());
-      const long long target = milliseconds_ + total + carry_;
-      carry_ = 0;
-      while (milliseconds_ + TAnimationClock::TimerPeriodMs <= target)
-        TimerEvent();
-      carry_ = target - milliseconds_;
+      const long long target = host_.Milliseconds() + std::atoll(a[0].c_str()) + carry_;
+      while (host_.Milliseconds() + TAnimationClock::TimerPeriodMs <= target)
+        host_.TimerEvent(*form_);
+      carry_ = target - host_.Milliseconds();
     } else if (c.Verb == "ticks") {
       const long long goal = ticks_ + std::atoll(a[0].c_str());
       long long events = 0;
@@ -162,7 +149,7 @@ public:
           error = "line " + std::to_string(c.Line) + ": no tick after 100000 timer events";
           return false;
         }
-        TimerEvent();
+        host_.TimerEvent(*form_);
       }
     } else if (c.Verb == "press" || c.Verb == "release" || c.Verb == "move" || c.Verb == "click") {
       Pointer(c);
@@ -171,16 +158,17 @@ public:
     } else if (c.Verb == "call") {
       Call(a[0]);
     } else if (c.Verb == "sensor") {
+      TFakeSensorBackend& sensor = host_.Sensor();
       if (a[0] == "none") {
-        sensorBackend_->Unplug();
+        sensor.Unplug();
       } else {
         const double ax = std::strtod(a[0].c_str(), nullptr), ay = std::strtod(a[1].c_str(), nullptr);
         const TSensorState state = a.size() > 2 ? StateNamed(a[2]) : TSensorState::Ready;
-        if (sensorBackend_->Listed()) {
-          sensorBackend_->SetReadings(ax, ay);
-          sensorBackend_->SetState(state);
+        if (sensor.Listed()) {
+          sensor.SetReadings(ax, ay);
+          sensor.SetState(state);
         } else {
-          sensorBackend_->Plug(ax, ay, state);
+          sensor.Plug(ax, ay, state);
         }
       }
       DrawIfAsked();
@@ -194,25 +182,8 @@ public:
   }
 
 private:
-  void Dispatch(const std::function<void()>& handler) {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      application_.ShowException(e);
-    }
-  }
-
-  void TimerEvent() {
-    milliseconds_ += TAnimationClock::TimerPeriodMs;
-    application_.Clock.Tick();
-    DrawIfAsked();
-  }
-
-  // One headless frame when the view asked for one: the traversal fires the render events.
-  void DrawIfAsked() {
-    if (form_->affichage3D->NeedsRedraw()) form_->affichage3D->RenderFrame(nullptr);
-    form_->Painted();
-  }
+  void Dispatch(const std::function<void()>& handler) { host_.Dispatch(handler); }
+  void DrawIfAsked() { host_.FrameIfAsked(*form_); }
 
   static TMouseButton ButtonNamed(const std::string& name) {
     if (name == "right") return TMouseButton::Right;
@@ -283,7 +254,7 @@ private:
     const TQuaternion3D q = f.dmyPrincipal->Quaternion();
     const int samples[] = {0, 2, 4};
     std::ostringstream o;
-    o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(milliseconds_ / 1000.0) << ",\"jeu\":" << f.jeu
+    o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(host_.Milliseconds() / 1000.0) << ",\"jeu\":" << f.jeu
       << ",\"scoreJoueur\":" << f.scoreJoueur << ",\"scoreCPU\":" << f.scoreCPU
       << ",\"vitesse\":" << Num(f.vitesse) << ",\"palet\":{\"x\":" << Num(puck.X) << ",\"y\":" << Num(puck.Y)
       << ",\"z\":" << Num(puck.Z) << ",\"dx\":" << Num(dir.X) << ",\"dy\":" << Num(dir.Y)
@@ -312,20 +283,17 @@ private:
       << ",\"cbGyroActive\":" << Bool(f.cbGyroActive->IsChecked())
       << ",\"tbGyroSensibiliteEnabled\":" << Bool(f.tbGyroSensibilite->Enabled()) << "}"
       << ",\"sensorActive\":" << Bool(SensorActive()) << ",\"errors\":[";
-    for (std::size_t i = 0; i < errors_.size(); ++i)
-      o << (i ? "," : "") << Str(errors_[i]);
+    const auto& errors = host_.Errors();
+    for (std::size_t i = 0; i < errors.size(); ++i)
+      o << (i ? "," : "") << Str(errors[i]);
     o << "]}";
     return o.str();
   }
 
-  long long milliseconds_ = 0; // the fake monotonic time
-  long long carry_ = 0;        // part of a wait shorter than one timer period
+  THeadlessHost host_;
+  long long carry_ = 0; // part of a wait shorter than one timer period
   long long ticks_ = 0;
   TShiftState held_ = 0;
-  TSensorManager sensors_;
-  TFakeSensorBackend* sensorBackend_ = nullptr;
-  TApplication application_;
-  std::vector<std::string> errors_;
   std::unique_ptr<TfPrincipale> form_;
 };
 

@@ -25,6 +25,8 @@ public:
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index); // -1 for none; out-of-range indexes are ignored
   std::string SelectedText() const;
+  // The list is open, drawn over everything below the box.
+  bool DroppedDown = false;
 
 private:
   int itemIndex_ = -1;

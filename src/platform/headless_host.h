@@ -1,0 +1,45 @@
+// A host without a display: a fake monotonic clock advanced in 10 ms timer events, a hand-driven
+// sensor service, an error box that only records, and frames that draw nothing but still fire the
+// scene's render events. The replay tool and the tests drive the real game window through it.
+#pragma once
+
+#include "platform/application.h"
+#include "platform/controls/form.h"
+#include "platform/scene/viewport3d.h"
+#include "platform/sensors/fake_sensors.h"
+#include "platform/sensors/sensor_service.h"
+
+#include <string>
+#include <vector>
+
+class THeadlessHost {
+public:
+  // exeFolder stands for the executable's folder, with or without its trailing '/'.
+  THeadlessHost(const std::string& exeFolder, std::uint32_t seed);
+  THeadlessHost(const THeadlessHost&) = delete;
+  THeadlessHost& operator=(const THeadlessHost&) = delete;
+
+  TApplication& Application() { return application_; }
+  TFakeSensorBackend& Sensor() { return *sensorBackend_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+  long long Milliseconds() const { return milliseconds_; }
+
+  // Runs the form's creation handler as the window's creation would, errors reported.
+  void Create(TForm& form);
+  // One timer event 10 ms after the last, then a frame if the view asked for one.
+  void TimerEvent(TForm& form);
+  // Draws a frame when one was asked for: what the real loop does after every event.
+  void FrameIfAsked(TForm& form);
+  // Runs a handler as an event would: what it throws goes to the error box.
+  void Dispatch(const std::function<void()>& handler);
+
+  // Set when frames go to a real renderer instead of nowhere.
+  TSceneRenderer* Renderer = nullptr;
+
+private:
+  long long milliseconds_ = 0;
+  TSensorManager sensors_;
+  TFakeSensorBackend* sensorBackend_ = nullptr;
+  TApplication application_;
+  std::vector<std::string> errors_;
+};

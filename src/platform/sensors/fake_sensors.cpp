@@ -1,0 +1,78 @@
+// The hand-driven sensor backend. Deterministic: nothing changes unless the caller says so.
+// Knows nothing of real devices.
+#include "platform/sensors/fake_sensors.h"
+
+#include "platform/error.h"
+
+#include <cmath>
+#include <stdexcept>
+
+void TFakeMotionSensor::ThrowIfFailing() const {
+  if (!failure_.empty()) throw EPlatformError(failure_);
+}
+
+TSensorState TFakeMotionSensor::State() const {
+  ThrowIfFailing();
+  return state_;
+}
+
+double TFakeMotionSensor::AccelerationX() {
+  ThrowIfFailing();
+  return state_ == TSensorState::Removed ? NAN : ax_;
+}
+
+double TFakeMotionSensor::AccelerationY() {
+  ThrowIfFailing();
+  return state_ == TSensorState::Removed ? NAN : ay_;
+}
+
+void TFakeMotionSensor::Start() {
+  ThrowIfFailing();
+  running_ = true;
+  ++startCount_;
+}
+
+void TFakeMotionSensor::Stop() {
+  running_ = false;
+  ++stopCount_;
+}
+
+void TFakeSensorBackend::Start() {
+  if (!startFailure_.empty()) throw EPlatformError(startFailure_);
+  ++startCount_;
+}
+
+std::vector<TCustomMotionSensor*> TFakeSensorBackend::Sensors() const {
+  if (!listed_) return {};
+  return {listed_.get()};
+}
+
+void TFakeSensorBackend::Plug(double ax, double ay, TSensorState state) {
+  if (!listed_) listed_ = std::make_unique<TFakeMotionSensor>();
+  listed_->ax_ = ax;
+  listed_->ay_ = ay;
+  listed_->state_ = state;
+}
+
+TFakeMotionSensor& TFakeSensorBackend::ListedOrThrow() {
+  if (!listed_) throw std::logic_error("no fake motion sensor is plugged");
+  return *listed_;
+}
+
+void TFakeSensorBackend::SetReadings(double ax, double ay) {
+  TFakeMotionSensor& sensor = ListedOrThrow();
+  sensor.ax_ = ax;
+  sensor.ay_ = ay;
+}
+
+void TFakeSensorBackend::SetState(TSensorState state) { ListedOrThrow().state_ = state; }
+
+void TFakeSensorBackend::SetServiceFailure(std::string message) { ListedOrThrow().failure_ = std::move(message); }
+
+void TFakeSensorBackend::Unplug() {
+  if (!listed_) return;
+  listed_->state_ = TSensorState::Removed;
+  listed_->running_ = false;
+  unplugged_.push_back(std::move(listed_));
+  ReportRemoved(*unplugged_.back());
+}

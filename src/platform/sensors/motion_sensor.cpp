@@ -1,0 +1,51 @@
+// The motion-sensor component: switching on and off, what Active reads, and detaching a removed sensor.
+// Knows only the service's interface, never a backend.
+#include "platform/sensors/motion_sensor.h"
+
+#include <utility>
+
+TMotionSensor::TMotionSensor(TSensorManager& service) : service_(service) {
+  removalTicket_ = service_.AddRemovalHandler([this](TCustomMotionSensor& sensor) { SensorRemoved(sensor); });
+}
+
+TMotionSensor::~TMotionSensor() { service_.RemoveRemovalHandler(removalTicket_); }
+
+bool TMotionSensor::Active() const {
+  if (!service_.Started()) return false;
+  // Held locally: the state query itself may find the device gone and detach it under us.
+  TCustomMotionSensor* sensor = sensor_;
+  if (!sensor) return false;
+  switch (sensor->State()) {
+  case TSensorState::Removed:
+  case TSensorState::AccessDenied:
+  case TSensorState::Error:
+    return false;
+  case TSensorState::Added:
+  case TSensorState::Initializing:
+  case TSensorState::Ready:
+  case TSensorState::NoData:
+    return true;
+  }
+  return false;
+}
+
+void TMotionSensor::SetActive(bool value) {
+  if (value) {
+    if (!Active()) {
+      if (!service_.Started()) service_.Start();
+      // A sensor still attached (one in Error, say) is kept and merely restarted.
+      if (!sensor_) {
+        std::vector<TCustomMotionSensor*> listed = service_.Sensors(TSensorCategory::Motion);
+        if (!listed.empty()) sensor_ = listed.front();
+      }
+    }
+    if (sensor_) sensor_->Start();
+    return;
+  }
+  // Detached first, so a Stop that throws still leaves the component switched off.
+  if (TCustomMotionSensor* sensor = std::exchange(sensor_, nullptr)) sensor->Stop();
+}
+
+void TMotionSensor::SensorRemoved(TCustomMotionSensor& sensor) {
+  if (&sensor == sensor_) sensor_ = nullptr;
+}

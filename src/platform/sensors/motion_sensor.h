@@ -1,0 +1,32 @@
+// TMotionSensor: the form's motion-sensor component. It stands between the game and the sensor service,
+// switches the service and one attached sensor on and off, and lets go of that sensor when the system
+// removes it. Knows nothing of the game or of any backend.
+#pragma once
+
+#include "platform/sensors/sensor_service.h"
+
+class TMotionSensor {
+public:
+  // The service must outlive the component.
+  explicit TMotionSensor(TSensorManager& service);
+  ~TMotionSensor();
+  TMotionSensor(const TMotionSensor&) = delete;
+  TMotionSensor& operator=(const TMotionSensor&) = delete;
+
+  // True when the service is started, a sensor is attached and its state is none of Removed,
+  // AccessDenied and Error. Queries the sensor's state once; may throw EPlatformError.
+  bool Active() const;
+  // On: when not already active, starts the service (once for the run) and, with nothing attached,
+  // attaches the first Motion sensor listed; then starts the attached sensor. Off: stops and detaches
+  // the attached sensor and never touches the service. Service errors propagate (EPlatformError).
+  void SetActive(bool value);
+  // The attached sensor, or nullptr.
+  TCustomMotionSensor* Sensor() const { return sensor_; }
+
+private:
+  void SensorRemoved(TCustomMotionSensor& sensor);
+
+  TSensorManager& service_;
+  TCustomMotionSensor* sensor_ = nullptr;
+  int removalTicket_ = 0;
+};
