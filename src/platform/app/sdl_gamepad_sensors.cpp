@@ -58,7 +58,8 @@ void TSdlGamepadAccelerometer::Start() {
   if (SDL_GameControllerSetSensorEnabled(controller_, SDL_SENSOR_ACCEL, SDL_TRUE) != 0) {
     refused_ = true;
     running_ = false;
-    throw EPlatformError(std::string("Impossible d'activer l'accéléromètre de la manette : ") + SDL_GetError());
+    throw EPlatformError(std::string("Impossible d'activer l'accéléromètre de la manette : ") +
+                         SDL_GetError());
   }
   refused_ = false;
   running_ = true;
@@ -84,7 +85,8 @@ void TSdlGamepadSensorBackend::Start() {
   if (SDL_InitSubSystem(Subsystems) != 0)
     throw EPlatformError(std::string("Impossible d'initialiser les manettes : ") + SDL_GetError());
   started_ = true;
-  for (int index = 0; index < SDL_NumJoysticks(); ++index) Open(index);
+  for (int index = 0; index < SDL_NumJoysticks(); ++index)
+    Open(index);
 }
 
 void TSdlGamepadSensorBackend::Open(int deviceIndex) {
@@ -111,7 +113,8 @@ std::vector<TCustomMotionSensor*> TSdlGamepadSensorBackend::Sensors() const {
 }
 
 void TSdlGamepadSensorBackend::Poll() {
-  for (const auto& sensor : sensors_) sensor->CheckGone();
+  for (const auto& sensor : sensors_)
+    sensor->CheckGone();
 }
 
 void TSdlGamepadSensorBackend::HandleEvent(const SDL_Event& event) {

@@ -126,12 +126,17 @@ TMatrix3D TMatrix3D::Inverse() const {
 }
 
 TPoint3D TMatrix3D::Transform(const TPoint3D& p) const {
+  const TPointD d = TransformD({p.X, p.Y, p.Z});
+  return {float(d.X), float(d.Y), float(d.Z)};
+}
+
+TPointD TMatrix3D::TransformD(const TPointD& p) const {
   const double x = p.X * M[0][0] + p.Y * M[1][0] + p.Z * M[2][0] + M[3][0];
   const double y = p.X * M[0][1] + p.Y * M[1][1] + p.Z * M[2][1] + M[3][1];
   const double z = p.X * M[0][2] + p.Y * M[1][2] + p.Z * M[2][2] + M[3][2];
   const double w = p.X * M[0][3] + p.Y * M[1][3] + p.Z * M[2][3] + M[3][3];
-  if (std::fabs(w) < 0.0001) return {float(x), float(y), float(z)};
-  return {float(x / w), float(y / w), float(z / w)};
+  if (std::fabs(w) < 0.0001) return {x, y, z};
+  return {x / w, y / w, z / w};
 }
 
 TPoint3D TMatrix3D::TransformVector(const TPoint3D& v) const {

@@ -19,6 +19,12 @@ struct TPoint3D {
   TPoint3D Normalize() const; // scaled by the float reciprocal of its length; a zero point stays zero
 };
 
+// A point in double precision: a world position carried between two objects' frames without the
+// rounding that would make "back in my own frame" differ from where the object stands.
+struct TPointD {
+  double X = 0, Y = 0, Z = 0;
+};
+
 // A 3D vector: four floats. A point becomes a vector with W = 1.
 struct TVector3D {
   float X = 0, Y = 0, Z = 0, W = 0;
@@ -55,5 +61,6 @@ struct TMatrix3D {
   TMatrix3D Inverse() const; // general inverse; the identity when singular
 
   TPoint3D Transform(const TPoint3D& p) const;       // p * M with w = 1, divided by w, rounded to float
+  TPointD TransformD(const TPointD& p) const;         // the same, kept in double
   TPoint3D TransformVector(const TPoint3D& v) const; // v * M with w = 0 (no translation)
 };

@@ -133,12 +133,11 @@ TMatrix3D TControl3D::AbsoluteMatrix() const {
   return parent ? LocalMatrix() * parent->AbsoluteMatrix() : LocalMatrix();
 }
 
-TPoint3D TControl3D::AbsolutePosition() const {
-  return AbsoluteMatrix().Transform({0, 0, 0});
-}
+TPointD TControl3D::AbsolutePosition() const { return AbsoluteMatrix().TransformD({0, 0, 0}); }
 
-TPoint3D TControl3D::AbsoluteToLocal(const TPoint3D& world) const {
-  return AbsoluteMatrix().Inverse().Transform(world);
+TPoint3D TControl3D::AbsoluteToLocal(const TPointD& world) const {
+  const TPointD local = AbsoluteMatrix().Inverse().TransformD(world);
+  return {float(local.X), float(local.Y), float(local.Z)};
 }
 
 TViewport3D* TControl3D::Viewport() const {

@@ -115,8 +115,8 @@ public:
 
   TMatrix3D LocalMatrix() const;    // scale, then rotate, then translate
   TMatrix3D AbsoluteMatrix() const; // local, then the parents' up to the view (the world frame)
-  TPoint3D AbsolutePosition() const;
-  TPoint3D AbsoluteToLocal(const TPoint3D& world) const;
+  TPointD AbsolutePosition() const;                 // the object's origin in the world frame
+  TPoint3D AbsoluteToLocal(const TPointD& world) const; // a world point in this object's frame
   TControl3D* ParentControl3D() const { return dynamic_cast<TControl3D*>(Parent()); }
   TViewport3D* Viewport() const;
 

@@ -65,9 +65,13 @@ void TFakeSensorBackend::SetReadings(double ax, double ay) {
   sensor.ay_ = ay;
 }
 
-void TFakeSensorBackend::SetState(TSensorState state) { ListedOrThrow().state_ = state; }
+void TFakeSensorBackend::SetState(TSensorState state) {
+  ListedOrThrow().state_ = state;
+}
 
-void TFakeSensorBackend::SetServiceFailure(std::string message) { ListedOrThrow().failure_ = std::move(message); }
+void TFakeSensorBackend::SetServiceFailure(std::string message) {
+  ListedOrThrow().failure_ = std::move(message);
+}
 
 void TFakeSensorBackend::Unplug() {
   if (!listed_) return;

@@ -29,7 +29,9 @@ struct TFileValue {
   double Value = 0;
 };
 
-bool IsDenied(int error) { return error == EACCES || error == EPERM; }
+bool IsDenied(int error) {
+  return error == EACCES || error == EPERM;
+}
 
 // One sysfs attribute as a number. from_chars, not strtod: the game switches to the user's locale, and a
 // decimal comma must not break "0.009576807".
@@ -123,10 +125,13 @@ TSensorState TIioAccelerometer::State() const {
   return Severity(y) > Severity(x) ? y : x;
 }
 
-void TIioAccelerometer::Start() { Probe(); }
+void TIioAccelerometer::Start() {
+  Probe();
+}
 
 void TIioAccelerometer::Probe() {
-  for (TAxis& axis : axes_) ReadAxis(axis, true);
+  for (TAxis& axis : axes_)
+    ReadAxis(axis, true);
 }
 
 double TIioAccelerometer::Fail(TAxis& axis, bool probing) {
@@ -206,8 +211,9 @@ void TIioSensorBackend::Start() {
   std::sort(found.begin(), found.end());
   for (auto& [number, folder] : found) {
     std::error_code ignored;
-    TMotionSensorType type = fs::exists(folder / "in_accel_z_raw", ignored) ? TMotionSensorType::Accelerometer3D
-                                                                            : TMotionSensorType::Accelerometer2D;
+    TMotionSensorType type = fs::exists(folder / "in_accel_z_raw", ignored)
+                                 ? TMotionSensorType::Accelerometer3D
+                                 : TMotionSensorType::Accelerometer2D;
     devices_.push_back(std::make_unique<TIioAccelerometer>(*this, std::move(folder), type));
     devices_.back()->Probe();
   }
@@ -222,7 +228,8 @@ std::vector<TCustomMotionSensor*> TIioSensorBackend::Sensors() const {
 }
 
 void TIioSensorBackend::Poll() {
-  for (const auto& device : devices_) device->CheckGone();
+  for (const auto& device : devices_)
+    device->CheckGone();
 }
 
 void TIioSensorBackend::DeviceGone(const TIioAccelerometer* sensor) {

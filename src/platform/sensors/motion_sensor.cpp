@@ -8,7 +8,9 @@ TMotionSensor::TMotionSensor(TSensorManager& service) : service_(service) {
   removalTicket_ = service_.AddRemovalHandler([this](TCustomMotionSensor& sensor) { SensorRemoved(sensor); });
 }
 
-TMotionSensor::~TMotionSensor() { service_.RemoveRemovalHandler(removalTicket_); }
+TMotionSensor::~TMotionSensor() {
+  service_.RemoveRemovalHandler(removalTicket_);
+}
 
 bool TMotionSensor::Active() const {
   if (!service_.Started()) return false;

@@ -12,7 +12,8 @@ void TSensorBackend::ReportRemoved(TCustomMotionSensor& sensor) {
 TSensorManager::~TSensorManager() {
   // Backends may report while they close; nobody is listening any more.
   handlers_.clear();
-  for (TSlot& slot : backends_) slot.Backend->manager_ = nullptr;
+  for (TSlot& slot : backends_)
+    slot.Backend->manager_ = nullptr;
 }
 
 void TSensorManager::AddBackend(std::unique_ptr<TSensorBackend> backend) {
@@ -47,7 +48,8 @@ std::vector<TCustomMotionSensor*> TSensorManager::Sensors(TSensorCategory catego
 
 void TSensorManager::Poll() {
   if (!started_) return;
-  for (TSlot& slot : backends_) slot.Backend->Poll();
+  for (TSlot& slot : backends_)
+    slot.Backend->Poll();
 }
 
 int TSensorManager::AddRemovalHandler(TRemovalHandler handler) {
@@ -64,7 +66,8 @@ void TSensorManager::DeliverRemoval(TCustomMotionSensor& sensor) {
   // A handler may add or remove handlers (a component destroyed in reaction): walk by ticket and skip
   // the ones that have left in the meantime.
   std::vector<int> tickets;
-  for (const auto& entry : handlers_) tickets.push_back(entry.first);
+  for (const auto& entry : handlers_)
+    tickets.push_back(entry.first);
   for (int ticket : tickets) {
     auto it = std::find_if(handlers_.begin(), handlers_.end(),
                            [ticket](const auto& entry) { return entry.first == ticket; });

@@ -1,0 +1,93 @@
+// The real game window on a headless host, for tests: timer events of exactly 10 ms, headless frames
+// (render events still fire), a tick counter, and the objects start-up makes without fields.
+#pragma once
+
+#include "platform/headless_host.h"
+#include "platform/scene/camera.h"
+#include "principale.h"
+
+#include <memory>
+#include <string>
+
+struct TGame {
+  THeadlessHost Host;
+  std::unique_ptr<TfPrincipale> Form;
+  long long Ticks = 0; // main-loop ticks so far
+
+  explicit TGame(const std::string& exeFolder = "/nonexistent-rondelo-folder/", std::uint32_t seed = 12345)
+      : Host(exeFolder, seed), Form(std::make_unique<TfPrincipale>(Host.Application())) {
+    Form->OuterWidth = 345;
+    Form->OuterHeight = 540;
+    TNotifyEvent tick = Form->aniBouclePrincipale->OnProcess;
+    Form->aniBouclePrincipale->OnProcess = [this, tick](TFmxObject* s) {
+      ++Ticks;
+      tick(s);
+    };
+    Host.Create(*Form);
+  }
+
+  TfPrincipale& F() { return *Form; }
+  TControl3D& CPUPaddle() { return *dynamic_cast<TControl3D*>(Form->CPUAI->Parent()); }
+
+  void Event() { Host.TimerEvent(*Form); }
+  void Wait(int ms) {
+    for (int t = 0; t < ms; t += 10)
+      Event();
+  }
+  // Timer events until the main loop has ticked n more times (bounded).
+  void RunTicks(long long n) {
+    const long long goal = Ticks + n;
+    for (int guard = 0; Ticks < goal && guard < 100000; ++guard)
+      Event();
+  }
+  // Runs timer events until pred holds; false if it never does within the bound.
+  template <class Pred> bool Until(Pred pred, int maxEvents = 100000) {
+    for (int i = 0; i < maxEvents; ++i) {
+      if (pred()) return true;
+      Event();
+    }
+    return pred();
+  }
+  void Play() {
+    Host.Dispatch([&] { Form->actJouerExecute(Form->btnPlay); });
+    Host.FrameIfAsked(*Form);
+  }
+  void Frame() { Form->affichage3D->RenderFrame(nullptr); }
+
+  // The client pixel where a point of the table group's frame is seen.
+  void PixelOf(const TPoint3D& tablePoint, float& x, float& y) {
+    const TPointD w =
+        Form->dmyPrincipal->AbsoluteMatrix().TransformD({tablePoint.X, tablePoint.Y, tablePoint.Z});
+    double px = 0, py = 0;
+    TViewCamera::Project({float(w.X), float(w.Y), float(w.Z)}, Form->affichage3D->Width(),
+                         Form->affichage3D->Height(), px, py);
+    x = float(px);
+    y = float(py);
+  }
+
+  // Pointer events as the window delivers them, each followed by the frame it asked for.
+  void Press(float x, float y, TMouseButton b = TMouseButton::Left) {
+    held_ |= Flag(b);
+    Form->MouseDown(b, held_, x, y);
+    Host.FrameIfAsked(*Form);
+  }
+  void Move(float x, float y) {
+    Form->MouseMove(held_, x, y);
+    Host.FrameIfAsked(*Form);
+  }
+  void Release(float x, float y, TMouseButton b = TMouseButton::Left) {
+    held_ &= ~Flag(b);
+    Form->MouseUp(b, held_, x, y);
+    Host.FrameIfAsked(*Form);
+  }
+  void Click(float x, float y) {
+    Press(x, y);
+    Release(x, y);
+  }
+
+private:
+  static TShiftState Flag(TMouseButton b) {
+    return b == TMouseButton::Left ? ssLeft : b == TMouseButton::Right ? ssRight : ssMiddle;
+  }
+  TShiftState held_ = 0;
+};
