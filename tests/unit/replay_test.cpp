@@ -1,0 +1,158 @@
+// rondelo-replay end to end: scripts from tests/scenarios played by the real tool, their dumps read
+// back; and the tool's own contract for bad scripts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::vector<std::string> Dumps; // one JSON object a line
+  std::string Errors;
+};
+
+TRun Replay(const std::string& script, const std::string& options = "--seed 7") {
+  const auto dir = std::filesystem::temp_directory_path() / ("rondelo-replay-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto scriptFile = dir / "script.replay", errFile = dir / "stderr.txt";
+  std::ofstream(scriptFile) << script;
+  const std::string cmd = std::string(RONDELO_REPLAY) + " " + options + " --dir " + dir.string() + " < " +
+                          scriptFile.string() + " 2> " + errFile.string();
+  TRun run;
+  FILE* out = ::popen(cmd.c_str(), "r");
+  char line[1 << 16];
+  while (out && std::fgets(line, sizeof line, out))
+    run.Dumps.emplace_back(line);
+  const int status = out ? ::pclose(out) : -1;
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  run.Errors.assign(std::istreambuf_iterator<char>(err), {});
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+std::string Scenario(const std::string& name) {
+  std::ifstream in(std::string(RONDELO_SCENARIOS) + "/" + name + ".replay");
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The raw text of a field: `path` names nested objects, "palet.dy".
+std::string Field(const std::string& json, const std::string& path) {
+  std::size_t from = 0;
+  std::string rest = path;
+  for (;;) {
+    const auto dot = rest.find('.');
+    const std::string key = "\"" + rest.substr(0, dot) + "\":";
+    from = json.find(key, from);
+    if (from == std::string::npos) return "";
+    from += key.size();
+    if (dot == std::string::npos) break;
+    rest = rest.substr(dot + 1);
+  }
+  std::size_t end = from;
+  if (json[from] == '"') {
+    end = json.find('"', from + 1) + 1;
+  } else {
+    while (end < json.size() && json[end] != ',' && json[end] != '}' && json[end] != ']')
+      ++end;
+  }
+  return json.substr(from, end - from);
+}
+
+double Number(const std::string& json, const std::string& path) {
+  return std::stod(Field(json, path));
+}
+
+} // namespace
+
+TEST(Replay, HomeScreenTurnsTheTable) {
+  const TRun run = Replay(Scenario("home_45_ticks"));
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  ASSERT_EQ(run.Dumps.size(), 1u);
+  const std::string& d = run.Dumps[0];
+  EXPECT_EQ(Field(d, "jeu"), "1");
+  EXPECT_EQ(Field(d, "ticks"), "45");
+  EXPECT_DOUBLE_EQ(Number(d, "table.angleZ"), 90);
+  EXPECT_EQ(Field(d, "palet.groupVisible"), "false");
+  EXPECT_EQ(Field(d, "txtGagne.visible"), "false");
+  EXPECT_EQ(Field(d, "lblScoreJoueur"), "\"\"");
+}
+
+TEST(Replay, APlayActionServesAndThePuckMoves) {
+  const TRun run = Replay(Scenario("play_20_ticks"));
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string& d = run.Dumps.at(0);
+  EXPECT_EQ(Field(d, "jeu"), "2");
+  EXPECT_EQ(Field(d, "lblScoreJoueur"), "\"0\"");
+  EXPECT_EQ(Field(d, "lblScoreCPU"), "\"0\"");
+  EXPECT_DOUBLE_EQ(Number(d, "table.angleZ"), 0);
+  EXPECT_NEAR(Number(d, "vitesse"), 0.516, 0.001);
+  // 20 steps of 0.516 along (1, 1) / sqrt(2) from the serve at (-6.5, -10).
+  EXPECT_NEAR(Number(d, "palet.x"), -6.5 + 20 * 0.516 / std::sqrt(2.0), 0.01);
+  EXPECT_NEAR(Number(d, "palet.y"), -10 + 20 * 0.516 / std::sqrt(2.0), 0.01);
+}
+
+TEST(Replay, AWholeMatchWithThePaddleAtRestEndsAtSevenWithTheMatchingText) {
+  for (const char* seed : {"--seed 7", "--seed 2024", "--seed 99"}) {
+    const TRun run = Replay(Scenario("full_match_at_rest"), seed);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    const std::string& d = run.Dumps.at(0);
+    const int joueur = int(Number(d, "scoreJoueur")), cpu = int(Number(d, "scoreCPU"));
+    EXPECT_TRUE((joueur == 7) != (cpu == 7)) << seed << ": " << joueur << "-" << cpu;
+    EXPECT_EQ(Field(d, "jeu"), cpu == 7 ? "3" : "4") << seed;
+    EXPECT_EQ(Field(d, "txtGagne.text"), cpu == 7 ? "\"Perdu :(\"" : "\"Gagné :)\"") << seed;
+    EXPECT_EQ(Field(d, "txtGagne.visible"), "true");
+  }
+}
+
+TEST(Replay, AtTheSpeedMaximumTheCPUWinsSevenSix) {
+  const TRun run = Replay(Scenario("speed_max"));
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string& d = run.Dumps.at(0);
+  EXPECT_EQ(Field(d, "scoreJoueur"), "6");
+  EXPECT_EQ(Field(d, "scoreCPU"), "7");
+  EXPECT_EQ(Field(d, "jeu"), "3");
+  EXPECT_EQ(Field(d, "lblScoreCPU"), "\"7\"");
+}
+
+TEST(Replay, APlayersReturnSendsThePuckTowardTheCPU) {
+  const TRun run = Replay(Scenario("player_return"));
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string& d = run.Dumps.at(0);
+  EXPECT_EQ(Number(d, "raquetteJoueur.x"), -6.25);
+  EXPECT_LT(Number(d, "palet.dy"), 0);
+  EXPECT_LT(Number(d, "palet.y"), 18);
+  EXPECT_EQ(Field(d, "scoreCPU"), "0");
+}
+
+TEST(Replay, ALineThatIsNotACommandStopsBeforeAnythingRuns) {
+  const TRun run = Replay("dump\nticks 1\nfly away\ndump\n");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_TRUE(run.Dumps.empty());
+  EXPECT_NE(run.Errors.find("line 3"), std::string::npos) << run.Errors;
+}
+
+TEST(Replay, TicksThatNeverComeEndWithAnError) {
+  // The options panel pauses the main loop: no tick will ever come.
+  const TRun run = Replay("call actOptionsExecute\nticks 1\ndump\n");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(run.Dumps.empty());
+  EXPECT_NE(run.Errors.find("line 2"), std::string::npos) << run.Errors;
+}
+
+TEST(Replay, CommentsAndBlankLinesAreSkippedAndWaitsCarryTheirRemainder) {
+  const TRun run = Replay("# a comment\n\nwait 15 # half a period left over\nwait 5\ndump\n");
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_DOUBLE_EQ(Number(run.Dumps.at(0), "time"), 0.02);
+}
