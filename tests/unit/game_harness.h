@@ -6,8 +6,27 @@
 #include "platform/scene/camera.h"
 #include "principale.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+// A fresh folder under /tmp standing for the executable's folder, removed with everything in it.
+struct TTempFolder {
+  std::filesystem::path Path;
+  TTempFolder() {
+    char pattern[] = "/tmp/rondelo-test-XXXXXX";
+    Path = ::mkdtemp(pattern);
+  }
+  ~TTempFolder() {
+    std::error_code ec;
+    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
+    std::filesystem::remove_all(Path, ec);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+};
 
 struct TGame {
   THeadlessHost Host;

@@ -1,0 +1,142 @@
+// Tilt steering through the game: when the sensor is switched, when it moves the paddle, by how much.
+#include "game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct GyroFixture : ::testing::Test {
+  TTempFolder folder; // OK saves the options there
+  TGame game{folder.Path.string()};
+  TfPrincipale& f = game.F();
+  TFakeSensorBackend& sensor = game.Host.Sensor();
+
+  void Confirm(bool tilt) {
+    f.cbGyroActive->SetIsChecked(tilt);
+    game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+  }
+  void StartMatch() {
+    game.RunTicks(1);
+    game.Play();
+    game.RunTicks(1);
+    f.raquetteJoueur->Position.SetPoint({0, 15, 0.5f});
+  }
+  TPoint3D Paddle() { return f.raquetteJoueur->Position.Point(); }
+};
+
+} // namespace
+
+TEST_F(GyroFixture, ReadingsTimesSensitivityMoveThePaddleEachTickWithinItsZone) {
+  sensor.Plug(0.1, -0.1);
+  f.tbGyroSensibilite->SetValue(2.5f);
+  Confirm(true);
+  StartMatch();
+  game.RunTicks(1);
+  EXPECT_FLOAT_EQ(Paddle().X, 0.25f);
+  EXPECT_FLOAT_EQ(Paddle().Y, 15.25f);
+  game.RunTicks(40);
+  EXPECT_EQ(Paddle().X, 6.25f);
+  EXPECT_EQ(Paddle().Y, 19);
+}
+
+TEST_F(GyroFixture, AStrongTiltReachesTheCornerInOneTick) {
+  sensor.Plug(-3, 3);
+  f.tbGyroSensibilite->SetValue(5);
+  Confirm(true);
+  StartMatch();
+  game.RunTicks(1);
+  EXPECT_EQ(Paddle(), (TPoint3D{-6.25f, 12, 0.5f}));
+}
+
+TEST_F(GyroFixture, NothingMovesOutsideTheTicksOfAMatch) {
+  sensor.Plug(1, 1);
+  Confirm(true);
+  f.raquetteJoueur->Position.SetPoint({0, 15, 0.5f});
+  game.RunTicks(5); // home screen
+  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  StartMatch();
+  game.Host.Dispatch([&] { f.actOptionsExecute(f.btnOptions); });
+  game.Wait(1000); // panel open: the loop is paused
+  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  f.jeu = 3;
+  game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+  game.RunTicks(5); // result screen
+  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+}
+
+TEST_F(GyroFixture, TheSensorIsSwitchedOnlyByOk) {
+  sensor.Plug(1, 0);
+  StartMatch();
+  f.cbGyroActive->SetIsChecked(true); // ticked, not confirmed
+  game.RunTicks(3);
+  EXPECT_EQ(Paddle().X, 0);
+  game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+  game.RunTicks(1);
+  const float moved = Paddle().X;
+  EXPECT_FLOAT_EQ(moved, f.tbGyroSensibilite->Value());
+  Confirm(false);
+  game.RunTicks(3);
+  EXPECT_EQ(Paddle().X, moved);
+}
+
+TEST_F(GyroFixture, WithoutASensorTheBoxStaysTickedAndNothingIsReported) {
+  Confirm(true);
+  StartMatch();
+  game.RunTicks(5);
+  EXPECT_FALSE(f.MotionSensor->Active());
+  EXPECT_TRUE(f.cbGyroActive->IsChecked());
+  EXPECT_TRUE(game.Host.Errors().empty());
+  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+}
+
+TEST_F(GyroFixture, ASensorThatIsInitialisingOrWithoutDataStillSteers) {
+  for (TSensorState state : {TSensorState::Initializing, TSensorState::NoData, TSensorState::Added}) {
+    sensor.Plug(0.5, 0, state);
+    Confirm(true);
+    StartMatch();
+    game.RunTicks(1);
+    EXPECT_FLOAT_EQ(Paddle().X, 0.5f * f.tbGyroSensibilite->Value());
+  }
+}
+
+TEST_F(GyroFixture, ARemovedSensorStopsSteeringAtOnceAndTheNextOkAttachesAgain) {
+  sensor.Plug(0.5, 0);
+  Confirm(true);
+  StartMatch();
+  game.RunTicks(1);
+  const float x = Paddle().X;
+  sensor.Unplug();
+  game.RunTicks(3);
+  EXPECT_EQ(Paddle().X, x);
+  sensor.Plug(-0.5, 0);
+  game.RunTicks(3);
+  EXPECT_EQ(Paddle().X, x); // not attached until the next confirmation
+  game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+  game.RunTicks(1);
+  EXPECT_LT(Paddle().X, x);
+}
+
+TEST_F(GyroFixture, AReadingThatIsNotANumberMovesNothingOnItsAxis) {
+  sensor.Plug(NAN, 0.2);
+  Confirm(true);
+  StartMatch();
+  game.RunTicks(1);
+  EXPECT_EQ(Paddle().X, 0);
+  EXPECT_LT(Paddle().Y, 15);
+  sensor.SetReadings(INFINITY, -INFINITY); // infinities are pushed against the bounds
+  game.RunTicks(1);
+  EXPECT_EQ(Paddle().X, 6.25f);
+  EXPECT_EQ(Paddle().Y, 19);
+}
+
+TEST_F(GyroFixture, AServiceThatRefusesIsReportedOnOkAndTheGameStillResumes) {
+  sensor.SetStartFailure("Accès refusé");
+  StartMatch();
+  game.Host.Dispatch([&] { f.actOptionsExecute(f.btnOptions); });
+  Confirm(true);
+  ASSERT_EQ(game.Host.Errors().size(), 1u);
+  EXPECT_EQ(game.Host.Errors()[0], "Accès refusé.");
+  EXPECT_FALSE(f.aniBouclePrincipale->Pause);
+}
