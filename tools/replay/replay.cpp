@@ -142,14 +142,17 @@ public:
         host_.TimerEvent(*form_);
       carry_ = target - host_.Milliseconds();
     } else if (c.Verb == "ticks") {
+      // Gives up when 100000 timer events in a row bring no tick (a paused or stopped loop).
       const long long goal = ticks_ + std::atoll(a[0].c_str());
-      long long events = 0;
+      long long idle = 0;
       while (ticks_ < goal) {
-        if (++events > 100000) {
+        if (++idle > 100000) {
           error = "line " + std::to_string(c.Line) + ": no tick after 100000 timer events";
           return false;
         }
+        const long long before = ticks_;
         host_.TimerEvent(*form_);
+        if (ticks_ != before) idle = 0;
       }
     } else if (c.Verb == "press" || c.Verb == "release" || c.Verb == "move" || c.Verb == "click") {
       Pointer(c);
