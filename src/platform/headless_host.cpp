@@ -3,11 +3,10 @@
 
 namespace {
 
-void FramesIn(TControl& control, TSceneRenderer* renderer) {
+void FindViews(TControl& control, std::vector<TViewport3D*>& views) {
   for (const auto& child : control.Children()) {
-    if (auto* view = dynamic_cast<TViewport3D*>(child.get()))
-      if (view->NeedsRedraw()) view->RenderFrame(renderer);
-    if (auto* c = dynamic_cast<TControl*>(child.get())) FramesIn(*c, renderer);
+    if (auto* view = dynamic_cast<TViewport3D*>(child.get())) views.push_back(view);
+    if (TControl* c = child->AsControl()) FindViews(*c, views);
   }
 }
 
@@ -27,6 +26,7 @@ THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
 }
 
 void THeadlessHost::Create(TForm& form) {
+  FindViews(form, views_);
   Dispatch([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
@@ -39,7 +39,8 @@ void THeadlessHost::TimerEvent(TForm& form) {
 }
 
 void THeadlessHost::FrameIfAsked(TForm& form) {
-  FramesIn(form, Renderer);
+  for (TViewport3D* view : views_)
+    if (view->NeedsRedraw()) view->RenderFrame(Renderer);
   form.Painted();
 }
 

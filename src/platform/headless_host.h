@@ -37,6 +37,7 @@ public:
   TSceneRenderer* Renderer = nullptr;
 
 private:
+  std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation
   long long milliseconds_ = 0;
   TSensorManager sensors_;
   TFakeSensorBackend* sensorBackend_ = nullptr;

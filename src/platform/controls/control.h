@@ -84,7 +84,8 @@ public:
   // The control's rectangle in client pixels (after the last layout).
   TRectF AbsoluteRect() const;
   float AbsoluteOpacity() const;
-  TControl* ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+  TControl* ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
+  TControl* AsControl() override { return this; }
 
   // Places aligned children inside this control, then their children.
   void Realign();

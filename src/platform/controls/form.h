@@ -14,6 +14,7 @@ public:
   explicit TForm(TApplication& application) : application_(application) {}
 
   TApplication& Application() const { return application_; }
+  TForm* AsForm() override { return this; }
 
   std::string Caption;
   TNotifyEvent OnCreate;

@@ -140,10 +140,13 @@ TPoint3D TControl3D::AbsoluteToLocal(const TPointD& world) const {
   return {float(local.X), float(local.Y), float(local.Z)};
 }
 
-TViewport3D* TControl3D::Viewport() const {
-  for (TFmxObject* p = Parent(); p; p = p->Parent())
-    if (auto* view = dynamic_cast<TViewport3D*>(p)) return view;
-  return nullptr;
+void TControl3D::ParentChanged() { FindViewport(); }
+
+void TControl3D::FindViewport() {
+  TControl3D* parent = ParentControl3D();
+  viewport_ = parent ? parent->viewport_ : dynamic_cast<TViewport3D*>(Parent());
+  for (const auto& child : Children())
+    if (TControl3D* c = child->AsControl3D()) c->FindViewport();
 }
 
 void TControl3D::Changed() {
@@ -155,7 +158,7 @@ std::unique_ptr<TControl3D> TControl3D::Clone() const {
   std::unique_ptr<TControl3D> copy = CreateSame();
   AssignTo(*copy);
   for (const auto& child : Children())
-    if (auto* child3d = dynamic_cast<const TControl3D*>(child.get())) copy->AddObject(child3d->Clone());
+    if (const TControl3D* child3d = child->AsControl3D()) copy->AddObject(child3d->Clone());
   return copy;
 }
 

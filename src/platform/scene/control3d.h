@@ -117,8 +117,9 @@ public:
   TMatrix3D AbsoluteMatrix() const; // local, then the parents' up to the view (the world frame)
   TPointD AbsolutePosition() const;                 // the object's origin in the world frame
   TPoint3D AbsoluteToLocal(const TPointD& world) const; // a world point in this object's frame
-  TControl3D* ParentControl3D() const { return dynamic_cast<TControl3D*>(Parent()); }
-  TViewport3D* Viewport() const;
+  TControl3D* ParentControl3D() const { return Parent() ? Parent()->AsControl3D() : nullptr; }
+  TControl3D* AsControl3D() override { return this; }
+  TViewport3D* Viewport() const { return viewport_; } // the view the object is drawn in, if any
 
   // A copy: same type and settings, copies of the children; no name, no handlers, no parent.
   std::unique_ptr<TControl3D> Clone() const;
@@ -130,6 +131,7 @@ public:
 
 protected:
   virtual std::unique_ptr<TControl3D> CreateSame() const = 0;
+  void ParentChanged() override;
   // Copies the settings of this type; derived classes add theirs and call the base.
   virtual void AssignTo(TControl3D& copy) const;
 
@@ -138,6 +140,9 @@ private:
   enum class TAxis { X, Y, Z };
   void ApplyRotationAngle(TAxis axis, float angle);
 
+  void FindViewport(); // for this object and those beneath it, after a move in the tree
+
+  TViewport3D* viewport_ = nullptr;
   float width_ = 1, height_ = 1, depth_ = 1;
   float opacity_ = 1;
   bool visible_ = true;

@@ -42,7 +42,7 @@ TForm* TFmxObject::Root() const {
   const TFmxObject* o = this;
   while (o->parent_)
     o = o->parent_;
-  return dynamic_cast<TForm*>(const_cast<TFmxObject*>(o));
+  return const_cast<TFmxObject*>(o)->AsForm();
 }
 
 TFloatProperty TFmxObject::FindFloatProperty(std::string_view) {

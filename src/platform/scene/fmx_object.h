@@ -11,6 +11,8 @@
 
 class TFmxObject;
 class TForm;
+class TControl;
+class TControl3D;
 
 using TNotifyEvent = std::function<void(TFmxObject* Sender)>;
 
@@ -44,6 +46,11 @@ public:
 
   // The window at the top of the tree, or nullptr while the object is not in one.
   TForm* Root() const;
+
+  // What kind of object this is, without RTTI: these run for every object at every tick and frame.
+  virtual TControl* AsControl() { return nullptr; }
+  virtual TControl3D* AsControl3D() { return nullptr; }
+  virtual TForm* AsForm() { return nullptr; }
 
   // Float properties by path; an empty property when the path names none.
   virtual TFloatProperty FindFloatProperty(std::string_view path);

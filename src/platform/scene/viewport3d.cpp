@@ -37,14 +37,18 @@ void TViewport3D::RenderFrame(TSceneRenderer* renderer) {
 void TViewport3D::DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, float parentOpacity,
                            TSceneRenderer* renderer) {
   if (!object->Visible()) return;
-  const TMatrix3D absolute = object->LocalMatrix() * parentMatrix;
-  const float opacity = object->Opacity() * parentOpacity;
-  if (renderer) renderer->DrawObject(*object, absolute, opacity);
+  // Without a renderer only the render events matter: no transform is built.
+  TMatrix3D absolute;
+  float opacity = 1;
+  if (renderer) {
+    absolute = object->LocalMatrix() * parentMatrix;
+    opacity = object->Opacity() * parentOpacity;
+    renderer->DrawObject(*object, absolute, opacity);
+  }
   if (object->OnRender) Guard([&] { object->OnRender(object, renderer ? renderer->Context() : nullptr); });
-  // Index loop: a render handler may not add children, but it must not invalidate us if it does.
+  // Index loop: a render handler must not invalidate the walk even if it changes the tree.
   for (std::size_t i = 0; i < object->Children().size(); ++i)
-    if (auto* child = dynamic_cast<TControl3D*>(object->Children()[i].get()))
-      DrawTree(child, absolute, opacity, renderer);
+    if (TControl3D* child = object->Children()[i]->AsControl3D()) DrawTree(child, absolute, opacity, renderer);
 }
 
 std::vector<const TLight*> TViewport3D::Lights() const {
