@@ -67,9 +67,14 @@ struct TSdlHost::TImpl {
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
   std::unique_ptr<TWindowRenderer> Renderer;
+  SDL_Cursor* Arrow = nullptr;
+  SDL_Cursor* Hand = nullptr;
+  TCursor Shown = TCursor::Default;
   bool Ok = false;
 
   ~TImpl() {
+    if (Hand) SDL_FreeCursor(Hand);
+    if (Arrow) SDL_FreeCursor(Arrow);
     Renderer.reset();
     if (Context) SDL_GL_DeleteContext(Context);
     if (Window) SDL_DestroyWindow(Window);
@@ -93,6 +98,19 @@ struct TSdlHost::TImpl {
     Renderer->DrawForm(form, pw, ph);
     SDL_GL_SwapWindow(Window);
     form.Painted();
+  }
+
+  // The pointer takes the shape of what lies under it; checked after every event and timer event,
+  // since the panel slides and the paddle moves under a pointer that stays still.
+  void UpdateCursor(TForm& form) {
+    if (!Arrow || !Hand) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const TCursor wanted =
+        SDL_GetMouseFocus() == Window ? form.CursorAt(float(x), float(y)) : TCursor::Default;
+    if (wanted == Shown) return;
+    Shown = wanted;
+    SDL_SetCursor(wanted == TCursor::HandPoint ? Hand : Arrow);
   }
 
   void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
@@ -152,6 +170,8 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     return;
   }
+  impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -221,6 +241,7 @@ int TSdlHost::Run(TForm& form) {
       // A timer that fell far behind starts again from now instead of firing a burst.
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
     }
+    impl_->UpdateCursor(form);
     if (form.NeedsPaint()) impl_->Paint(form);
   }
   return 0;

@@ -1,7 +1,8 @@
-// Pointer routing: the holder of the capture first, then the front-most control under the pointer;
-// the 3D view passes what reaches it on to its scene.
+// Pointer routing: the holder of the capture first, then an open drop-down list, then the front-most
+// control under the pointer; the 3D view passes what reaches it on to its scene.
 #include "platform/controls/form.h"
 
+#include "platform/controls/option_controls.h"
 #include "platform/scene/viewport3d.h"
 
 namespace {
@@ -10,20 +11,56 @@ TControl* FrontMostAt(TControl* control, float x, float y) {
   if (!control->Visible() || !control->Enabled()) return nullptr;
   const auto& children = control->Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (auto* child = dynamic_cast<TControl*>(it->get()))
+    if (TControl* child = (*it)->AsControl())
       if (TControl* hit = FrontMostAt(child, x, y)) return hit;
   if (control->HitTest && control->AbsoluteRect().Contains(x, y)) return control;
   return nullptr;
 }
 
+TComboBox* FrontMostDroppedDown(TControl* control) {
+  if (!control->Visible() || !control->Enabled()) return nullptr;
+  const auto& children = control->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (TControl* child = (*it)->AsControl())
+      if (TComboBox* open = FrontMostDroppedDown(child)) return open;
+  auto* combo = dynamic_cast<TComboBox*>(control);
+  return combo && combo->DroppedDown ? combo : nullptr;
+}
+
 } // namespace
 
-TControl* TForm::ControlAt(float x, float y) {
+TComboBox* TForm::DroppedDownCombo() {
   const auto& children = Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (auto* child = dynamic_cast<TControl*>(it->get()))
+    if (TControl* child = (*it)->AsControl())
+      if (TComboBox* open = FrontMostDroppedDown(child)) return open;
+  return nullptr;
+}
+
+TControl* TForm::ControlAt(float x, float y) {
+  if (TComboBox* open = DroppedDownCombo(); open && open->DropDownRect().Contains(x, y)) return open;
+  const auto& children = Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (TControl* child = (*it)->AsControl())
       if (TControl* hit = FrontMostAt(child, x, y)) return hit;
   return nullptr;
+}
+
+TCursor TForm::CursorAt(float x, float y) {
+  TControl* target = pressed_;
+  if (!target) {
+    // An open list takes the next press wherever it lands; outside it that press only closes it.
+    if (TComboBox* open = DroppedDownCombo())
+      return ControlAt(x, y) == open ? open->Cursor : TCursor::Default;
+    target = ControlAt(x, y);
+  }
+  if (!target) return TCursor::Default;
+  if (auto* view = dynamic_cast<TViewport3D*>(target)) {
+    if (const TControl3D* captured = view->Captured()) return captured->Cursor;
+    const TRectF r = view->AbsoluteRect();
+    if (const TControl3D* object = view->ObjectAt(x - r.Left, y - r.Top).Object) return object->Cursor;
+  }
+  return target->Cursor;
 }
 
 void TForm::Guard(const std::function<void()>& handler) {
@@ -35,6 +72,7 @@ void TForm::Guard(const std::function<void()>& handler) {
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+  if (!pressed_) pressed_ = DroppedDownCombo(); // an open list sees every press first
   if (!pressed_) pressed_ = ControlAt(x, y);
   TControl* target = pressed_;
   if (!target) return;
@@ -43,7 +81,9 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) 
 }
 
 void TForm::MouseMove(TShiftState shift, float x, float y) {
-  TControl* target = pressed_ ? pressed_ : ControlAt(x, y);
+  TControl* target = pressed_;
+  if (!target) target = DroppedDownCombo(); // so its hover follows the pointer, also off the list
+  if (!target) target = ControlAt(x, y);
   if (!target) return;
   const TRectF r = target->AbsoluteRect();
   Guard([&] { target->MouseMove(shift, x - r.Left, y - r.Top); });

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class TComboBox;
 class TViewport3D;
 
 class TForm : public TControl {
@@ -31,13 +32,22 @@ public:
   bool NeedsPaint() const { return needsPaint_; }
   void Painted() { needsPaint_ = false; }
 
-  // Pointer events in client pixels, routed to the control or 3D object they reach.
+  // Pointer events in client pixels, routed to the control or 3D object they reach: the control
+  // that took the press while a button is held, else an open drop-down list, else what lies under
+  // the pointer.
   void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
   void MouseMove(TShiftState shift, float x, float y);
   void MouseUp(TMouseButton button, TShiftState shift, float x, float y);
 
-  // The front-most shown control under the point that takes pointer events, or nullptr.
+  // The front-most shown, enabled control under the point that takes pointer events, or nullptr.
+  // An open drop-down list lies over everything.
   TControl* ControlAt(float x, float y);
+  // The front-most shown, enabled drop-down list that is open, or nullptr.
+  TComboBox* DroppedDownCombo();
+  // The pointer's shape at the point: that of the control that would take a press there, or for the
+  // 3D view that of the 3D object under the pointer. While a button is held, that of the control (or
+  // captured 3D object) holding the press; while a list is open, the arrow outside it.
+  TCursor CursorAt(float x, float y);
 
 private:
   void Guard(const std::function<void()>& handler);
