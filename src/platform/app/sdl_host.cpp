@@ -81,7 +81,9 @@ struct TSdlHost::TImpl {
   }
 
   void ShowError(const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), Window);
+    // Before the window is shown (an error at start-up) the box stands on its own.
+    SDL_Window* parent = Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) ? Window : nullptr;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), parent);
   }
 
   void UpdateOuterSize(TForm& form) {

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A read-only options.ini: OK shows the error box, which is found by its window; the game goes on
+# and the file keeps what it held.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+game=$1 artifacts=$3
+rm -rf "$artifacts"; mkdir -p "$artifacts"
+trap stop_game EXIT
+run=$(mktemp -d /tmp/rondelo-ro-XXXXXX)
+chmod 755 "$run"
+trap 'stop_game; rm -rf "$run"' EXIT
+printf '[OPTIONS]\r\nIA=0.5\r\n\r\n' > "$run/options.ini"
+before=$(cat "$run/options.ini")
+
+# Root writes through permission bits, so as root the game runs as the unprivileged "nobody".
+as=""
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$run"
+  as="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  $as xdpyinfo >/dev/null 2>&1 || fail "user nobody cannot reach display $DISPLAY (start Xvfb with -ac)"
+fi
+chmod 444 "$run/options.ini"
+cp "$game" "$run/rondelo"
+( cd "$run" && exec $as ./rondelo ) > "$artifacts/stdout.txt" 2> "$artifacts/stderr.txt" &
+GAME_PID=$!
+# The start's own rewrite fails first: an error box before the window; OK then brings another.
+box_count() { windows_named Rondelo | awk '$2 != 345 || $3 != 540' | wc -l; }
+boxes_at_least() { [ "$(box_count)" -ge "$1" ]; }
+no_box() { [ "$(box_count)" -eq 0 ]; }
+game_window() { windows_named Rondelo | awk '$2 == 345 && $3 == 540 {print $1; exit}'; }
+game_shown() { [ -n "$(game_window)" ]; }
+dismiss_boxes() {
+  windows_named Rondelo | awk '$2 != 345 || $3 != 540' | while read -r id bw bh; do
+    import -window "$id" "$artifacts/error-box-$1.png" || true
+    # Its one button, OK, stands centred along the bottom edge.
+    xdotool mousemove --window "$id" $((bw / 2)) $((bh - 27)) click 1 || true
+  done
+}
+poll 30 boxes_at_least 1 || fail "no error box for the unwritable file at start"
+dismiss_boxes start
+poll 30 game_shown || fail "the game window did not open after the error"
+w=$(game_window)
+click "$w" 290 25
+shot_until "$w" "$artifacts/panel.png" 10 panel_open "$artifacts/panel.png" || fail "the panel did not open"
+click "$w" 172 394
+poll 20 boxes_at_least 1 || fail "no error box after OK"
+dismiss_boxes ok
+poll 20 no_box || fail "the error box did not close"
+[ "$(cat "$run/options.ini")" = "$before" ] || fail "the read-only file changed"
+# The game goes on: the table keeps turning.
+shot "$w" "$artifacts/a.png"
+turning() { differ "$artifacts/a.png" "$1"; }
+shot_until "$w" "$artifacts/b.png" 10 turning "$artifacts/b.png" || fail "the game froze after the error"
+echo "window.options_error: ok"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The options as a player sets them: the panel slides in, the list and a track bar respond, OK
+# writes options.ini beside the executable, and the next start reads it back.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+game=$1 artifacts=$3
+rm -rf "$artifacts"; mkdir -p "$artifacts"
+trap stop_game EXIT
+run="$artifacts/run"
+start_game "$game" "$run"
+w=$GAME_WINDOW
+[ ! -e "$run/options.ini" ] || fail "options.ini before any OK"
+
+click "$w" 290 25
+shot_until "$w" "$artifacts/1-panel.png" 10 panel_open "$artifacts/1-panel.png" || fail "the panel did not open"
+
+# The anti-aliasing list: open it, pick "2X".
+click "$w" 206 282
+list_open() { light_at "$1" 140 342 || [ "$(pixel "$1" 206 342)" != "$(pixel "$artifacts/1-panel.png" 206 342)" ]; }
+shot_until "$w" "$artifacts/2-list.png" 5 list_open "$artifacts/2-list.png" || fail "the list did not open"
+click "$w" 206 342
+# The speed bar: a click near its right end.
+click "$w" 280 232
+click "$w" 172 394
+poll 10 test -s "$run/options.ini" || fail "OK wrote no options.ini"
+grep -q $'^Multisample=2X\r$' "$run/options.ini" || fail "the list's choice was not saved: $(cat "$run/options.ini")"
+speed=$(sed -n 's/^Vitesse=\([0-9.]*\)\r$/\1/p' "$run/options.ini")
+awk -v s="$speed" 'BEGIN { exit !(s > 2.5) }' || fail "the speed bar's value was not saved: $speed"
+stop_game
+
+# The next start reads the file and rewrites it in its own layout: a comment line disappears.
+printf '; added by hand\r\n' | cat - "$run/options.ini" > "$run/options.tmp" && mv "$run/options.tmp" "$run/options.ini"
+start_game "$game" "$run"
+poll 10 bash -c "! grep -q 'added by hand' '$run/options.ini'" || fail "the start did not read the file back"
+grep -q $'^Multisample=2X\r$' "$run/options.ini" || fail "the saved choice was lost"
+echo "window.options_roundtrip: ok"
