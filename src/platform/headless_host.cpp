@@ -39,8 +39,12 @@ void THeadlessHost::TimerEvent(TForm& form) {
 }
 
 void THeadlessHost::FrameIfAsked(TForm& form) {
+  if (Painter) {
+    if (form.NeedsPaint()) Painter(form);
+    return;
+  }
   for (TViewport3D* view : views_)
-    if (view->NeedsRedraw()) view->RenderFrame(Renderer);
+    if (view->NeedsRedraw()) view->RenderFrame(nullptr);
   form.Painted();
 }
 

@@ -33,8 +33,8 @@ public:
   // Runs a handler as an event would: what it throws goes to the error box.
   void Dispatch(const std::function<void()>& handler);
 
-  // Set when frames go to a real renderer instead of nowhere.
-  TSceneRenderer* Renderer = nullptr;
+  // Set when frames go to a real window: draws the whole form (its 3D view rendered anew when asked).
+  std::function<void(TForm&)> Painter;
 
 private:
   std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation

@@ -4,6 +4,7 @@
 #include "principale.h"
 #include "script.h"
 
+#include "platform/app/offscreen_window.h"
 #include "platform/headless_host.h"
 
 #include <chrono>
@@ -25,6 +26,7 @@ struct TOptions {
   bool HaveSeed = false;
   std::uint32_t Seed = 0;
   char DecimalSeparator = 0; // 0: the user's locale
+  bool Gl = false;           // real frames in a real (hidden) window
 };
 
 std::string ExecutableFolder() {
@@ -37,7 +39,7 @@ std::string ExecutableFolder() {
 
 void Usage() {
   std::fprintf(stderr, "usage: rondelo-replay [--dir FOLDER] [--client W H] [--outer W H] [--seed N] "
-                       "[--decimal-separator C] < script\n");
+                       "[--decimal-separator C] [--gl] < script\n");
 }
 
 bool ParseOptions(int argc, char** argv, TOptions& o) {
@@ -55,6 +57,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
     } else if (a == "--seed" && need(1)) {
       o.HaveSeed = true;
       o.Seed = std::uint32_t(std::strtoull(argv[++i], nullptr, 10));
+    } else if (a == "--gl") {
+      o.Gl = true;
     } else if (a == "--decimal-separator" && need(1) && std::string(argv[i + 1]).size() == 1) {
       o.DecimalSeparator = argv[++i][0];
     } else {
@@ -120,6 +124,11 @@ public:
     app.FormatSettings = TFormatSettings::FromUserLocale();
     if (options.DecimalSeparator) app.FormatSettings.DecimalSeparator = options.DecimalSeparator;
 
+    if (options.Gl) {
+      window_ = std::make_unique<TOffscreenWindow>(options.ClientW, options.ClientH);
+      if (!window_->Ok()) throw std::runtime_error("no real window for --gl: " + window_->Error());
+      host_.Painter = [this](TForm& form) { window_->Draw(form); };
+    }
     form_ = std::make_unique<TfPrincipale>(app);
     form_->SetClientSize(float(options.ClientW), float(options.ClientH));
     form_->OuterWidth = options.OuterW;
@@ -178,8 +187,15 @@ public:
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
     } else if (c.Verb == "frame") {
-      error = "line " + std::to_string(c.Line) + ": frame needs a real window (--gl)";
-      return false;
+      if (!window_) {
+        error = "line " + std::to_string(c.Line) + ": frame needs a real window (--gl)";
+        return false;
+      }
+      window_->Draw(*form_);
+      if (!window_->SavePng(a[0])) {
+        error = "line " + std::to_string(c.Line) + ": cannot write " + a[0];
+        return false;
+      }
     }
     return true;
   }
@@ -294,6 +310,7 @@ private:
   }
 
   THeadlessHost host_;
+  std::unique_ptr<TOffscreenWindow> window_; // with --gl
   long long carry_ = 0; // part of a wait shorter than one timer period
   long long ticks_ = 0;
   TShiftState held_ = 0;
@@ -314,7 +331,14 @@ int main(int argc, char** argv) {
     std::cerr << "rondelo-replay: " << error << std::endl;
     return 2;
   }
-  TReplay replay(options);
+  std::unique_ptr<TReplay> made;
+  try {
+    made = std::make_unique<TReplay>(options);
+  } catch (const std::exception& e) {
+    std::cerr << "rondelo-replay: " << e.what() << std::endl;
+    return 1;
+  }
+  TReplay& replay = *made;
   for (const TCommand& c : commands)
     if (!replay.Run(c, error)) {
       std::cerr << "rondelo-replay: " << error << std::endl;
