@@ -2,7 +2,7 @@
 # A read-only options.ini: OK shows the error box, which is found by its window; the game goes on
 # and the file keeps what it held.
 set -euo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
 rm -rf "$artifacts"; mkdir -p "$artifacts"
 trap stop_game EXIT

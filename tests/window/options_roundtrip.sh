@@ -2,7 +2,7 @@
 # The options as a player sets them: the panel slides in, the list and a track bar respond, OK
 # writes options.ini beside the executable, and the next start reads it back.
 set -euo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
 rm -rf "$artifacts"; mkdir -p "$artifacts"
 trap stop_game EXIT

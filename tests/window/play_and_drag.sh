@@ -2,7 +2,7 @@
 # Playing as a player does: the play image starts a match and the puck moves; the paddle follows a
 # drag of the mouse and glides home when the button is let go.
 set -euo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
 rm -rf "$artifacts"; mkdir -p "$artifacts"
 trap stop_game EXIT

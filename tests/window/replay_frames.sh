@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # rondelo-replay --gl draws real frames: the client area as the player sees it, saved with `frame`.
 set -euo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/lib.bash"
 replay=$2 artifacts=$3
 rm -rf "$artifacts"; mkdir -p "$artifacts"
 printf 'ticks 20\nframe %s\ncall actJouerExecute\nticks 30\nframe %s\n' \

@@ -2,7 +2,7 @@
 # The game starts as a player starts it: a window named "Rondelo" with a 345 x 540 client area,
 # showing the home screen, that closes when asked.
 set -euo pipefail
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
 rm -rf "$artifacts"; mkdir -p "$artifacts"
 trap stop_game EXIT

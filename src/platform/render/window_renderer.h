@@ -1,25 +1,32 @@
 // Draws a whole window with OpenGL: its 2D controls back to front, and the 3D view's image, rendered
-// anew (firing the scene's render events) only when the view asked for a redraw. Needs a current
-// GL 3.3 core context; skips what failed to load instead of throwing through the frame loop.
+// anew (firing the scene's render events) only when the view asked for a redraw or its image had to
+// be remade. Needs a current GL 3.3 core context; skips what failed to load instead of throwing
+// through the frame loop. Colours are blended premultiplied from the 3D image to the window.
 #pragma once
 
 #include "platform/controls/control.h"
 #include "platform/controls/form.h"
 
 #include <memory>
+#include <string>
 
 class TWindowRenderer {
 public:
   TWindowRenderer();
-  ~TWindowRenderer();
+  ~TWindowRenderer(); // the context it drew with must still be current
   TWindowRenderer(const TWindowRenderer&) = delete;
   TWindowRenderer& operator=(const TWindowRenderer&) = delete;
 
-  // One frame of the window into the current framebuffer, pixelWidth x pixelHeight device pixels for
-  // a client area of form.ClientWidth() x form.ClientHeight() logical pixels.
+  // One frame of the window into the currently bound framebuffer, pixelWidth x pixelHeight device
+  // pixels for a client area of form.ClientWidth() x form.ClientHeight() logical pixels.
   void DrawForm(TForm& form, int pixelWidth, int pixelHeight);
   // The framebuffer just drawn, RGBA8, rows top to bottom.
   TBitmap ReadPixels(int pixelWidth, int pixelHeight) const;
+
+  // Samples per pixel the driver gave the first 3D view's image at the last frame (1: none, 0: no view).
+  int ViewSamples() const;
+  // How many distinct drawing failures have been logged (0 on a healthy driver).
+  std::size_t FailureCount() const;
 
 private:
   struct TImpl;

@@ -1,0 +1,133 @@
+// The hidden SDL window, its context, and the framebuffer the frames are drawn into.
+#include "platform/app/offscreen_window.h"
+
+#include "platform/render/png_writer.h"
+#include "platform/render/window_renderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+struct TOffscreenWindow::TImpl {
+  int Width = 0, Height = 0;
+  bool VideoUp = false;
+  SDL_Window* Window = nullptr;
+  SDL_GLContext Context = nullptr;
+  GLuint Framebuffer = 0, Colour = 0;
+  std::unique_ptr<TWindowRenderer> Renderer;
+  std::string Error, GlRenderer;
+
+  bool Fail(const std::string& what) {
+    Error = what;
+    return false;
+  }
+
+  bool Open() {
+    if (Width <= 0 || Height <= 0) return Fail("the frame size must be positive");
+    // SDL counts initialisations per subsystem, so several windows (one per test) may coexist.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return Fail(std::string("no display for an OpenGL window (is DISPLAY set?): ") + SDL_GetError());
+    VideoUp = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Window = SDL_CreateWindow("Rondelo (off-screen)", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64,
+                              64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!Window) return Fail(std::string("the window cannot be made: ") + SDL_GetError());
+    Context = SDL_GL_CreateContext(Window);
+    if (!Context) return Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    if (epoxy_gl_version() < 33) return Fail("the OpenGL context is older than 3.3");
+    if (const auto* name = glGetString(GL_RENDERER)) GlRenderer = reinterpret_cast<const char*>(name);
+
+    glGenRenderbuffers(1, &Colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, Colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+    glGenFramebuffers(1, &Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Colour);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      return Fail("the off-screen framebuffer of " + std::to_string(Width) + " x " + std::to_string(Height) +
+                  " pixels cannot be made");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Renderer = std::make_unique<TWindowRenderer>();
+    return true;
+  }
+
+  void MakeCurrent() const {
+    if (Context) SDL_GL_MakeCurrent(Window, Context);
+  }
+
+  ~TImpl() {
+    if (Context) {
+      MakeCurrent();
+      Renderer.reset();
+      if (Framebuffer) glDeleteFramebuffers(1, &Framebuffer);
+      if (Colour) glDeleteRenderbuffers(1, &Colour);
+      SDL_GL_DeleteContext(Context);
+    }
+    if (Window) SDL_DestroyWindow(Window);
+    if (VideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+TOffscreenWindow::TOffscreenWindow(int width, int height) : impl_(std::make_unique<TImpl>()) {
+  impl_->Width = width;
+  impl_->Height = height;
+  if (!impl_->Open()) impl_->Renderer.reset();
+}
+
+TOffscreenWindow::~TOffscreenWindow() = default;
+
+bool TOffscreenWindow::Ok() const {
+  return impl_->Renderer != nullptr;
+}
+const std::string& TOffscreenWindow::Error() const {
+  return impl_->Error;
+}
+const std::string& TOffscreenWindow::GlRenderer() const {
+  return impl_->GlRenderer;
+}
+int TOffscreenWindow::Width() const {
+  return impl_->Width;
+}
+int TOffscreenWindow::Height() const {
+  return impl_->Height;
+}
+
+void TOffscreenWindow::Draw(TForm& form) {
+  if (!Ok()) return;
+  impl_->MakeCurrent();
+  glBindFramebuffer(GL_FRAMEBUFFER, impl_->Framebuffer);
+  impl_->Renderer->DrawForm(form, impl_->Width, impl_->Height);
+  form.Painted();
+}
+
+void TOffscreenWindow::Finish() {
+  if (!Ok()) return;
+  impl_->MakeCurrent();
+  glFinish();
+}
+
+TBitmap TOffscreenWindow::Pixels() const {
+  if (!Ok()) return {};
+  impl_->MakeCurrent();
+  glBindFramebuffer(GL_FRAMEBUFFER, impl_->Framebuffer);
+  return impl_->Renderer->ReadPixels(impl_->Width, impl_->Height);
+}
+
+bool TOffscreenWindow::SavePng(const std::string& path) const {
+  std::string error;
+  if (WritePng(path, Pixels(), &error)) return true;
+  std::fprintf(stderr, "rondelo: %s\n", error.c_str());
+  return false;
+}
+
+int TOffscreenWindow::ViewSamples() const {
+  return Ok() ? impl_->Renderer->ViewSamples() : 0;
+}
+
+std::size_t TOffscreenWindow::FailureCount() const {
+  return Ok() ? impl_->Renderer->FailureCount() : 0;
+}

@@ -1,0 +1,18 @@
+// The bitmap texture cache.
+#include "platform/render/bitmap_textures.h"
+
+#include <string>
+
+GLuint TBitmapTextures::Get(const TBitmap& bitmap) {
+  TEntry& e = entries_[&bitmap];
+  if (e.Data != bitmap.Pixels.data() || e.Width != bitmap.Width || e.Height != bitmap.Height) {
+    e.Data = bitmap.Pixels.data();
+    e.Width = bitmap.Width;
+    e.Height = bitmap.Height;
+    e.Texture = TGpuTexture();
+    if (bitmap.Width > 0 && bitmap.Height > 0)
+      e.Texture = TGpuTexture::FromBitmap(
+          log_, "bitmap " + std::to_string(bitmap.Width) + " x " + std::to_string(bitmap.Height), bitmap);
+  }
+  return e.Texture.Id();
+}

@@ -1,0 +1,25 @@
+// GPU copies of the window's bitmaps (icons, the table image), made on first use and kept for the
+// renderer's life: the images are generated once when the design is built and never change in place.
+// A bitmap whose size or pixel storage changed is uploaded again. Knows nothing of who shows them.
+#pragma once
+
+#include "platform/controls/control.h"
+#include "platform/render/gl_texture.h"
+
+#include <map>
+
+class TBitmapTextures {
+public:
+  explicit TBitmapTextures(TGlLog& log) : log_(log) {}
+  // The texture of the bitmap, 0 when it is empty or could not be made.
+  GLuint Get(const TBitmap& bitmap);
+
+private:
+  struct TEntry {
+    const std::uint8_t* Data = nullptr;
+    int Width = 0, Height = 0;
+    TGpuTexture Texture;
+  };
+  TGlLog& log_;
+  std::map<const TBitmap*, TEntry> entries_;
+};

@@ -1,0 +1,34 @@
+// Paints a window's 2D controls back to front in tree order (each control before its children,
+// hidden ones skipped with all beneath them), then the open drop-down lists over everything. The 3D
+// view is a control like the others: it shows the image its source hands over.
+#pragma once
+
+#include "platform/controls/form.h"
+#include "platform/render/paint_kit.h"
+#include "platform/scene/viewport3d.h"
+
+#include <vector>
+
+class TViewImageSource {
+public:
+  virtual ~TViewImageSource() = default;
+  // The view's resolved image (premultiplied, GL rows bottom-up), 0 when there is none.
+  virtual GLuint ImageOf(const TViewport3D& view) = 0;
+};
+
+class TControlPainter {
+public:
+  TControlPainter(TPaintKit& kit, TViewImageSource& views) : kit_(kit), views_(views) {}
+  void PaintForm(const TForm& form);
+
+private:
+  void PaintTree(const TFmxObject& object);
+  void PaintOwn(const TControl& control, const TRectF& r, float opacity);
+
+  TPaintKit& kit_;
+  TViewImageSource& views_;
+  std::vector<const TComboBox*> dropped_; // kept between frames: no allocation once it has grown
+};
+
+// The window's style: its first style book, or the default dark style.
+const TStyleBook& StyleOf(const TForm& form);

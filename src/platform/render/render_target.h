@@ -1,0 +1,40 @@
+// The 3D view's off-screen image: a colour and depth target drawn at 1, 2 or 4 samples per pixel and
+// resolved into a plain texture that the 2D pass puts on the window. Sizes in device pixels.
+// Knows nothing of the scene; a target that the driver refuses is logged once and reports !Ok().
+#pragma once
+
+#include "platform/render/gl_log.h"
+
+#include <epoxy/gl.h>
+
+class TRenderTarget {
+public:
+  TRenderTarget() = default;
+  ~TRenderTarget();
+  TRenderTarget(const TRenderTarget&) = delete;
+  TRenderTarget& operator=(const TRenderTarget&) = delete;
+
+  // Makes the target width x height with the given samples per pixel (clamped to what the driver
+  // offers; 1 or less: no multisampling). Returns true when it had to be made anew, so the image it
+  // held is gone. Does nothing when nothing changed.
+  bool Prepare(TGlLog& log, int width, int height, int samples);
+  bool Ok() const { return resolveFbo_ != 0; }
+
+  // Binds the target for drawing, viewport set to its size.
+  void BindForDrawing() const;
+  // Turns the samples into the texture (a no-op for a single-sample target).
+  void Resolve() const;
+
+  GLuint Texture() const { return texture_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int RequestedSamples() const { return requested_; }
+  int Samples() const { return samples_; } // what the driver gave, 1 without multisampling
+
+private:
+  void Release();
+
+  GLuint texture_ = 0, resolveFbo_ = 0, resolveDepth_ = 0;
+  GLuint msFbo_ = 0, msColour_ = 0, msDepth_ = 0;
+  int width_ = 0, height_ = 0, requested_ = 0, samples_ = 0;
+};

@@ -1,0 +1,37 @@
+// Camera matrices. The view matrix is the camera basis as rows, then the eye moved to the origin.
+#include "platform/render/scene_camera.h"
+
+#include "platform/scene/camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+glm::mat4 CameraViewMatrix() {
+  const TPoint3D r = TViewCamera::Right(), u = TViewCamera::Up(), f = TViewCamera::Forward();
+  const TPoint3D e = TViewCamera::Eye();
+  const glm::vec3 right(r.X, r.Y, r.Z), up(u.X, u.Y, u.Z), back(-f.X, -f.Y, -f.Z), eye(e.X, e.Y, e.Z);
+  glm::mat4 view(1.0f);
+  for (int k = 0; k < 3; ++k) { // GLM indexes [column][row]
+    view[k][0] = right[k];
+    view[k][1] = up[k];
+    view[k][2] = back[k];
+  }
+  view[3][0] = -glm::dot(right, eye);
+  view[3][1] = -glm::dot(up, eye);
+  view[3][2] = -glm::dot(back, eye);
+  return view;
+}
+
+glm::mat4 CameraProjectionMatrix(double width, double height) {
+  const double aspect = height > 0 ? width / height : 1;
+  return glm::perspective(glm::radians(float(TViewCamera::FieldOfViewDegrees)), float(aspect),
+                          float(TViewCamera::NearPlane), float(TViewCamera::FarPlane));
+}
+
+glm::mat4 ToColumnMajor(const TMatrix3D& m) {
+  // Row-vector M[row][col] is column-vector M^T, which GLM stores as [col][row]: the same numbers.
+  glm::mat4 out;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      out[i][j] = float(m.M[i][j]);
+  return out;
+}

@@ -1,0 +1,48 @@
+// Text textures and their placement by the line box (ascent to descent, pen start to pen end).
+#include "platform/render/text_painter.h"
+
+#include <cmath>
+
+const TTextPainter::TEntry* TTextPainter::Prepare(const void* owner, int slot, std::string_view text,
+                                                  const TTextLook& look) {
+  if (!fonts_ || text.empty() || look.Size <= 0) return nullptr;
+  const float scale = painter_.Scale();
+  TEntry& e = entries_[{owner, slot}];
+  if (e.Bitmap && e.Text == text && e.Style == look.Style && e.Size == look.Size && e.Scale == scale)
+    return &e;
+  e.Text.assign(text);
+  e.Style = look.Style;
+  e.Size = look.Size;
+  e.Scale = scale;
+  e.Texture = TGpuTexture();
+  try {
+    e.Bitmap = fonts_->Rasterize(text, look.Style, look.Size, scale);
+  } catch (const std::exception& error) {
+    log_.Once(std::string("text cannot be drawn: ") + error.what());
+    e.Bitmap = std::make_shared<TTextBitmap>();
+  }
+  const TTextBitmap& b = *e.Bitmap;
+  if (b.Width > 0 && b.Height > 0)
+    e.Texture = TGpuTexture::FromCoverage(log_, "text", b.Width, b.Height, b.Pitch, b.Coverage.data(), false);
+  return &e;
+}
+
+void TTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& look,
+                        const TRectF& r, float opacity) {
+  const TEntry* e = Prepare(owner, slot, text, look);
+  if (!e || !e->Texture.Id()) return;
+  const TTextBitmap& b = *e->Bitmap;
+  const float s = painter_.Scale();
+  // Placement in device pixels, then snapped: a glyph image drawn between pixels turns to mush.
+  const float lineWidth = b.Metrics.Advance, lineHeight = b.Metrics.Ascent + b.Metrics.Descent;
+  const float left = r.Left * s, top = r.Top * s, right = r.Right * s, bottom = r.Bottom * s;
+  float penX = left, lineTop = top;
+  if (look.HorzAlign == TTextAlign::Center) penX = left + (right - left - lineWidth) / 2;
+  if (look.HorzAlign == TTextAlign::Trailing) penX = right - lineWidth;
+  if (look.VertAlign == TTextAlign::Center) lineTop = top + (bottom - top - lineHeight) / 2;
+  if (look.VertAlign == TTextAlign::Trailing) lineTop = bottom - lineHeight;
+  const float x = std::round(penX) - float(b.OriginX);
+  const float y = std::round(lineTop + b.Metrics.Ascent) - float(b.BaselineY);
+  const TRectF dst{x / s, y / s, (x + float(b.Width)) / s, (y + float(b.Height)) / s};
+  painter_.Mask(dst, e->Texture.Id(), {}, look.Color, opacity);
+}

@@ -1,0 +1,48 @@
+// Text in the 2D pass: one line rasterised by the font library at the device scale, kept as a
+// texture per place it is shown (a label, a list's item) until its text or settings change, and
+// placed on whole device pixels so it stays crisp. Knows nothing of which control asked.
+#pragma once
+
+#include "platform/controls/control.h"
+#include "platform/render/font.h"
+#include "platform/render/gl_texture.h"
+#include "platform/render/painter.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+struct TTextLook {
+  TFontStyle Style;
+  float Size = 12; // client pixels per em
+  TAlphaColor Color = 0xFFFFFFFF;
+  TTextAlign HorzAlign = TTextAlign::Leading;
+  TTextAlign VertAlign = TTextAlign::Center;
+};
+
+class TTextPainter {
+public:
+  // fonts may be null (no font could be loaded): text is then skipped.
+  TTextPainter(TGlLog& log, TFontLibrary* fonts, TPainter& painter)
+      : log_(log), fonts_(fonts), painter_(painter) {}
+
+  // One line in r, aligned by the look; owner and slot name the place, for the texture cache.
+  void Draw(const void* owner, int slot, std::string_view text, const TTextLook& look, const TRectF& r,
+            float opacity);
+
+private:
+  struct TEntry {
+    std::string Text;
+    TFontStyle Style;
+    float Size = 0, Scale = 0;
+    std::shared_ptr<const TTextBitmap> Bitmap;
+    TGpuTexture Texture;
+  };
+  const TEntry* Prepare(const void* owner, int slot, std::string_view text, const TTextLook& look);
+
+  TGlLog& log_;
+  TFontLibrary* fonts_;
+  TPainter& painter_;
+  std::map<std::pair<const void*, int>, TEntry> entries_;
+};

@@ -1,0 +1,77 @@
+// The GL camera matrices against the scene's own projection and the landmarks a player sees: where
+// the slab's ends, the paddle and the world's axes land in a 345 x 540 view. Pure math, no window.
+#include "gl_test_support.h"
+#include "platform/render/scene_camera.h"
+
+#include <glm/glm.hpp>
+
+namespace {
+
+constexpr double ViewWidth = 345, ViewHeight = 540;
+
+// World point to view pixels (y down) through the matrices the renderer draws with.
+glm::dvec2 ThroughGl(const TPoint3D& p) {
+  const glm::vec4 clip =
+      CameraProjectionMatrix(ViewWidth, ViewHeight) * CameraViewMatrix() * glm::vec4(p.X, p.Y, p.Z, 1.0f);
+  const double nx = clip.x / clip.w, ny = clip.y / clip.w;
+  return {(nx + 1) / 2 * ViewWidth, (1 - ny) / 2 * ViewHeight};
+}
+
+TEST(CameraMatrices, AgreeWithTheScenesProjectionOverTheWholeTable) {
+  for (float x = -12; x <= 12; x += 3)
+    for (float y = -10; y <= 10; y += 2.5f)
+      for (float z = -8; z <= 14; z += 5.5f) {
+        double ex = 0, ey = 0;
+        TViewCamera::Project({x, y, z}, ViewWidth, ViewHeight, ex, ey);
+        const glm::dvec2 got = ThroughGl({x, y, z});
+        EXPECT_NEAR(got.x, ex, 0.01) << x << " " << y << " " << z;
+        EXPECT_NEAR(got.y, ey, 0.01) << x << " " << y << " " << z;
+      }
+}
+
+TEST(CameraMatrices, ToColumnMajorMapsPointsLikeTheRowVectorMatrix) {
+  const TMatrix3D m = TMatrix3D::Scaling({2, 3, 0.5f}) *
+                      TMatrix3D::Rotation(TQuaternion3D::FromAxisAngle({0.6f, 0, 0.8f}, 37)) *
+                      TMatrix3D::Translation({1, -2, 6});
+  for (const TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{1, 2, 3}, TPoint3D{-4, 0.5f, 9}}) {
+    const TPoint3D expected = m.Transform(p);
+    const glm::vec4 got = ToColumnMajor(m) * glm::vec4(p.X, p.Y, p.Z, 1);
+    EXPECT_NEAR(got.x, expected.X, 1e-4);
+    EXPECT_NEAR(got.y, expected.Y, 1e-4);
+    EXPECT_NEAR(got.z, expected.Z, 1e-4);
+    EXPECT_FLOAT_EQ(got.w, 1);
+  }
+}
+
+TEST(CameraMatrices, PutTheTablesLandmarksWhereThePlayerSeesThem) {
+  TApplication application([] { return 0.0; });
+  TfPrincipale form(application); // the design's resting table; no start-up needed
+  // The slab's top face is its unit box's z = -0.5 face (up from the table is -Z).
+  const TMatrix3D slab = TMatrix3D::Scaling({form.base->Width(), form.base->Height(), form.base->Depth()}) *
+                         form.base->AbsoluteMatrix();
+  struct TLandmark {
+    const char* What;
+    TPoint3D World;
+    double X, Y, Tolerance;
+  } landmarks[] = {
+      {"player's edge, left", slab.Transform({-0.5f, 0.5f, -0.5f}), 14, 445, 1.5},
+      {"player's edge, right", slab.Transform({0.5f, 0.5f, -0.5f}), 331, 445, 1.5},
+      {"CPU's edge, left", slab.Transform({-0.5f, -0.5f, -0.5f}), 86, 117, 1.5},
+      {"CPU's edge, right", slab.Transform({0.5f, -0.5f, -0.5f}), 259, 117, 1.5},
+      {"paddle's centre", form.raquetteJoueur->AbsoluteMatrix().Transform({0, 0, 0}), 172.5, 419, 1.5},
+      {"world origin", {0, 0, 0}, 172.5, 270, 0.01},
+  };
+  for (const TLandmark& l : landmarks) {
+    const glm::dvec2 got = ThroughGl(l.World);
+    EXPECT_NEAR(got.x, l.X, l.Tolerance) << l.What;
+    EXPECT_NEAR(got.y, l.Y, l.Tolerance) << l.What;
+  }
+  const glm::dvec2 origin = ThroughGl({0, 0, 0}), plusX = ThroughGl({1, 0, 0}),
+                   minusY = ThroughGl({0, -1, 0});
+  EXPECT_GT(plusX.x, origin.x + 5) << "+X is to the right";
+  EXPECT_NEAR(plusX.y, origin.y, 0.01);
+  EXPECT_LT(minusY.y, origin.y - 5) << "-Y is up the screen";
+  EXPECT_NEAR(minusY.x, origin.x, 0.01);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// Shared by the real-GL tests: pixels of a read-back frame, where frames are saved for people to
+// look at, and the game's window driven tick by tick with a fake clock into an off-screen window.
+#pragma once
+
+#include "platform/app/offscreen_window.h"
+#include "platform/scene/camera.h"
+#include "principale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct TRgba {
+  int R = 0, G = 0, B = 0, A = 0;
+};
+
+inline TRgba PixelAt(const TBitmap& b, int x, int y) {
+  if (x < 0 || y < 0 || x >= b.Width || y >= b.Height) return {};
+  const std::uint8_t* p = &b.Pixels[(std::size_t(y) * std::size_t(b.Width) + std::size_t(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+inline int ChannelDistance(TRgba a, TRgba b) {
+  return std::max({std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B)});
+}
+
+inline std::ostream& operator<<(std::ostream& os, TRgba c) {
+  return os << "rgb(" << c.R << ", " << c.G << ", " << c.B << ")";
+}
+
+// RONDELO_ARTIFACTS when set, else the working directory; made when missing.
+inline std::string ArtifactPath(const std::string& file) {
+  const char* dir = std::getenv("RONDELO_ARTIFACTS");
+  std::filesystem::path folder = dir && *dir ? dir : ".";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return (folder / file).string();
+}
+
+// The game's window as the real program runs it: OnCreate, then 10 ms timer events, each followed by
+// a frame when something changed. The clock is fake, so a run is the same every time.
+class TGameRun {
+public:
+  TGameRun(int pixelWidth, int pixelHeight)
+      : window(pixelWidth, pixelHeight), application([this] { return double(milliseconds_) / 1000.0; }) {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("rondelo-gl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(folder_);
+    application.ExeName = (folder_ / "rondelo").string(); // no options file there: design values
+    application.Random.Randomize(12345);
+    application.ErrorBox = [](const std::string& text) { ADD_FAILURE() << "error box: " << text; };
+    form = std::make_unique<TfPrincipale>(application);
+    form->OuterWidth = int(form->ClientWidth());
+    form->OuterHeight = int(form->ClientHeight());
+    form->OnCreate(form.get());
+  }
+  ~TGameRun() {
+    form.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  void Ticks(int count) {
+    for (int i = 0; i < count; ++i) {
+      milliseconds_ += TAnimationClock::TimerPeriodMs;
+      application.Clock.Tick();
+      if (form->NeedsPaint()) window.Draw(*form);
+    }
+  }
+  // A frame now, whether or not anything asked for one (the 3D image is reused unless asked).
+  TBitmap Frame() {
+    window.Draw(*form);
+    return window.Pixels();
+  }
+  // Where a world point lands in window pixels, by the scene's own camera math.
+  void Project(const TPoint3D& world, double& x, double& y) const {
+    const double scale = double(window.Width()) / form->ClientWidth();
+    TViewCamera::Project(world, form->affichage3D->Width(), form->affichage3D->Height(), x, y);
+    x *= scale;
+    y *= scale;
+  }
+  TRgba At(const TBitmap& frame, const TPoint3D& world) const {
+    double x = 0, y = 0;
+    Project(world, x, y);
+    return PixelAt(frame, int(x), int(y));
+  }
+  // The CPU's paddle: made at start-up, held in no field.
+  TControl3D* CpuPaddle() const {
+    for (const auto& child : form->dmyPrincipal->Children())
+      if (auto* c = dynamic_cast<TControl3D*>(child.get()); c && c->MaterialSource == form->LightPlum)
+        return c;
+    return nullptr;
+  }
+
+  TOffscreenWindow window;
+  TApplication application;
+  std::unique_ptr<TfPrincipale> form;
+
+private:
+  long long milliseconds_ = 0;
+  std::filesystem::path folder_;
+};
