@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +175,12 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   }
   impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  // Without a display SDL would fall back to drawing off screen: a game nobody can see.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    std::fprintf(stderr, "rondelo: no display to open a window on (is DISPLAY set?)\n");
+    return;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
