@@ -72,6 +72,13 @@ struct TGame {
     Host.FrameIfAsked(*Form);
   }
   void Frame() { Form->affichage3D->RenderFrame(nullptr); }
+  // A match under way: the first tick seen, play pressed, and the tick that shows the puck and
+  // brings the table to rest.
+  void StartMatch() {
+    RunTicks(1);
+    Play();
+    RunTicks(1);
+  }
 
   // The client pixel where a point of the table group's frame is seen.
   void PixelOf(const TPoint3D& tablePoint, float& x, float& y) {

@@ -18,9 +18,7 @@ struct GyroFixture : ::testing::Test {
     game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
   }
   void StartMatch() {
-    game.RunTicks(1);
-    game.Play();
-    game.RunTicks(1);
+    game.StartMatch();
     f.raquetteJoueur->Position.SetPoint({0, 15, 0.5f});
   }
   TPoint3D Paddle() { return f.raquetteJoueur->Position.Point(); }

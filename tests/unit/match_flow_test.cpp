@@ -120,9 +120,7 @@ TEST(PlayAction, ALaterMatchFadesInWhileThePuckMovesThenHolds) {
 TEST(GoalSequence, FadeOutServeFadeInRestartInThatOrder) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   AboutToConcede(f);
   game.RunTicks(1);
   // Scored inside the tick: the loop stopped, the fade-out started at full opacity, the puck unmoved.
@@ -152,9 +150,7 @@ TEST(GoalSequence, FadeOutServeFadeInRestartInThatOrder) {
 TEST(GoalSequence, TheSeventhPointEndsTheMatchInItsOwnTickAndTheSequenceStillRuns) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   f.scoreCPU = 6;
   AboutToConcede(f);
   game.RunTicks(1);
@@ -174,9 +170,7 @@ TEST(GoalSequence, TheSeventhPointEndsTheMatchInItsOwnTickAndTheSequenceStillRun
 TEST(GoalSequence, AWonMatchShowsGagne) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   f.scoreJoueur = 6;
   f.dmyPalet->Position.SetPoint({0, -19.9f, 0});
   f.dmyPalet->Position.SetDefaultValue({0, -1, 0});
@@ -197,9 +191,7 @@ struct TClickTarget {
 void ClickIn(int state, const char* what, bool expectHome) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   f.jeu = state;
   game.RunTicks(1); // the result text shows in states 3 and 4
   float x = 0, y = 0;
@@ -229,9 +221,7 @@ TEST(BackHome, AClickOnTheTableOrTheEmptyViewReturnsHomeOnlyAfterAMatch) {
 TEST(BackHome, AClickDuringTheLastGoalSequenceGoesHomeAtOnce) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   f.scoreCPU = 6;
   AboutToConcede(f);
   game.RunTicks(1);
@@ -247,9 +237,7 @@ TEST(BackHome, AClickDuringTheLastGoalSequenceGoesHomeAtOnce) {
 TEST(BackHome, APressOnTheCPUPaddleReachesTheSlabBeneathIt) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   float x = 0, y = 0;
   game.PixelOf({0, -17.5f, 0.9f}, x, y); // the near side of the CPU's paddle: the ray goes on to the slab
   EXPECT_EQ(f.affichage3D->ObjectAt(x, y).Object, f.base);

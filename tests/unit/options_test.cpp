@@ -65,9 +65,7 @@ TEST(OptionsPanel, CentredOnTheOuterWindowAndSlidingFromAboveTheTop) {
 TEST(OptionsPanel, WhileOpenNoTickRunsButOtherAnimationsGoOn) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   Open(game);
   const long long ticks = game.Ticks;
   const TPoint3D puck = f.dmyPalet->Position.Point();

@@ -13,9 +13,7 @@ struct PaddleFixture : ::testing::Test {
   float px = 0, py = 0; // the paddle's centre on screen
 
   void SetUp() override {
-    game.RunTicks(1);
-    game.Play();
-    game.RunTicks(1); // the table at rest
+    game.StartMatch();
     game.PixelOf({0, 19, 0.5f}, px, py);
   }
   TPoint3D Paddle() { return f.raquetteJoueur->Position.Point(); }

@@ -34,9 +34,7 @@ TEST(Projection, TheSlabAndThePaddleWhereThePlayerSeesThem) {
 TEST(Picking, APressReachesTheNearestObjectTheHeaderOrTheView) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1); // at rest, the puck shown
+  game.StartMatch();
   const struct {
     float x, y;
     TFmxObject* control; // what the window routes the press to
@@ -74,9 +72,7 @@ TEST(Picking, APressReachesTheNearestObjectTheHeaderOrTheView) {
 TEST(Picking, PointerEventsCarryTheRayInTheSendersFrame) {
   TGame game;
   TfPrincipale& f = game.F();
-  game.RunTicks(1);
-  game.Play();
-  game.RunTicks(1);
+  game.StartMatch();
   TVector3D pos, dir;
   f.raquetteJoueur->OnMouseDown = [&](TFmxObject*, TMouseButton, TShiftState, float, float, TVector3D p,
                                       TVector3D d) {

@@ -15,9 +15,7 @@ struct PuckFixture : ::testing::Test {
   TfPrincipale& f = game.F();
 
   void SetUp() override {
-    game.RunTicks(1);
-    game.Play();
-    game.RunTicks(1); // the first tick of the match shows the puck group
+    game.StartMatch();
   }
   void Place(TPoint3D p, TPoint3D d) {
     f.dmyPalet->Position.SetPoint(p);
