@@ -182,7 +182,12 @@ void TfPrincipale::DeplacementPalet() {
     return;
   }
 
-  dmyPalet->Position.SetPoint(dmyPalet->Position.Point() + D * vitesse);
+  // At the bar's maximum the step is infinite: a puck that did not score (a shallow one whose along
+  // part the side-wall rule just turned, one running straight across, one with no direction) would be
+  // carried off to infinity, where no rule reaches it again. It stays; the next step scores it.
+  const TPoint3D moved = dmyPalet->Position.Point() + D * vitesse;
+  if (std::isfinite(moved.X) && std::isfinite(moved.Y) && std::isfinite(moved.Z))
+    dmyPalet->Position.SetPoint(moved);
   dmyPalet->Position.SetDefaultValue(D * TPoint3D{1, 1, 0});
 }
 

@@ -14,9 +14,7 @@ struct PuckFixture : ::testing::Test {
   TGame game;
   TfPrincipale& f = game.F();
 
-  void SetUp() override {
-    game.StartMatch();
-  }
+  void SetUp() override { game.StartMatch(); }
   void Place(TPoint3D p, TPoint3D d) {
     f.dmyPalet->Position.SetPoint(p);
     f.dmyPalet->Position.SetDefaultValue(d);
@@ -133,4 +131,30 @@ TEST_F(PuckFixture, AtTheSliderMaximumEveryServeScoresAtOnce) {
   EXPECT_EQ(f.scoreCPU, 1); // the serve heads for the player's end
   EXPECT_EQ(Pos(), served);
   EXPECT_TRUE(std::isfinite(Dir().X) && std::isfinite(Dir().Y));
+}
+
+// At the slider's maximum every puck scores at once or stays put: a shallow one running to either
+// wall (the side-wall rule turns its along part after the goal test has looked at the old one), one
+// running straight across after a rebound exactly level with a paddle, one with no direction at all.
+// None may be carried off to infinity, where no rule reaches it again and the match freezes.
+TEST_F(PuckFixture, AtTheSliderMaximumNoPuckIsCarriedOffToInfinity) {
+  const struct {
+    TPoint3D direction;
+    int points;
+  } cases[] = {
+      {{0.97f, -0.25f, 0}, 1}, {{-0.97f, 0.25f, 0}, 1}, {{0.97f, 0.25f, 0}, 1}, {{-0.97f, -0.25f, 0}, 1},
+      {{1, 0, 0}, 1},          {{-1, 0, 0}, 1},         {{0, 0, 0}, 0}};
+  for (const auto& c : cases) {
+    f.tbVitesse->SetValue(3);
+    f.scoreJoueur = f.scoreCPU = 0;
+    Place({0, 5, 0}, c.direction);
+    for (int step = 0; step < 2 && f.scoreJoueur + f.scoreCPU == 0; ++step)
+      f.DeplacementPalet();
+    const TPoint3D p = Pos();
+    EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z))
+        << "direction (" << c.direction.X << ", " << c.direction.Y << "): puck at " << p.X << ", " << p.Y
+        << ", " << p.Z;
+    EXPECT_EQ(f.scoreJoueur + f.scoreCPU, c.points)
+        << "direction (" << c.direction.X << ", " << c.direction.Y << ")";
+  }
 }

@@ -11,13 +11,16 @@
 #include <unistd.h>   // read, write, close, fsync, unlink, getpid
 
 #include <cerrno>
-#include <cstdlib> // realpath, free
+#include <climits> // PATH_MAX
 #include <cstring> // strerror_r
+#include <utility> // std::move
 
 namespace {
 
 constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr int TemporaryNameAttempts = 64;
+// The kernel's own limit on symbolic links followed in one path lookup (MAXSYMLINKS).
+constexpr int MaxLinkHops = 40;
 // Enough of the file's own name to recognise a leftover temporary, short enough that the temporary's
 // name stays within NAME_MAX even when the options file's name nearly fills it.
 constexpr std::size_t TemporaryStemLength = 32;
@@ -68,16 +71,28 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Where a write must land: the target of a symbolic link rather than the link, so rename() does not
-// swap the user's link for a plain file. A dangling link is replaced, as a plain write would create it.
+// Where a write must land: the end of a chain of symbolic links rather than the link, so rename()
+// does not swap the user's link for a plain file. A dangling link gets its target created, as a plain
+// write through it would; a target in a missing folder then fails as such a write would. Read with
+// readlink() hop by hop because realpath() gives up on a target that does not exist yet. A chain
+// longer than the kernel's own limit is left to stat() to report (ELOOP).
 std::string WriteTarget(const std::string& path) {
-  struct stat linkInfo {};
-  if (::lstat(path.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string target(resolved);
-  std::free(resolved);
-  return target;
+  std::string current = path;
+  for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    struct stat linkInfo {};
+    if (::lstat(current.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) return current;
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(current.c_str(), buffer, sizeof buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return current;
+    std::string next(buffer, static_cast<std::size_t>(length));
+    // A relative target is relative to the folder holding the link.
+    if (next.front() != '/') {
+      const std::size_t slash = current.rfind('/');
+      if (slash != std::string::npos) next = current.substr(0, slash + 1) + next;
+    }
+    current = std::move(next);
+  }
+  return current;
 }
 
 // Opens a new, unique file beside target (O_EXCL, so never someone else's file) and returns its

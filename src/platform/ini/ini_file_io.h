@@ -14,8 +14,9 @@
 std::optional<std::string> ReadIniFileBytes(const std::string& path);
 
 // Makes the file at path hold exactly bytes, or leaves whatever was there untouched. A symbolic link
-// is followed, so the link stays and its target gets the new bytes. Permission bits of an existing file
-// are kept; a new file gets 0666 minus the umask. Throws EPlatformError
+// is followed, so the link stays and its target gets the new bytes (a missing target is created, as a
+// plain write through the link would). Permission bits of an existing file are kept; a new file gets
+// 0666 minus the umask. Throws EPlatformError
 // "Impossible de créer le fichier "<path>". <cause>" when the existing file cannot be opened for
 // writing, the folder takes no new file, or any step of the write fails.
 void ReplaceIniFile(const std::string& path, std::string_view bytes);
