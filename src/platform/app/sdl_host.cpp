@@ -3,6 +3,7 @@
 #include "platform/app/sdl_host.h"
 
 #include "platform/app/sdl_gamepad_sensors.h"
+#include "platform/app/sdl_pacing.h"
 #include "platform/render/window_renderer.h"
 #include "platform/sensors/iio_sensors.h"
 #include "platform/sensors/sensor_service.h"
@@ -82,9 +83,9 @@ struct TSdlHost::TImpl {
   }
 
   void ShowError(const std::string& text) {
-    // Before the window is shown (an error at start-up) the box stands on its own.
-    SDL_Window* parent = Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) ? Window : nullptr;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), parent);
+    // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
+    // (a full path and its cause). It is modal all the same: the loop waits until OK.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), nullptr);
   }
 
   void UpdateOuterSize(TForm& form) {
@@ -95,12 +96,13 @@ struct TSdlHost::TImpl {
     form.OuterHeight = h + top + bottom;
   }
 
-  void Paint(TForm& form) {
+  void Paint(TForm& form, const std::function<void()>& presented) {
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
     Renderer->DrawForm(form, pw, ph);
     SDL_GL_SwapWindow(Window);
     form.Painted();
+    if (presented) presented();
   }
 
   // The pointer takes the shape of what lies under it; checked after every event and timer event,
@@ -235,10 +237,8 @@ int TSdlHost::Run(TForm& form) {
   bool quit = false;
   while (!quit) {
     // Sleep until the next timer event or the next input, whichever comes first.
-    const Uint64 now = SDL_GetPerformanceCounter();
     SDL_Event e;
-    const int waitMs = now >= due ? 0 : int((due - now) * 1000 / frequency);
-    if (SDL_WaitEventTimeout(&e, waitMs)) {
+    if (WaitEventUntil(due, e)) {
       impl_->Dispatch(form, e, quit);
       while (!quit && SDL_PollEvent(&e))
         impl_->Dispatch(form, e, quit);
@@ -251,7 +251,7 @@ int TSdlHost::Run(TForm& form) {
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
     }
     impl_->UpdateCursor(form);
-    if (form.NeedsPaint()) impl_->Paint(form);
+    if (form.NeedsPaint()) impl_->Paint(form, OnPresented);
   }
   return 0;
 }
