@@ -14,14 +14,6 @@ constexpr TAlphaColor claCoral = 0xFFFF7F50, claAquamarine = 0xFF7FFFD4, claChoc
 constexpr TAlphaColor claPlum = 0xFFDDA0DD;
 constexpr TAlphaColor IconColour = 0xFFE0E0E0;
 
-TBrush Gradient(TAlphaColor bottom, TAlphaColor top) {
-  TBrush b;
-  b.Kind = TBrush::TKind::Gradient;
-  b.Bottom = bottom;
-  b.Top = top;
-  return b;
-}
-
 TLightMaterialSource* Material(TFmxObject* owner, const char* name, TAlphaColor diffuse, TAlphaColor ambient,
                                int shininess) {
   auto* m = owner->Add<TLightMaterialSource>(name);
@@ -189,7 +181,7 @@ void TfPrincipale::BuildDesign() {
 
   Rectangle2 = Add<TRectangle>("Rectangle2");
   Rectangle2->Align = TAlignLayout::Client;
-  Rectangle2->Fill = Gradient(0xFF040404, 0xFF0081B3);
+  Rectangle2->Fill = TBrush::Gradient(0xFF040404, 0xFF0081B3);
   Rectangle2->Stroke = {claBlack, 1};
 
   affichage3D = Rectangle2->Add<TViewport3D>("affichage3D");
@@ -306,7 +298,7 @@ void TfPrincipale::BuildDesign() {
   RoundRect1->Align = TAlignLayout::Client;
   RoundRect1->Margins.Left = 10;
   RoundRect1->Margins.Right = 10;
-  RoundRect1->Fill = Gradient(claBlack, 0xFFE88754);
+  RoundRect1->Fill = TBrush::Gradient(claBlack, 0xFFE88754);
   RoundRect1->Stroke = {claBlack, 1};
 
   btnPlay = RoundRect1->Add<TImage>("btnPlay");
@@ -352,7 +344,7 @@ void TfPrincipale::BuildDesign() {
 
   Rectangle1 = layOptions->Add<TRectangle>("Rectangle1");
   Rectangle1->Align = TAlignLayout::Client;
-  Rectangle1->Fill = Gradient(claBlack, 0xFFE88754);
+  Rectangle1->Fill = TBrush::Gradient(claBlack, 0xFFE88754);
   Rectangle1->Stroke = {claBlack, 1};
 
   btnOk = Rectangle1->Add<TImage>("btnOk");

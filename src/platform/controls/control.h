@@ -44,6 +44,20 @@ struct TBrush {
   TKind Kind = TKind::None;
   TAlphaColor Color = 0;
   TAlphaColor Bottom = 0, Top = 0; // gradient stops 0 and 1
+
+  static TBrush Solid(TAlphaColor colour) {
+    TBrush b;
+    b.Kind = TKind::Solid;
+    b.Color = colour;
+    return b;
+  }
+  static TBrush Gradient(TAlphaColor bottom, TAlphaColor top) {
+    TBrush b;
+    b.Kind = TKind::Gradient;
+    b.Bottom = bottom;
+    b.Top = top;
+    return b;
+  }
 };
 
 struct TStrokeBrush {

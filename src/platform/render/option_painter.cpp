@@ -18,21 +18,6 @@ TRectF Moved(const TRectF& part, const TRectF& r) {
   return {r.Left + part.Left, r.Top + part.Top, r.Left + part.Right, r.Top + part.Bottom};
 }
 
-TBrush Gradient(TAlphaColor bottom, TAlphaColor top) {
-  TBrush b;
-  b.Kind = TBrush::TKind::Gradient;
-  b.Bottom = bottom;
-  b.Top = top;
-  return b;
-}
-
-TBrush Solid(TAlphaColor colour) {
-  TBrush b;
-  b.Kind = TBrush::TKind::Solid;
-  b.Color = colour;
-  return b;
-}
-
 TTextLook LabelLook(const TStyleBook& style, TAlphaColor colour) {
   TTextLook look;
   look.Size = style.FontSize;
@@ -51,20 +36,21 @@ void PaintTrackBar(const TPaintKit& kit, const TTrackBar& bar, const TRectF& r, 
   const float radius = track.Height() / 2;
   // The groove reaches under the thumb's rounded ends, so it never seems to stop short of them.
   const TRectF groove{track.Left - radius, track.Top, track.Right + radius, track.Bottom};
-  kit.Painter.Shape(groove, radius, Solid(s.TrackDark), s.TrackLight, 1, opacity);
+  kit.Painter.Shape(groove, radius, TBrush::Solid(s.TrackDark), s.TrackLight, 1, opacity);
   const float centre = r.Left + bar.ThumbCentreX();
   kit.Painter.Shape({groove.Left, groove.Top, centre, groove.Bottom}, radius,
-                    Solid(bar.Enabled() ? s.FocusGlow : s.TrackLight), 0, 0, opacity);
+                    TBrush::Solid(bar.Enabled() ? s.FocusGlow : s.TrackLight), 0, 0, opacity);
   const TRectF thumb = Moved(bar.ThumbRect(), r);
-  kit.Painter.Shape(thumb, std::min(thumb.Width(), thumb.Height()) / 2, Gradient(0xFFA0A0A0, s.LabelText),
-                    bar.IsTracking() ? s.FocusGlow : s.TrackDark, 1, opacity);
+  kit.Painter.Shape(thumb, std::min(thumb.Width(), thumb.Height()) / 2,
+                    TBrush::Gradient(0xFFA0A0A0, s.LabelText), bar.IsTracking() ? s.FocusGlow : s.TrackDark,
+                    1, opacity);
 }
 
 void PaintComboBox(const TPaintKit& kit, const TComboBox& box, const TRectF& r, float opacity) {
   const TStyleBook& s = *kit.Style;
   opacity = Dim(box, opacity);
-  kit.Painter.Shape(r, 3, Gradient(BoxBottom, s.TrackLight), box.DroppedDown ? s.FocusGlow : s.TrackDark, 1,
-                    opacity);
+  kit.Painter.Shape(r, 3, TBrush::Gradient(BoxBottom, s.TrackLight),
+                    box.DroppedDown ? s.FocusGlow : s.TrackDark, 1, opacity);
   const float arrow = std::min(10.0f, r.Height());
   const TRectF text{r.Left + 8, r.Top, r.Right - arrow - 14, r.Bottom};
   kit.Text.Draw(&box, -1, box.SelectedText(), LabelLook(s, s.LabelText), text, opacity);
@@ -75,7 +61,7 @@ void PaintComboBox(const TPaintKit& kit, const TComboBox& box, const TRectF& r, 
 void PaintComboList(const TPaintKit& kit, const TComboBox& box, float opacity) {
   if (box.Items.empty()) return;
   const TStyleBook& s = *kit.Style;
-  kit.Painter.Shape(box.DropDownRect(), 0, Solid(BoxBottom), s.TrackDark, 1, opacity);
+  kit.Painter.Shape(box.DropDownRect(), 0, TBrush::Solid(BoxBottom), s.TrackDark, 1, opacity);
   const int highlighted = box.HoverIndex() >= 0 ? box.HoverIndex() : box.ItemIndex();
   for (int i = 0; i < int(box.Items.size()); ++i) {
     const TRectF item = box.ItemRect(i);
@@ -96,7 +82,7 @@ void PaintCheckBox(const TPaintKit& kit, const TCheckBox& box, const TRectF& r, 
   const TStyleBook& s = *kit.Style;
   opacity = Dim(box, opacity);
   const TRectF square = Moved(box.BoxRect(), r);
-  kit.Painter.Shape(square, 3, Gradient(BoxBottom, s.TrackLight), s.TrackDark, 1, opacity);
+  kit.Painter.Shape(square, 3, TBrush::Gradient(BoxBottom, s.TrackLight), s.TrackDark, 1, opacity);
   if (box.IsChecked())
     kit.Painter.Mask({square.Left + 1, square.Top + 1, square.Right - 1, square.Bottom - 1}, kit.TickMask, {},
                      s.FocusGlow, opacity);
