@@ -4,6 +4,7 @@
 
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
+#include "platform/app/sub_buffer_presenter.h"
 #include "platform/render/window_renderer.h"
 #include "platform/sensors/iio_sensors.h"
 #include "platform/sensors/sensor_service.h"
@@ -69,6 +70,7 @@ struct TSdlHost::TImpl {
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
   std::unique_ptr<TWindowRenderer> Renderer;
+  std::unique_ptr<TSubBufferPresenter> Presenter;
   SDL_Cursor* Arrow = nullptr;
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
@@ -96,12 +98,20 @@ struct TSdlHost::TImpl {
     form.OuterHeight = h + top + bottom;
   }
 
+  // Only what changed is drawn and shown when the back buffer can be shown in parts; otherwise
+  // whole frames are drawn and swapped.
   void Paint(TForm& form, const std::function<void()>& presented) {
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
-    Renderer->DrawForm(form, pw, ph);
-    SDL_GL_SwapWindow(Window);
+    const bool inParts = Presenter->Ok();
+    const TDamage& damage = Renderer->DrawForm(form, pw, ph, inParts);
     form.Painted();
+    if (inParts) {
+      if (damage.Empty()) return; // the same picture as the one on screen
+      Presenter->Present(damage);
+    } else {
+      SDL_GL_SwapWindow(Window);
+    }
     if (presented) presented();
   }
 
@@ -129,8 +139,10 @@ struct TSdlHost::TImpl {
         form.SetClientSize(float(e.window.data1), float(e.window.data2));
         UpdateOuterSize(form);
       }
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Renderer->ForgetPixels(); // the window lost what was shown, or the buffers were made anew
         form.Invalidate();
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!ButtonOf(e.button.button, button)) break;
@@ -187,7 +199,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view draws into a target of its own
   impl_->Window = SDL_CreateWindow("Rondelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345, 540,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
                                        SDL_WINDOW_ALLOW_HIGHDPI);
@@ -202,6 +214,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   }
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
   impl_->Renderer = std::make_unique<TWindowRenderer>();
+  impl_->Presenter = std::make_unique<TSubBufferPresenter>(impl_->Window);
   impl_->Ok = true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/controls/form.h"
 
+#include <functional>
 #include <memory>
 
 class TSdlHost {
@@ -18,8 +19,12 @@ public:
   TApplication& Application();
   bool Ok() const;
 
-  // Runs the form's creation handler, shows the window and runs the event loop until it is closed.
+  // Runs the form's creation handler, shows the window and runs the event loop until it is closed
+  // (or an SDL_QUIT event is pushed).
   int Run(TForm& form);
+
+  // Called after each frame has been handed to the window. The game sets none; measuring tools do.
+  std::function<void()> OnPresented;
 
 private:
   struct TImpl;

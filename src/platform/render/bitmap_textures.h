@@ -11,15 +11,18 @@
 class TBitmapTextures {
 public:
   explicit TBitmapTextures(TGlLog& log) : log_(log) {}
-  // The texture of the bitmap, 0 when it is empty or could not be made.
-  GLuint Get(const TBitmap& bitmap);
+  // The texture of the bitmap, 0 when it is empty or could not be made. content, when given, gets a
+  // number that changes whenever the texture is made anew.
+  GLuint Get(const TBitmap& bitmap, std::uint64_t* content = nullptr);
 
 private:
   struct TEntry {
     const std::uint8_t* Data = nullptr;
     int Width = 0, Height = 0;
+    std::uint64_t Content = 0;
     TGpuTexture Texture;
   };
   TGlLog& log_;
+  std::uint64_t uploads_ = 0;
   std::map<const TBitmap*, TEntry> entries_;
 };

@@ -59,10 +59,12 @@ void TControlPainter::PaintOwn(const TControl& control, const TRectF& r, float o
     const float fit = std::min(r.Width() / float(b->Width), r.Height() / float(b->Height));
     const float w = float(b->Width) * fit, h = float(b->Height) * fit;
     const float x = r.Left + (r.Width() - w) / 2, y = r.Top + (r.Height() - h) / 2;
-    p.Image({x, y, x + w, y + h}, kit_.Bitmaps.Get(*b), {}, opacity);
+    std::uint64_t content = 0;
+    const GLuint texture = kit_.Bitmaps.Get(*b, &content);
+    p.Image({x, y, x + w, y + h}, texture, content, {}, opacity);
   } else if (auto* view = dynamic_cast<const TViewport3D*>(&control)) {
-    // GL images run bottom-up: the top of the quad takes the top row, v = 1.
-    p.Image(r, views_.ImageOf(*view), {0, 1, 1, 0}, opacity);
+    const TViewImageRef image = views_.ImageOf(*view);
+    p.ViewImage(r, image.Texture, image.Samples, image.Width, image.Height, opacity);
   } else if (auto* bar = dynamic_cast<const TTrackBar*>(&control)) {
     PaintTrackBar(kit_, *bar, r, opacity);
   } else if (auto* combo = dynamic_cast<const TComboBox*>(&control)) {

@@ -9,11 +9,16 @@
 
 #include <vector>
 
+// A 3D view's image as the window renderer keeps it: premultiplied, GL rows bottom-up.
+struct TViewImageRef {
+  GLuint Texture = 0; // 0 when there is none
+  int Samples = 1, Width = 0, Height = 0;
+};
+
 class TViewImageSource {
 public:
   virtual ~TViewImageSource() = default;
-  // The view's resolved image (premultiplied, GL rows bottom-up), 0 when there is none.
-  virtual GLuint ImageOf(const TViewport3D& view) = 0;
+  virtual TViewImageRef ImageOf(const TViewport3D& view) = 0;
 };
 
 class TControlPainter {

@@ -5,6 +5,13 @@
 #include <cstdint>
 
 TGpuMesh::TGpuMesh(const TMeshData& data) : indexCount_(GLsizei(data.Indices.size())) {
+  for (std::size_t i = 0; i < data.Vertices.size(); ++i) {
+    const float p[3] = {data.Vertices[i].PX, data.Vertices[i].PY, data.Vertices[i].PZ};
+    for (int k = 0; k < 3; ++k) {
+      min_[k] = i == 0 || p[k] < min_[k] ? p[k] : min_[k];
+      max_[k] = i == 0 || p[k] > max_[k] ? p[k] : max_[k];
+    }
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);
   glGenBuffers(1, &indices_);

@@ -19,7 +19,12 @@ public:
   void Draw(GLenum mode, GLsizei first, GLsizei count) const;
   void Draw(GLenum mode) const { Draw(mode, 0, indexCount_); }
 
+  // The box around every vertex, in the mesh's own frame.
+  const float* Min() const { return min_; }
+  const float* Max() const { return max_; }
+
 private:
   GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
   GLsizei indexCount_ = 0;
+  float min_[3] = {0, 0, 0}, max_[3] = {0, 0, 0};
 };

@@ -4,6 +4,7 @@
 
 #include "platform/controls/style.h"
 #include "platform/render/bitmap_textures.h"
+#include "platform/render/glyph_masks.h"
 #include "platform/render/painter.h"
 #include "platform/render/text_painter.h"
 
@@ -11,6 +12,6 @@ struct TPaintKit {
   TPainter& Painter;
   TTextPainter& Text;
   TBitmapTextures& Bitmaps;
+  TGlyphMasks& Masks;
   const TStyleBook* Style = nullptr; // the window's, or a default one
-  GLuint TickMask = 0, ArrowMask = 0;
 };

@@ -1,7 +1,10 @@
-// The 2D primitives: one shared quad, two programs, uniforms per draw.
+// The 2D primitives: recorded as commands, compared frame to frame, painted inside the damaged
+// rectangles with one shared quad, three kinds of program and uniforms per draw.
 #include "platform/render/painter.h"
 
 #include "platform/render/painter_shaders.h"
+
+#include <cmath>
 
 void ColourChannels(TAlphaColor colour, float out[4]) {
   out[0] = float((colour >> 16) & 0xFF) / 255.0f;
@@ -11,15 +14,29 @@ void ColourChannels(TAlphaColor colour, float out[4]) {
 }
 
 namespace {
+
 void SetColour(GLint location, TAlphaColor colour) {
   float c[4];
   ColourChannels(colour, c);
   glUniform4fv(location, 1, c);
 }
+
+bool SameRect(const TRectF& a, const TRectF& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
 } // namespace
 
+bool TPaintCommand::SameLook(const TPaintCommand& o) const {
+  return Kind == o.Kind && SameRect(Quad, o.Quad) && SameRect(Shape, o.Shape) && Uv == o.Uv &&
+         Radius == o.Radius && StrokeWidth == o.StrokeWidth && Opacity == o.Opacity && FillTop == o.FillTop &&
+         FillBottom == o.FillBottom && Stroke == o.Stroke && Tint == o.Tint && Texture == o.Texture &&
+         Content == o.Content && Samples == o.Samples && ImageWidth == o.ImageWidth &&
+         ImageHeight == o.ImageHeight;
+}
+
 TPainter::TPainter(TGlLog& log)
-    : shape_(log, "2D shape", painter_shaders::QuadVertex, painter_shaders::ShapeFragment),
+    : log_(log), shape_(log, "2D shape", painter_shaders::QuadVertex, painter_shaders::ShapeFragment),
       texture_(log, "2D texture", painter_shaders::QuadVertex, painter_shaders::TextureFragment) {
   shapeUniforms_ = {shape_.Uniform("uRect"),       shape_.Uniform("uUv"),     shape_.Uniform("uViewSize"),
                     shape_.Uniform("uShape"),      shape_.Uniform("uRadius"), shape_.Uniform("uFillTop"),
@@ -44,22 +61,37 @@ TPainter::~TPainter() {
   glDeleteBuffers(1, &quadBuffer_);
 }
 
+TPainter::TViewProgram& TPainter::ViewProgram(bool multisampled) {
+  TViewProgram& v = view_[multisampled ? 1 : 0];
+  if (v.Made) return v;
+  v.Made = true;
+  v.Program = multisampled ? TGlProgram(log_, "2D multisampled view image", painter_shaders::QuadVertex,
+                                        painter_shaders::ViewFragmentMultisample)
+                           : TGlProgram(log_, "2D view image", painter_shaders::QuadVertex,
+                                        painter_shaders::ViewFragment);
+  const TGlProgram& p = v.Program;
+  v.U = {p.Uniform("uRect"),    p.Uniform("uUv"),     p.Uniform("uViewSize"), p.Uniform("uImage"),
+         p.Uniform("uSamples"), p.Uniform("uOrigin"), p.Uniform("uOpacity")};
+  return v;
+}
+
+// --- Recording ------------------------------------------------------------------------------------
+
 void TPainter::Begin(float clientWidth, float clientHeight, float scale) {
   width_ = clientWidth > 0 ? clientWidth : 1;
   height_ = clientHeight > 0 ? clientHeight : 1;
   scale_ = scale > 0 ? scale : 1;
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  frame_.clear();
 }
 
-void TPainter::SetQuad(GLuint program, GLint rect, GLint uvLoc, const TRectF& r, const TUvRect& uv) {
-  glBindVertexArray(quadVao_);
-  glUseProgram(program);
-  glUniform4f(rect, r.Left, r.Top, r.Width(), r.Height());
-  glUniform4f(uvLoc, uv.U0, uv.V0, uv.U1, uv.V1);
+TPaintCommand& TPainter::Record(TPaintCommand::TKind kind, const TRectF& quad) {
+  TPaintCommand& c = frame_.emplace_back();
+  c.Kind = kind;
+  c.Quad = quad;
+  // A pixel more all round: linear filtering and anti-aliased edges reach into the next pixel.
+  c.Bounds = {int(std::floor(quad.Left * scale_)) - 1, int(std::floor(quad.Top * scale_)) - 1,
+              int(std::ceil(quad.Right * scale_)) + 1, int(std::ceil(quad.Bottom * scale_)) + 1};
+  return c;
 }
 
 void TPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke, float strokeWidth,
@@ -67,51 +99,163 @@ void TPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaCo
   if (!shape_.Ok() || opacity <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
   // One device pixel of margin, so the anti-aliased rim outside the edge is not cut off.
   const float m = 1 / scale_;
-  const TRectF quad{r.Left - m, r.Top - m, r.Right + m, r.Bottom + m};
-  SetQuad(shape_.Id(), shapeUniforms_.Rect, shapeUniforms_.Uv, quad, {});
-  glUniform2f(shapeUniforms_.ViewSize, width_, height_);
-  glUniform4f(shapeUniforms_.Shape, r.Left, r.Top, r.Width(), r.Height());
-  glUniform1f(shapeUniforms_.Radius, radius);
-  TAlphaColor top = 0, bottom = 0;
-  if (fill.Kind == TBrush::TKind::Solid) top = bottom = fill.Color;
-  if (fill.Kind == TBrush::TKind::Gradient) top = fill.Top, bottom = fill.Bottom;
-  SetColour(shapeUniforms_.FillTop, top);
-  SetColour(shapeUniforms_.FillBottom, bottom);
-  SetColour(shapeUniforms_.Stroke, stroke);
-  glUniform1f(shapeUniforms_.StrokeWidth, strokeWidth);
-  glUniform1f(shapeUniforms_.Opacity, opacity);
-  glUniform1f(shapeUniforms_.Scale, scale_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  TPaintCommand& c = Record(TPaintCommand::TKind::Shape, {r.Left - m, r.Top - m, r.Right + m, r.Bottom + m});
+  c.Shape = r;
+  c.Radius = radius;
+  if (fill.Kind == TBrush::TKind::Solid) c.FillTop = c.FillBottom = fill.Color;
+  if (fill.Kind == TBrush::TKind::Gradient) c.FillTop = fill.Top, c.FillBottom = fill.Bottom;
+  c.Stroke = stroke;
+  c.StrokeWidth = strokeWidth;
+  c.Opacity = opacity;
 }
 
 void TPainter::Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity) {
-  TBrush brush;
-  brush.Kind = TBrush::TKind::Solid;
-  brush.Color = colour;
-  Shape(r, radius, brush, 0, 0, opacity);
+  Shape(r, radius, TBrush::Solid(colour), 0, 0, opacity);
 }
 
-void TPainter::Image(const TRectF& r, GLuint texture, const TUvRect& uv, float opacity) {
+void TPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
-  SetQuad(texture_.Id(), textureUniforms_.Rect, textureUniforms_.Uv, r, uv);
-  glUniform2f(textureUniforms_.ViewSize, width_, height_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(textureUniforms_.Texture, 0);
-  glUniform1i(textureUniforms_.Mask, 0);
-  glUniform1f(textureUniforms_.Opacity, opacity);
+  TPaintCommand& c = Record(TPaintCommand::TKind::Image, r);
+  c.Texture = texture;
+  c.Content = content;
+  c.Uv = uv;
+  c.Opacity = opacity;
+}
+
+void TPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, TAlphaColor colour,
+                    float opacity) {
+  if (!texture_.Ok() || !texture || opacity <= 0) return;
+  TPaintCommand& c = Record(TPaintCommand::TKind::Mask, r);
+  c.Texture = texture;
+  c.Content = content;
+  c.Uv = uv;
+  c.Tint = colour;
+  c.Opacity = opacity;
+}
+
+void TPainter::ViewImage(const TRectF& r, GLuint texture, int samples, int width, int height, float opacity) {
+  if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples > 1).Program.Ok()) return;
+  TPaintCommand& c = Record(TPaintCommand::TKind::View, r);
+  c.Texture = texture;
+  c.Samples = samples;
+  c.ImageWidth = width;
+  c.ImageHeight = height;
+  c.Opacity = opacity;
+}
+
+void TPainter::Compare(TDamage& damage) const {
+  if (width_ != lastWidth_ || height_ != lastHeight_ || scale_ != lastScale_ || frame_.size() != last_.size()) {
+    damage.AddAll();
+    return;
+  }
+  for (std::size_t i = 0; i < frame_.size(); ++i)
+    if (!frame_[i].SameLook(last_[i])) {
+      damage.Add(frame_[i].Bounds);
+      damage.Add(last_[i].Bounds);
+    }
+}
+
+// --- Painting -------------------------------------------------------------------------------------
+
+void TPainter::UseProgram(GLuint program) {
+  if (program == usedProgram_) return;
+  glUseProgram(program);
+  usedProgram_ = program;
+}
+
+void TPainter::Draw(const TPaintCommand& c) {
+  const TRectF& q = c.Quad;
+  switch (c.Kind) {
+  case TPaintCommand::TKind::Shape: {
+    const auto& u = shapeUniforms_;
+    UseProgram(shape_.Id());
+    glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
+    glUniform4f(u.Shape, c.Shape.Left, c.Shape.Top, c.Shape.Width(), c.Shape.Height());
+    glUniform1f(u.Radius, c.Radius);
+    SetColour(u.FillTop, c.FillTop);
+    SetColour(u.FillBottom, c.FillBottom);
+    SetColour(u.Stroke, c.Stroke);
+    glUniform1f(u.StrokeWidth, c.StrokeWidth);
+    glUniform1f(u.Opacity, c.Opacity);
+    break;
+  }
+  case TPaintCommand::TKind::Image:
+  case TPaintCommand::TKind::Mask: {
+    const auto& u = textureUniforms_;
+    UseProgram(texture_.Id());
+    glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
+    glUniform4f(u.Uv, c.Uv.U0, c.Uv.V0, c.Uv.U1, c.Uv.V1);
+    glBindTexture(GL_TEXTURE_2D, c.Texture);
+    const bool mask = c.Kind == TPaintCommand::TKind::Mask;
+    glUniform1i(u.Mask, mask ? 1 : 0);
+    if (mask) SetColour(u.Tint, c.Tint);
+    glUniform1f(u.Opacity, c.Opacity);
+    break;
+  }
+  case TPaintCommand::TKind::View: {
+    const bool multi = c.Samples > 1;
+    const TViewProgram& v = view_[multi ? 1 : 0];
+    const TViewUniforms& u = v.U;
+    UseProgram(v.Program.Id());
+    glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
+    const float left = q.Left * scale_, bottom = float(framebufferHeight_) - q.Bottom * scale_;
+    const float w = q.Width() * scale_, h = q.Height() * scale_;
+    glUniform4f(u.Origin, left, bottom, w > 0 ? float(c.ImageWidth) / w : 1, h > 0 ? float(c.ImageHeight) / h : 1);
+    if (multi) glUniform1i(u.Samples, c.Samples);
+    glBindTexture(multi ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, c.Texture);
+    glUniform1f(u.Opacity, c.Opacity);
+    break;
+  }
+  }
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void TPainter::Mask(const TRectF& r, GLuint texture, const TUvRect& uv, TAlphaColor colour, float opacity) {
-  if (!texture_.Ok() || !texture || opacity <= 0) return;
-  SetQuad(texture_.Id(), textureUniforms_.Rect, textureUniforms_.Uv, r, uv);
-  glUniform2f(textureUniforms_.ViewSize, width_, height_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(textureUniforms_.Texture, 0);
-  glUniform1i(textureUniforms_.Mask, 1);
-  SetColour(textureUniforms_.Tint, colour);
-  glUniform1f(textureUniforms_.Opacity, opacity);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+void TPainter::Paint(const TDamage& damage, const float background[4]) {
+  framebufferHeight_ = damage.Height();
+  if (!damage.Empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(background[0], background[1], background[2], background[3]);
+    glBindVertexArray(quadVao_);
+    glActiveTexture(GL_TEXTURE0);
+    // What stays the same for the whole frame, set once per program.
+    usedProgram_ = 0;
+    if (shape_.Ok()) {
+      UseProgram(shape_.Id());
+      glUniform4f(shapeUniforms_.Uv, 0, 0, 1, 1);
+      glUniform2f(shapeUniforms_.ViewSize, width_, height_);
+      glUniform1f(shapeUniforms_.Scale, scale_);
+    }
+    if (texture_.Ok()) {
+      UseProgram(texture_.Id());
+      glUniform2f(textureUniforms_.ViewSize, width_, height_);
+      glUniform1i(textureUniforms_.Texture, 0);
+    }
+    for (const TViewProgram& v : view_)
+      if (v.Program.Ok()) {
+        UseProgram(v.Program.Id());
+        glUniform4f(v.U.Uv, 0, 0, 1, 1);
+        glUniform2f(v.U.ViewSize, width_, height_);
+        glUniform1i(v.U.Image, 0);
+      }
+    for (const TPixelRect& r : damage.Rects()) {
+      glScissor(r.X0, damage.Height() - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
+      glClear(GL_COLOR_BUFFER_BIT);
+      for (const TPaintCommand& c : frame_)
+        if (c.Bounds.Intersects(r)) Draw(c);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    usedProgram_ = 0;
+  }
+  last_.swap(frame_);
+  lastWidth_ = width_;
+  lastHeight_ = height_;
+  lastScale_ = scale_;
 }

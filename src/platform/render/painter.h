@@ -1,16 +1,39 @@
 // The 2D painter: the few primitives every control is drawn with (rounded shapes with fill and
-// outline, textured quads, tinted masks), in client pixels over a device-pixel framebuffer.
+// outline, textured quads, tinted masks, the 3D view's image), in client pixels over a device-pixel
+// framebuffer. A frame's primitives are recorded first, compared with the last frame's, and then
+// painted only inside the damaged rectangles, so an unchanged window costs no drawing at all.
 // Blends premultiplied alpha. Knows nothing of controls; a failed shader is logged and skipped.
 #pragma once
 
 #include "platform/controls/control.h"
+#include "platform/render/damage.h"
 #include "platform/render/gl_log.h"
 #include "platform/render/gl_program.h"
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 struct TUvRect {
   float U0 = 0, V0 = 0, U1 = 1, V1 = 1; // texture coordinates at the quad's top-left and bottom-right
+  bool operator==(const TUvRect&) const = default;
+};
+
+// One recorded primitive.
+struct TPaintCommand {
+  enum class TKind : std::uint8_t { Shape, Image, Mask, View };
+  TKind Kind = TKind::Shape;
+  TRectF Quad;  // client pixels
+  TRectF Shape; // the shape's own rectangle, inside Quad
+  TUvRect Uv;
+  float Radius = 0, StrokeWidth = 0, Opacity = 1;
+  TAlphaColor FillTop = 0, FillBottom = 0, Stroke = 0, Tint = 0;
+  GLuint Texture = 0;
+  std::uint64_t Content = 0; // changes whenever the texture's pixels do (the view's image: never)
+  int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
+  TPixelRect Bounds;                                 // the device pixels it may touch
+  bool SameLook(const TPaintCommand& o) const;
 };
 
 class TPainter {
@@ -20,8 +43,8 @@ public:
   TPainter(const TPainter&) = delete;
   TPainter& operator=(const TPainter&) = delete;
 
-  // Starts painting a clientWidth x clientHeight client area onto the bound framebuffer, scale
-  // device pixels per client pixel. Sets the blending and leaves depth testing off.
+  // Starts recording a frame of a clientWidth x clientHeight client area, scale device pixels per
+  // client pixel. The primitives below only record until Paint.
   void Begin(float clientWidth, float clientHeight, float scale);
   float Scale() const { return scale_; }
 
@@ -30,15 +53,40 @@ public:
   void Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke, float strokeWidth,
              float opacity);
   void Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity);
-  // A premultiplied RGBA texture on r.
-  void Image(const TRectF& r, GLuint texture, const TUvRect& uv, float opacity);
+  // A premultiplied RGBA texture on r; content: see TPaintCommand.
+  void Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, float opacity);
   // A coverage mask (red channel) on r, inked in colour.
-  void Mask(const TRectF& r, GLuint texture, const TUvRect& uv, TAlphaColor colour, float opacity);
+  void Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, TAlphaColor colour,
+            float opacity);
+  // The 3D view's image on r: a width x height texture, rows bottom-up, premultiplied, multisampled
+  // when samples > 1 (the samples are averaged here). Its changes are the view's to report.
+  void ViewImage(const TRectF& r, GLuint texture, int samples, int width, int height, float opacity);
+
+  // Adds to damage where the frame recorded since Begin differs from the last one painted, in a
+  // framebuffer of damage's size (everything when the size or the scale changed).
+  void Compare(TDamage& damage) const;
+  // Clears each damaged rectangle of the bound framebuffer to background (straight RGBA) and paints
+  // the recorded primitives that touch it, back to front. The recorded frame becomes the last one.
+  void Paint(const TDamage& damage, const float background[4]);
 
 private:
-  void SetQuad(GLuint program, GLint rect, GLint uvLoc, const TRectF& r, const TUvRect& uv);
+  struct TViewUniforms {
+    GLint Rect, Uv, ViewSize, Image, Samples, Origin, Opacity;
+  };
+  // The view image's programs (plain, multisampled), each built the first time it is needed.
+  struct TViewProgram {
+    TGlProgram Program;
+    TViewUniforms U{};
+    bool Made = false;
+  };
+  TViewProgram& ViewProgram(bool multisampled);
+  TPaintCommand& Record(TPaintCommand::TKind kind, const TRectF& quad);
+  void Draw(const TPaintCommand& c);
+  void UseProgram(GLuint program);
 
+  TGlLog& log_;
   TGlProgram shape_, texture_;
+  TViewProgram view_[2];
   struct {
     GLint Rect, Uv, ViewSize, Shape, Radius, FillTop, FillBottom, Stroke, StrokeWidth, Opacity, Scale;
   } shapeUniforms_{};
@@ -47,6 +95,10 @@ private:
   } textureUniforms_{};
   GLuint quadVao_ = 0, quadBuffer_ = 0;
   float width_ = 1, height_ = 1, scale_ = 1;
+  int framebufferHeight_ = 0;
+  GLuint usedProgram_ = 0;
+  std::vector<TPaintCommand> frame_, last_; // keep their storage between frames
+  float lastWidth_ = 0, lastHeight_ = 0, lastScale_ = 0;
 };
 
 // ARGB 0xAARRGGBB to four straight channels in 0..1.

@@ -72,4 +72,35 @@ void main() {
 }
 )glsl";
 
+// The 3D view's image, one texel per framebuffer pixel where sizes agree: a plain texture, or a
+// multisampled one whose samples are averaged as a resolve would. uOrigin: the quad's bottom-left
+// corner in framebuffer pixels (xy) and image texels per framebuffer pixel (zw).
+inline constexpr const char* ViewFragment = R"glsl(
+#version 330 core
+uniform sampler2D uImage;
+uniform vec4 uOrigin;
+uniform float uOpacity;
+out vec4 fragColour;
+void main() {
+  ivec2 texel = min(ivec2((gl_FragCoord.xy - uOrigin.xy) * uOrigin.zw), textureSize(uImage, 0) - 1);
+  fragColour = texelFetch(uImage, texel, 0) * uOpacity;
+}
+)glsl";
+
+inline constexpr const char* ViewFragmentMultisample = R"glsl(
+#version 330 core
+uniform sampler2DMS uImage;
+uniform int uSamples;
+uniform vec4 uOrigin;
+uniform float uOpacity;
+out vec4 fragColour;
+void main() {
+  ivec2 texel = min(ivec2((gl_FragCoord.xy - uOrigin.xy) * uOrigin.zw), textureSize(uImage) - 1);
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < uSamples; ++i)
+    sum += texelFetch(uImage, texel, i);
+  fragColour = sum / float(uSamples) * uOpacity;
+}
+)glsl";
+
 } // namespace painter_shaders

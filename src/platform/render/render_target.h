@@ -1,5 +1,6 @@
-// The 3D view's off-screen image: a colour and depth target drawn at 1, 2 or 4 samples per pixel and
-// resolved into a plain texture that the 2D pass puts on the window. Sizes in device pixels.
+// The 3D view's off-screen image: a colour and depth target drawn at 1, 2 or 4 samples per pixel.
+// The colour is a texture the 2D pass reads directly (a multisample texture whose samples it
+// averages, or a plain one), so no separate resolve pass is drawn. Sizes in device pixels.
 // Knows nothing of the scene; a target that the driver refuses is logged once and reports !Ok().
 #pragma once
 
@@ -18,13 +19,12 @@ public:
   // offers; 1 or less: no multisampling). Returns true when it had to be made anew, so the image it
   // held is gone. Does nothing when nothing changed.
   bool Prepare(TGlLog& log, int width, int height, int samples);
-  bool Ok() const { return resolveFbo_ != 0; }
+  bool Ok() const { return fbo_ != 0; }
 
   // Binds the target for drawing, viewport set to its size.
   void BindForDrawing() const;
-  // Turns the samples into the texture (a no-op for a single-sample target).
-  void Resolve() const;
 
+  // GL_TEXTURE_2D_MULTISAMPLE when Samples() > 1, else GL_TEXTURE_2D; premultiplied, rows bottom-up.
   GLuint Texture() const { return texture_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -34,7 +34,7 @@ public:
 private:
   void Release();
 
-  GLuint texture_ = 0, resolveFbo_ = 0, resolveDepth_ = 0;
-  GLuint msFbo_ = 0, msColour_ = 0, msDepth_ = 0;
+  GLuint texture_ = 0, depth_ = 0, fbo_ = 0;
   int width_ = 0, height_ = 0, requested_ = 0, samples_ = 0;
+  GLint maxSamples_ = 0; // asked once
 };

@@ -1,4 +1,6 @@
-// The 3D draw calls. Per object: pick the unit mesh, stretch it, set the material, draw.
+// The 3D draw calls. Recording: per object pick the unit mesh, stretch it, take its materials and
+// where it lands on the image. Drawing: per damaged rectangle, clear it and draw every object that
+// may touch it, in the traversal's order, so the rectangle ends up as a whole new frame would.
 #include "platform/render/scene_renderer.h"
 
 #include "platform/render/painter.h"
@@ -10,10 +12,16 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The viewpoint of the specular term: the camera before its holder tips it, as the lighting rule has it.
 const glm::vec3 SpecularViewpoint(0, 0, -20);
+
+// Pixels added around an object's projected box: lines and multisampled edges reach a little past it.
+constexpr int BoundsMargin = 2;
 
 glm::vec3 Rgb(TAlphaColor colour) {
   float c[4];
@@ -22,6 +30,14 @@ glm::vec3 Rgb(TAlphaColor colour) {
 }
 
 } // namespace
+
+bool TSceneItem::SameLook(const TSceneItem& o) const {
+  if (Mesh != o.Mesh || Mode != o.Mode || Parts != o.Parts || Opacity != o.Opacity || Model != o.Model)
+    return false;
+  for (int i = 0; i < Parts; ++i)
+    if (First[i] != o.First[i] || Count[i] != o.Count[i] || !(Material[i] == o.Material[i])) return false;
+  return true;
+}
 
 TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapTextures& bitmaps)
     : log_(log), fonts_(fonts), bitmaps_(bitmaps),
@@ -37,50 +53,30 @@ TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapText
 
 TGlSceneRenderer::~TGlSceneRenderer() = default;
 
-void TGlSceneRenderer::BeginFrame(const TViewport3D& view) {
-  active_ = program_.Ok();
-  if (!active_) return;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  // Meshes wind counter-clockwise seen from outside, and the view matrix is a rotation (no mirror),
-  // so GL's default front face holds.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_.Id());
-  const glm::mat4 viewProjection = CameraProjectionMatrix(view.Width(), view.Height()) * CameraViewMatrix();
-  glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(u_.Viewpoint, 1, glm::value_ptr(SpecularViewpoint));
-  glm::vec3 toLight[scene_shaders::MaxLights], colour[scene_shaders::MaxLights];
-  int count = 0;
-  for (const TLight* light : view.Lights()) {
-    if (!light->Enabled) continue;
-    if (count == scene_shaders::MaxLights) {
+// --- Recording ------------------------------------------------------------------------------------
+
+void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFrame& frame) {
+  frame.Width = width;
+  frame.Height = height;
+  frame.ViewProjection = CameraProjectionMatrix(view.Width(), view.Height()) * CameraViewMatrix();
+  frame.LightCount = 0;
+  for (const auto& child : view.Children()) {
+    const auto* light = dynamic_cast<const TLight*>(child.get());
+    if (!light || !light->Enabled) continue;
+    if (frame.LightCount == scene_shaders::MaxLights) {
       log_.Once("the 3D view has more than " + std::to_string(scene_shaders::MaxLights) +
                 " lights; the others are left out");
       break;
     }
     const TPoint3D shine = light->ShineDirection();
-    toLight[count] = glm::vec3(-shine.X, -shine.Y, -shine.Z);
-    colour[count] = Rgb(light->Color);
-    ++count;
+    frame.ToLight[frame.LightCount] = glm::vec3(-shine.X, -shine.Y, -shine.Z);
+    frame.LightColour[frame.LightCount] = Rgb(light->Color);
+    ++frame.LightCount;
   }
-  glUniform1i(u_.LightCount, count);
-  if (count > 0) {
-    glUniform3fv(u_.ToLight, count, glm::value_ptr(toLight[0]));
-    glUniform3fv(u_.LightColour, count, glm::value_ptr(colour[0]));
-  }
-  glUniform1i(u_.Texture, 0);
-}
-
-void TGlSceneRenderer::EndFrame() {
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
-  active_ = false;
+  frame.Items.clear();
+  recording_ = program_.Ok() ? &frame : nullptr;
+  view.RenderFrame(this);
+  recording_ = nullptr;
 }
 
 const TGpuMesh* TGlSceneRenderer::UnitMesh(const TControl3D& object) {
@@ -123,63 +119,209 @@ const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string&
   return &it->second;
 }
 
-void TGlSceneRenderer::SetMaterial(const TLightMaterialSource& m) {
-  glUniform1i(u_.Lit, 1);
-  glUniform3fv(u_.Emissive, 1, glm::value_ptr(Rgb(m.Emissive)));
-  glUniform3fv(u_.Ambient, 1, glm::value_ptr(Rgb(m.Ambient)));
-  glUniform3fv(u_.Diffuse, 1, glm::value_ptr(Rgb(m.Diffuse)));
-  glUniform3fv(u_.Specular, 1, glm::value_ptr(Rgb(m.Specular)));
-  glUniform1f(u_.Shininess, float(m.Shininess));
-  const GLuint texture = m.Texture ? bitmaps_.Get(*m.Texture) : 0;
-  glUniform1i(u_.Textured, texture ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
+TSceneMaterial TGlSceneRenderer::MaterialOf(const TLightMaterialSource& m) {
+  TSceneMaterial s;
+  s.Emissive = Rgb(m.Emissive);
+  s.Ambient = Rgb(m.Ambient);
+  s.Diffuse = Rgb(m.Diffuse);
+  s.Specular = Rgb(m.Specular);
+  s.Shininess = float(m.Shininess);
+  if (m.Texture) s.Texture = bitmaps_.Get(*m.Texture, &s.TextureContent);
+  return s;
 }
 
-void TGlSceneRenderer::SetModel(const TMatrix3D& unitToWorld) {
-  const glm::mat4 model = ToColumnMajor(unitToWorld);
-  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-  glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(u_.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+// The mesh's box through the model and the camera onto the image; all of it when part of the box
+// lies behind the eye.
+void TGlSceneRenderer::Bound(TSceneItem& item) const {
+  const TSceneFrame& f = *recording_;
+  const float* lo = item.Mesh->Min();
+  const float* hi = item.Mesh->Max();
+  const glm::mat4 toClip = f.ViewProjection * item.Model;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 p = toClip * glm::vec4(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                                           corner & 4 ? hi[2] : lo[2], 1);
+    if (!(p.w > 1e-3f)) {
+      item.Bounds = {0, 0, f.Width, f.Height};
+      return;
+    }
+    const float x = (p.x / p.w * 0.5f + 0.5f) * float(f.Width);
+    const float y = (0.5f - p.y / p.w * 0.5f) * float(f.Height);
+    x0 = corner == 0 ? x : std::min(x0, x);
+    x1 = corner == 0 ? x : std::max(x1, x);
+    y0 = corner == 0 ? y : std::min(y0, y);
+    y1 = corner == 0 ? y : std::max(y1, y);
+  }
+  const auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+  item.Bounds = TPixelRect{int(std::floor(clamp(x0))), int(std::floor(clamp(y0))), int(std::ceil(clamp(x1))),
+                           int(std::ceil(clamp(y1)))}
+                    .Grown(BoundsMargin);
 }
 
-void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& absolute,
-                                  float absoluteOpacity) {
+void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& absolute, float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
-  if (!active_ || !(absoluteOpacity > 0)) return;
+  if (!recording_ || !(absoluteOpacity > 0)) return;
   if (dynamic_cast<const TDummy*>(&object) || dynamic_cast<const TLight*>(&object)) return;
   const TLightMaterialSource& material = object.MaterialSource ? *object.MaterialSource : defaultMaterial_;
 
+  TSceneItem item;
+  item.Object = &object;
+  item.Opacity = absoluteOpacity;
   if (auto* text = dynamic_cast<const TText3D*>(&object)) {
     const TTextMesh* mesh = TextMesh(text->Text(), text->Depth());
     if (!mesh || !mesh->Mesh) return;
-    SetModel(absolute); // the letters keep the font's size: no stretching
-    glUniform1f(u_.Opacity, absoluteOpacity);
+    item.Mesh = mesh->Mesh.get();
+    item.Model = ToColumnMajor(absolute); // the letters keep the font's size: no stretching
+    item.Parts = 3;
+    item.First[1] = mesh->Front;
+    item.First[2] = mesh->Front + mesh->Back;
+    item.Count[0] = mesh->Front;
+    item.Count[1] = mesh->Back;
+    item.Count[2] = mesh->Walls;
     const TLightMaterialSource* back = text->MaterialBackSource ? text->MaterialBackSource : &material;
     const TLightMaterialSource* shaft = text->MaterialShaftSource ? text->MaterialShaftSource : &material;
-    SetMaterial(material);
-    mesh->Mesh->Draw(GL_TRIANGLES, 0, mesh->Front);
-    if (back != &material) SetMaterial(*back);
-    mesh->Mesh->Draw(GL_TRIANGLES, mesh->Front, mesh->Back);
-    if (shaft != back) SetMaterial(*shaft);
-    mesh->Mesh->Draw(GL_TRIANGLES, mesh->Front + mesh->Back, mesh->Walls);
-    return;
+    item.Material[0] = MaterialOf(material);
+    item.Material[1] = back == &material ? item.Material[0] : MaterialOf(*back);
+    item.Material[2] = shaft == back ? item.Material[1] : MaterialOf(*shaft);
+  } else {
+    item.Mesh = UnitMesh(object);
+    if (!item.Mesh) return;
+    item.Model = ToColumnMajor(TMatrix3D::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
+    item.Count[0] = item.Mesh->IndexCount();
+    if (auto* wire = dynamic_cast<const TStrokeCube*>(&object)) {
+      float c[4];
+      ColourChannels(wire->Color, c);
+      item.Mode = GL_LINES;
+      item.Material[0].Lit = false;
+      item.Material[0].Emissive = {c[0], c[1], c[2]};
+      item.Opacity = absoluteOpacity * c[3];
+    } else {
+      item.Material[0] = MaterialOf(material);
+    }
   }
+  item.Normal = glm::inverseTranspose(glm::mat3(item.Model));
+  Bound(item);
+  recording_->Items.push_back(item);
+}
 
-  const TGpuMesh* mesh = UnitMesh(object);
-  if (!mesh) return;
-  SetModel(TMatrix3D::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
-  if (auto* wire = dynamic_cast<const TStrokeCube*>(&object)) {
-    float c[4];
-    ColourChannels(wire->Color, c);
-    glUniform1i(u_.Lit, 0);
-    glUniform3f(u_.Emissive, c[0], c[1], c[2]);
-    glUniform1i(u_.Textured, 0);
-    glUniform1f(u_.Opacity, absoluteOpacity * c[3]);
-    mesh->Draw(GL_LINES);
+void TGlSceneRenderer::Compare(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage) {
+  bool same = before.Width == now.Width && before.Height == now.Height &&
+              std::equal(before.Clear, before.Clear + 4, now.Clear) &&
+              before.ViewProjection == now.ViewProjection && before.LightCount == now.LightCount;
+  for (int i = 0; same && i < now.LightCount; ++i)
+    same = before.ToLight[i] == now.ToLight[i] && before.LightColour[i] == now.LightColour[i];
+  if (!same) {
+    damage.AddAll();
     return;
   }
-  SetMaterial(material);
-  glUniform1f(u_.Opacity, absoluteOpacity);
-  mesh->Draw(GL_TRIANGLES);
+  // Objects are matched by identity; one that changed marks where it was and where it is, one that
+  // came or went marks its own place. Objects that swapped places in the drawing order blend in
+  // another order where they overlap: the whole image then.
+  std::size_t next = 0; // where the previous match was found: the lists mostly run in step
+  std::size_t matched = 0;
+  for (const TSceneItem& item : now.Items) {
+    std::size_t j = next;
+    while (j < before.Items.size() && before.Items[j].Object != item.Object)
+      ++j;
+    if (j == before.Items.size()) {
+      for (j = 0; j < next && before.Items[j].Object != item.Object; ++j) {
+      }
+      if (j < next) {
+        damage.AddAll();
+        return;
+      }
+      damage.Add(item.Bounds);
+      continue;
+    }
+    ++matched;
+    if (!item.SameLook(before.Items[j])) {
+      damage.Add(item.Bounds);
+      damage.Add(before.Items[j].Bounds);
+    }
+    next = j + 1;
+  }
+  if (matched == before.Items.size()) return;
+  for (const TSceneItem& old : before.Items) {
+    const bool kept = std::any_of(now.Items.begin(), now.Items.end(),
+                                  [&](const TSceneItem& item) { return item.Object == old.Object; });
+    if (!kept) damage.Add(old.Bounds);
+  }
+}
+
+// --- Drawing --------------------------------------------------------------------------------------
+
+void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
+  if (shownValid_ && m == shown_) return;
+  glUniform1i(u_.Lit, m.Lit ? 1 : 0);
+  glUniform3fv(u_.Emissive, 1, glm::value_ptr(m.Emissive));
+  if (m.Lit) {
+    glUniform3fv(u_.Ambient, 1, glm::value_ptr(m.Ambient));
+    glUniform3fv(u_.Diffuse, 1, glm::value_ptr(m.Diffuse));
+    glUniform3fv(u_.Specular, 1, glm::value_ptr(m.Specular));
+    glUniform1f(u_.Shininess, m.Shininess);
+  }
+  glUniform1i(u_.Textured, m.Texture ? 1 : 0);
+  // An untextured surface leaves the last texture bound: it is not sampled, and the driver need not
+  // build a second version of the shader for an empty texture unit.
+  if (m.Texture) glBindTexture(GL_TEXTURE_2D, m.Texture);
+  shown_ = m;
+  shownValid_ = true;
+}
+
+void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]) {
+  if (damage.Empty()) return;
+  glEnable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glClearDepth(1);
+  const bool drawing = program_.Ok() && !frame.Items.empty();
+  if (drawing) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Meshes wind counter-clockwise seen from outside, and the view matrix is a rotation (no mirror),
+    // so GL's default front face holds.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.Id());
+    glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
+    glUniform3fv(u_.Viewpoint, 1, glm::value_ptr(SpecularViewpoint));
+    glUniform1i(u_.LightCount, frame.LightCount);
+    if (frame.LightCount > 0) {
+      glUniform3fv(u_.ToLight, frame.LightCount, glm::value_ptr(frame.ToLight[0]));
+      glUniform3fv(u_.LightColour, frame.LightCount, glm::value_ptr(frame.LightColour[0]));
+    }
+    glUniform1i(u_.Texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const TSceneItem& item : frame.Items)
+      if (item.Material[0].Texture) {
+        glBindTexture(GL_TEXTURE_2D, item.Material[0].Texture);
+        break;
+      }
+    shownValid_ = false; // other programs drew since, and the texture unit is shared
+  }
+  for (const TPixelRect& r : damage.Rects()) {
+    glScissor(r.X0, frame.Height - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!drawing) continue;
+    for (const TSceneItem& item : frame.Items) {
+      if (!item.Bounds.Intersects(r)) continue;
+      glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(item.Model));
+      glUniformMatrix3fv(u_.NormalMatrix, 1, GL_FALSE, glm::value_ptr(item.Normal));
+      glUniform1f(u_.Opacity, item.Opacity);
+      for (int part = 0; part < item.Parts; ++part) {
+        SetMaterial(item.Material[part]);
+        item.Mesh->Draw(item.Mode, item.First[part], item.Count[part]);
+      }
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  if (drawing) {
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+  }
 }

@@ -1,10 +1,13 @@
 // Draws the 3D view's objects as the view's frame traversal hands them over: each shape's unit mesh
 // stretched to its size (the 3D text as it is), lit by the view's lights, depth-tested, back faces
-// culled, blended by opacity. GPU meshes and textures are made once and kept. Needs a current GL
-// context and a bound target; never walks the scene itself.
+// culled, blended by opacity. A frame is first recorded (the traversal fires the render events as
+// it goes), then compared with the view's last frame, so only the parts of the image where
+// something changed are cleared and drawn again. GPU meshes and textures are made once and kept.
+// Needs a current GL context and a bound target; never walks the scene itself.
 #pragma once
 
 #include "platform/render/bitmap_textures.h"
+#include "platform/render/damage.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
@@ -13,10 +16,46 @@
 
 #include <glm/glm.hpp>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+// The colours of one lit surface as the shader takes them.
+struct TSceneMaterial {
+  glm::vec3 Emissive{0}, Ambient{0}, Diffuse{0}, Specular{0};
+  float Shininess = 0;
+  bool Lit = true; // false: the emissive colour alone (wire edges)
+  GLuint Texture = 0;
+  std::uint64_t TextureContent = 0; // changes whenever the texture's pixels do
+  bool operator==(const TSceneMaterial&) const = default;
+};
+
+// One object as it is drawn: mesh, ranges, materials, transform, opacity, and the device pixels
+// of the image it may touch (y down).
+struct TSceneItem {
+  const TControl3D* Object = nullptr;
+  const TGpuMesh* Mesh = nullptr;
+  GLenum Mode = GL_TRIANGLES;
+  int Parts = 1; // the 3D text: front, back, walls
+  GLsizei First[3] = {0, 0, 0}, Count[3] = {0, 0, 0};
+  TSceneMaterial Material[3];
+  glm::mat4 Model{1};
+  glm::mat3 Normal{1};
+  float Opacity = 1;
+  TPixelRect Bounds;
+  bool SameLook(const TSceneItem& o) const;
+};
+
+// One recorded frame of a view, in a target of Width x Height device pixels.
+struct TSceneFrame {
+  int Width = 0, Height = 0;
+  float Clear[4] = {0, 0, 0, 0}; // premultiplied
+  glm::mat4 ViewProjection{1};
+  int LightCount = 0;
+  glm::vec3 ToLight[scene_shaders::MaxLights], LightColour[scene_shaders::MaxLights];
+  std::vector<TSceneItem> Items; // in drawing order; keeps its storage between frames
+};
 
 class TGlSceneRenderer : public TSceneRenderer {
 public:
@@ -24,10 +63,14 @@ public:
   TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapTextures& bitmaps);
   ~TGlSceneRenderer() override;
 
-  // Sets the camera for view (its size in client pixels gives the aspect), takes its lights and
-  // the GL state of a 3D frame. The caller has bound and cleared the target.
-  void BeginFrame(const TViewport3D& view);
-  void EndFrame();
+  // Runs view's frame traversal (its render events fire) and records what it shows into frame, for
+  // a target of width x height device pixels; the view's client size gives the camera's aspect.
+  void Record(TViewport3D& view, int width, int height, TSceneFrame& frame);
+  // Adds to damage the parts of the image where now differs from before (everything when the camera,
+  // the lights or the size changed).
+  static void Compare(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage);
+  // Clears the damaged parts of the bound target to clear (premultiplied) and draws frame there.
+  void Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]);
 
   void DrawObject(const TControl3D& object, const TMatrix3D& absolute, float absoluteOpacity) override;
 
@@ -39,8 +82,9 @@ private:
   };
   const TGpuMesh* UnitMesh(const TControl3D& object);
   const TTextMesh* TextMesh(const std::string& text, float depth);
-  void SetMaterial(const TLightMaterialSource& material);
-  void SetModel(const TMatrix3D& unitToWorld);
+  TSceneMaterial MaterialOf(const TLightMaterialSource& material);
+  void Bound(TSceneItem& item) const;
+  void SetMaterial(const TSceneMaterial& material);
 
   TGlLog& log_;
   TFontLibrary* fonts_;
@@ -54,5 +98,7 @@ private:
   std::map<int, std::unique_ptr<TGpuMesh>> cylinders_;
   std::map<std::string, TTextMesh, std::less<>> texts_; // by text: looked up without a copy
   TLightMaterialSource defaultMaterial_;                // for shapes given none
-  bool active_ = false; // between BeginFrame and EndFrame with a working program
+  TSceneFrame* recording_ = nullptr;                    // between the start and end of Record
+  TSceneMaterial shown_;                                // what the program's uniforms hold now
+  bool shownValid_ = false;
 };

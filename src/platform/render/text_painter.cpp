@@ -14,6 +14,7 @@ const TTextPainter::TEntry* TTextPainter::Prepare(const void* owner, int slot, s
   e.Style = look.Style;
   e.Size = look.Size;
   e.Scale = scale;
+  e.Content = ++made_;
   e.Texture = TGpuTexture();
   try {
     e.Bitmap = fonts_->Rasterize(text, look.Style, look.Size, scale);
@@ -44,5 +45,5 @@ void TTextPainter::Draw(const void* owner, int slot, std::string_view text, cons
   const float x = std::round(penX) - float(b.OriginX);
   const float y = std::round(lineTop + b.Metrics.Ascent) - float(b.BaselineY);
   const TRectF dst{x / s, y / s, (x + float(b.Width)) / s, (y + float(b.Height)) / s};
-  painter_.Mask(dst, e->Texture.Id(), {}, look.Color, opacity);
+  painter_.Mask(dst, e->Texture.Id(), e->Content, {}, look.Color, opacity);
 }

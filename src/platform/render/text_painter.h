@@ -38,6 +38,7 @@ private:
     float Size = 0, Scale = 0;
     std::shared_ptr<const TTextBitmap> Bitmap;
     TGpuTexture Texture;
+    std::uint64_t Content = 0; // a new number for every texture made
   };
   const TEntry* Prepare(const void* owner, int slot, std::string_view text, const TTextLook& look);
 
@@ -45,4 +46,5 @@ private:
   TFontLibrary* fonts_;
   TPainter& painter_;
   std::map<std::pair<const void*, int>, TEntry> entries_;
+  std::uint64_t made_ = 0;
 };

@@ -1,12 +1,12 @@
-// The frame: first every shown 3D view's image is brought up to date in its own target, then the
-// window's framebuffer is cleared and the controls are painted over it, the views' images among them.
+// The frame: first every shown 3D view's image is brought up to date in its own target, where it
+// changed; then the controls are recorded, compared with the last frame, and painted over the
+// window's background inside what changed there, the views' images among them.
 #include "platform/render/window_renderer.h"
 
 #include "platform/render/control_painter.h"
 #include "platform/render/font.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/render/ui_glyphs.h"
 #include "platform/scene/viewport3d.h"
 
 #include <epoxy/gl.h>
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int GlyphMaskSize = 64; // mipmapped down to the 10-16 pixels the controls use
 
 int SamplesOf(TMultisample m) {
   switch (m) {
@@ -37,8 +35,11 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   struct TViewImage {
     const TViewport3D* View = nullptr;
     TRenderTarget Target;
+    TSceneFrame Frames[2]; // what the target shows, and the frame being made
+    int Shown = 0;
     bool Drawn = false;
     unsigned Frame = 0; // the last frame the view was shown in
+    TDamage Damage;     // of the image, at its last update
   };
 
   TGlLog Log;
@@ -47,13 +48,16 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   std::unique_ptr<TPainter> Painter;
   std::unique_ptr<TTextPainter> Text;
   std::unique_ptr<TGlSceneRenderer> Scene;
-  TGpuTexture Tick, Arrow;
+  std::unique_ptr<TGlyphMasks> Masks;
   std::unique_ptr<TPaintKit> Kit;
   std::unique_ptr<TControlPainter> Controls;
   std::vector<std::unique_ptr<TViewImage>> Views;
+  TDamage Damage; // of the window, this frame
   unsigned Frame = 0;
   float Scale = 1;
   bool Ready = false;
+  bool Forget = true; // the framebuffer does not hold our last frame
+  GLint LastFramebuffer = -1;
 
   void Init() {
     Ready = true;
@@ -68,12 +72,8 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     Painter = std::make_unique<TPainter>(Log);
     Text = std::make_unique<TTextPainter>(Log, Fonts.get(), *Painter);
     Scene = std::make_unique<TGlSceneRenderer>(Log, Fonts.get(), *Bitmaps);
-    const std::vector<std::uint8_t> tick = TickMask(GlyphMaskSize), arrow = DownArrowMask(GlyphMaskSize);
-    Tick = TGpuTexture::FromCoverage(Log, "tick", GlyphMaskSize, GlyphMaskSize, GlyphMaskSize, tick.data(),
-                                     true);
-    Arrow = TGpuTexture::FromCoverage(Log, "arrow", GlyphMaskSize, GlyphMaskSize, GlyphMaskSize, arrow.data(),
-                                      true);
-    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, nullptr, Tick.Id(), Arrow.Id()});
+    Masks = std::make_unique<TGlyphMasks>(Log);
+    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Masks, nullptr});
     Controls = std::make_unique<TControlPainter>(*Kit, *this);
   }
 
@@ -85,24 +85,28 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     return *Views.back();
   }
 
-  GLuint ImageOf(const TViewport3D& view) override {
+  TViewImageRef ImageOf(const TViewport3D& view) override {
     for (auto& image : Views)
-      if (image->View == &view) return image->Drawn && image->Target.Ok() ? image->Target.Texture() : 0;
-    return 0;
+      if (image->View == &view && image->Drawn && image->Target.Ok())
+        return {image->Target.Texture(), image->Target.Samples(), image->Target.Width(), image->Target.Height()};
+    return {};
   }
 
-  void UpdateViews(TControl& control) {
+  void RecordViews(TControl& control) {
     for (const auto& child : control.Children()) {
-      auto* c = dynamic_cast<TControl*>(child.get());
+      TControl* c = child->AsControl();
       if (!c || !c->Visible()) continue;
-      if (auto* view = dynamic_cast<TViewport3D*>(c)) Update(*view);
-      UpdateViews(*c);
+      if (auto* view = dynamic_cast<TViewport3D*>(c)) Record(*view);
+      RecordViews(*c);
     }
   }
 
-  void Update(TViewport3D& view) {
+  // Brings the view's recorded frame up to date and finds what changed in its image; drawing waits
+  // until the whole window is recorded (see Draw).
+  void Record(TViewport3D& view) {
     TViewImage& image = ImageFor(view);
     image.Frame = Frame;
+    image.Damage.Reset(0, 0);
     const int w = std::max(1, int(std::lround(view.Width() * Scale)));
     const int h = std::max(1, int(std::lround(view.Height() * Scale)));
     const bool remade = image.Target.Prepare(Log, w, h, SamplesOf(view.Multisample()));
@@ -113,55 +117,82 @@ struct TWindowRenderer::TImpl : TViewImageSource {
       if (view.NeedsRedraw()) view.RenderFrame(nullptr);
       return;
     }
-    image.Target.BindForDrawing();
-    float clear[4];
-    ColourChannels(view.Color, clear);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear[0] * clear[3], clear[1] * clear[3], clear[2] * clear[3], clear[3]);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Scene->BeginFrame(view);
-    view.RenderFrame(Scene.get());
-    Scene->EndFrame();
-    image.Target.Resolve();
+    const TSceneFrame& before = image.Frames[image.Shown];
+    TSceneFrame& now = image.Frames[1 - image.Shown];
+    Scene->Record(view, w, h, now);
+    ColourChannels(view.Color, now.Clear);
+    for (int k = 0; k < 3; ++k)
+      now.Clear[k] *= now.Clear[3];
+    image.Damage.Reset(w, h);
+    if (image.Drawn)
+      TGlSceneRenderer::Compare(before, now, image.Damage);
+    else
+      image.Damage.AddAll();
+    image.Shown = 1 - image.Shown;
     image.Drawn = true;
+
+    // Where those pixels land in the window: the view's place, scaled as its image is drawn.
+    const TRectF r = view.AbsoluteRect();
+    const double left = r.Left * Scale, top = r.Top * Scale;
+    const double sx = r.Width() * Scale / w, sy = r.Height() * Scale / h;
+    for (const TPixelRect& d : image.Damage.Rects())
+      Damage.Add({int(std::floor(left + d.X0 * sx)) - 1, int(std::floor(top + d.Y0 * sy)) - 1,
+                  int(std::ceil(left + d.X1 * sx)) + 1, int(std::ceil(top + d.Y1 * sy)) + 1});
   }
 
-  void Draw(TForm& form, int pixelWidth, int pixelHeight) {
+  // Everything is recorded and compared first, then drawn in one go: the views' images, then the
+  // window. The driver may run the two passes back to back (llvmpipe's threads, woken for the first,
+  // find the second waiting).
+  void Draw(TForm& form, int pixelWidth, int pixelHeight, bool keepsPixels) {
     if (!Ready) Init();
     ++Frame;
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     Scale = form.ClientWidth() > 0 ? float(pixelWidth) / form.ClientWidth() : 1.0f;
-    UpdateViews(form);
+    Damage.Reset(pixelWidth, pixelHeight);
+    RecordViews(form);
     std::erase_if(Views, [&](const auto& image) { return image->Frame != Frame; });
-
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
-    glViewport(0, 0, pixelWidth, pixelHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    float background[4];
-    ColourChannels(StyleOf(form).Background, background);
-    glClearColor(background[0], background[1], background[2], 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     Painter->Begin(form.ClientWidth(), form.ClientHeight(), Scale);
     Controls->PaintForm(form);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    if (!keepsPixels || Forget || framebuffer != LastFramebuffer)
+      Damage.AddAll();
+    else
+      Painter->Compare(Damage);
+
+    Forget = true; // until this frame is whole
+    for (const auto& image : Views)
+      if (!image->Damage.Empty()) {
+        image->Target.BindForDrawing();
+        Scene->Draw(image->Frames[image->Shown], image->Damage, image->Frames[image->Shown].Clear);
+      }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    float background[4];
+    ColourChannels(StyleOf(form).Background, background);
+    background[3] = 1;
+    Painter->Paint(Damage, background);
+    Forget = false;
+    LastFramebuffer = framebuffer;
   }
 };
 
 TWindowRenderer::TWindowRenderer() : impl_(std::make_unique<TImpl>()) {}
 TWindowRenderer::~TWindowRenderer() = default;
 
-void TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelHeight) {
+const TDamage& TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelHeight, bool keepsPixels) {
   try {
-    impl_->Draw(form, pixelWidth, pixelHeight);
+    impl_->Draw(form, pixelWidth, pixelHeight, keepsPixels);
   } catch (const std::exception& e) {
     impl_->Log.Once(std::string("a frame could not be drawn: ") + e.what());
+    impl_->Forget = true;
+    impl_->Damage.Reset(pixelWidth, pixelHeight);
+    impl_->Damage.AddAll();
   }
+  return impl_->Damage;
+}
+
+void TWindowRenderer::ForgetPixels() {
+  impl_->Forget = true;
 }
 
 int TWindowRenderer::ViewSamples() const {

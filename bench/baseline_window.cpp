@@ -1,0 +1,77 @@
+// rondelo_baseline: the floor any GL game pays on this machine. The game's window (345 x 540, an
+// OpenGL 3.3 core context made the same way) cleared and presented 100 times a second by the same
+// kind of loop as the game's host, and nothing else. Runs --seconds S (30) and prints one line:
+// start (exec to the first presented frame), CPU seconds per second, peak RSS.
+#include "platform/app/sdl_pacing.h"
+#include "process_stats.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  const bench::TExecClock exec(bench::NumberOption(argc, argv, "--launched-at", 0));
+  const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "rondelo_baseline: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_Window* window = SDL_CreateWindow("Rondelo baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345,
+                                        540, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                            SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    std::fprintf(stderr, "rondelo_baseline: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetSwapInterval(0);
+  SDL_ShowWindow(window);
+
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 period = frequency / 100;
+  Uint64 due = SDL_GetPerformanceCounter() + period;
+  double start = -1, cpuAtFirst = 0, wallAtFirst = 0;
+  long frames = 0;
+  bool quit = false;
+  while (!quit) {
+    SDL_Event e;
+    if (WaitEventUntil(due, e)) {
+      do
+        quit = quit || e.type == SDL_QUIT;
+      while (SDL_PollEvent(&e));
+    }
+    if (SDL_GetPerformanceCounter() < due) continue;
+    due += period;
+    if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.5f, 0.7f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    ++frames;
+    if (start < 0) {
+      start = exec.Elapsed();
+      cpuAtFirst = bench::ProcessCpuSeconds();
+      wallAtFirst = bench::ClockSeconds(CLOCK_MONOTONIC);
+    }
+    if (bench::ClockSeconds(CLOCK_MONOTONIC) - wallAtFirst >= seconds) quit = true;
+  }
+  const double wall = bench::ClockSeconds(CLOCK_MONOTONIC) - wallAtFirst;
+  const double cpu = bench::ProcessCpuSeconds() - cpuAtFirst;
+  std::printf("program=baseline start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
+              "peak_rss_kib=%ld\n",
+              start * 1000, exec.Precise() ? 1 : 0, frames, double(frames - 1) / wall, cpu / wall,
+              bench::PeakRssKiB());
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

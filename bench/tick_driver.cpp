@@ -1,0 +1,131 @@
+// rondelo_tick_driver: the real program's loop (TSdlHost and TfPrincipale, as src/Rondelo.cpp runs
+// them) with a match in play from the start, timed from inside. Every tick's timestamp is taken in
+// a wrapper around the main loop's per-tick handler; after --seconds S (30) an SDL_QUIT ends the loop.
+// A match that ends is started again, so the whole run is play. Prints one line: tick rate and
+// intervals, ticks lost, start (exec to the first presented frame), CPU seconds per second of play,
+// peak RSS. --samples 1|2|4 sets the 3D view's anti-aliasing (4, the game's own, by default).
+//
+// The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
+// fade-in) are not timer misses: the interval that spans one is counted apart.
+#include "platform/app/sdl_host.h"
+#include "principale.h"
+#include "process_stats.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct TTickLog {
+  std::vector<Uint64> Stamps;    // performance-counter readings, one per tick
+  std::vector<bool> AfterPause;  // the interval ending at this tick spans a pause of the rules
+  bool Paused = false;           // a pause began since the last tick
+  int Restarts = 0;
+};
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t i = std::min(values.size() - 1, std::size_t(std::ceil(p * double(values.size()))) - 1);
+  return values[i];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const bench::TExecClock exec(bench::NumberOption(argc, argv, "--launched-at", 0));
+  const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
+  const int samples = int(bench::NumberOption(argc, argv, "--samples", 4));
+  const char* intervalsFile = bench::TextOption(argc, argv, "--intervals");
+
+  TSdlHost host;
+  TfPrincipale game(host.Application());
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  TTickLog log;
+  log.Stamps.reserve(std::size_t(seconds * 100) + 1000);
+  log.AfterPause.reserve(log.Stamps.capacity());
+
+  double start = -1, cpuAtFirstTick = 0;
+  long frames = 0;
+  host.OnPresented = [&] {
+    ++frames;
+    if (start < 0) start = exec.Elapsed();
+  };
+
+  const TNotifyEvent formCreate = game.OnCreate;
+  game.OnCreate = [&](TFmxObject* sender) {
+    formCreate(sender);
+    game.affichage3D->SetMultisample(samples >= 4   ? TMultisample::FourSamples
+                                     : samples >= 2 ? TMultisample::TwoSamples
+                                                    : TMultisample::None);
+    game.actJouerExecute(nullptr);
+
+    const TNotifyEvent process = game.aniBouclePrincipale->OnProcess;
+    game.aniBouclePrincipale->OnProcess = [&, process](TFmxObject* s) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      if (log.Stamps.empty()) cpuAtFirstTick = bench::ProcessCpuSeconds();
+      log.Stamps.push_back(now);
+      log.AfterPause.push_back(log.Paused);
+      log.Paused = false;
+      process(s);
+      if (game.jeu == 3 || game.jeu == 4) { // keep playing
+        game.actJouerExecute(nullptr);
+        ++log.Restarts;
+      }
+      if (double(now - log.Stamps.front()) / frequency >= seconds && log.Stamps.size() > 1) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      }
+    };
+    for (TFloatAnimation* pauser : {game.aniBouclePrincipale, game.apparition}) {
+      const TNotifyEvent finish = pauser->OnFinish;
+      pauser->OnFinish = [&log, finish](TFmxObject* s) {
+        log.Paused = true;
+        if (finish) finish(s);
+      };
+    }
+  };
+
+  const int status = host.Run(game);
+  const double cpu = bench::ProcessCpuSeconds() - cpuAtFirstTick;
+  if (status != 0 || log.Stamps.size() < 2) {
+    std::fprintf(stderr, "rondelo_tick_driver: the game loop did not run (status %d)\n", status);
+    return 1;
+  }
+
+  const double period = TAnimationClock::TimerPeriodMs / 1000.0;
+  std::vector<double> intervals; // seconds, pauses of the rules left out
+  double pausedTime = 0;
+  long lost = 0;
+  for (std::size_t i = 1; i < log.Stamps.size(); ++i) {
+    const double dt = double(log.Stamps[i] - log.Stamps[i - 1]) / frequency;
+    if (log.AfterPause[i]) {
+      pausedTime += dt;
+      continue;
+    }
+    intervals.push_back(dt);
+    if (dt > 1.5 * period) lost += std::lround(dt / period) - 1;
+  }
+  const double span = double(log.Stamps.back() - log.Stamps.front()) / frequency;
+  const double median = Percentile(intervals, 0.5), p99 = Percentile(intervals, 0.99);
+  const double longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
+  if (intervalsFile)
+    if (FILE* f = std::fopen(intervalsFile, "w")) {
+      for (double dt : intervals)
+        std::fprintf(f, "%.4f\n", dt * 1000);
+      std::fclose(f);
+    }
+  std::printf("program=game samples=%d ticks=%zu play_s=%.2f median_rate=%.3f mean_rate=%.3f "
+              "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld pauses_s=%.2f restarts=%d frames=%ld "
+              "start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld\n",
+              samples, log.Stamps.size(), span - pausedTime, 1 / median,
+              double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000,
+              lost, pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0, cpu / span,
+              bench::PeakRssKiB());
+  return 0;
+}
