@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
   const bench::TExecClock exec(bench::NumberOption(argc, argv, "--launched-at", 0));
   const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
+  const double atMain = exec.Elapsed();
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "rondelo_baseline: %s\n", SDL_GetError());
@@ -23,15 +24,16 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_Window* window = SDL_CreateWindow("Rondelo baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345,
-                                        540, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
-                                            SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(
+      "Rondelo baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345, 540,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
     std::fprintf(stderr, "rondelo_baseline: %s\n", SDL_GetError());
     return 1;
   }
   SDL_GL_SetSwapInterval(0);
+  const double atContext = exec.Elapsed();
   SDL_ShowWindow(window);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -67,9 +69,9 @@ int main(int argc, char** argv) {
   const double wall = bench::ClockSeconds(CLOCK_MONOTONIC) - wallAtFirst;
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirst;
   std::printf("program=baseline start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
-              "peak_rss_kib=%ld\n",
+              "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f\n",
               start * 1000, exec.Precise() ? 1 : 0, frames, double(frames - 1) / wall, cpu / wall,
-              bench::PeakRssKiB());
+              bench::PeakRssKiB(), atMain * 1000, atContext * 1000, start * 1000);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

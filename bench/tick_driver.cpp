@@ -2,8 +2,9 @@
 // them) with a match in play from the start, timed from inside. Every tick's timestamp is taken in
 // a wrapper around the main loop's per-tick handler; after --seconds S (30) an SDL_QUIT ends the loop.
 // A match that ends is started again, so the whole run is play. Prints one line: tick rate and
-// intervals, ticks lost, start (exec to the first presented frame), CPU seconds per second of play,
-// peak RSS. --samples 1|2|4 sets the 3D view's anti-aliasing (4, the game's own, by default).
+// intervals, ticks lost, start (exec to the first presented frame), CPU seconds per second from the
+// first tick on, peak RSS. --samples 1|2|4 sets the 3D view's anti-aliasing (by default 4, the
+// game's own).
 //
 // The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
 // fade-in) are not timer misses: the interval that spans one is counted apart.
@@ -12,18 +13,20 @@
 #include "process_stats.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 struct TTickLog {
-  std::vector<Uint64> Stamps;    // performance-counter readings, one per tick
-  std::vector<bool> AfterPause;  // the interval ending at this tick spans a pause of the rules
-  bool Paused = false;           // a pause began since the last tick
+  std::vector<Uint64> Stamps;   // performance-counter readings, one per tick
+  std::vector<bool> AfterPause; // the interval ending at this tick spans a pause of the rules
+  bool Paused = false;          // a pause began since the last tick
   int Restarts = 0;
 };
 
@@ -41,15 +44,21 @@ int main(int argc, char** argv) {
   const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
   const int samples = int(bench::NumberOption(argc, argv, "--samples", 4));
   const char* intervalsFile = bench::TextOption(argc, argv, "--intervals");
+  // Where start-up goes: ms from exec to main, to the host (window and context made), to the built
+  // form, through its creation handler, to the first presented frame.
+  double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
 
   TSdlHost host;
+  phases[1] = exec.Elapsed();
   TfPrincipale game(host.Application());
+  phases[2] = exec.Elapsed();
   const double frequency = double(SDL_GetPerformanceFrequency());
   TTickLog log;
   log.Stamps.reserve(std::size_t(seconds * 100) + 1000);
   log.AfterPause.reserve(log.Stamps.capacity());
 
   double start = -1, cpuAtFirstTick = 0;
+  std::string renderer = "unknown";
   long frames = 0;
   host.OnPresented = [&] {
     ++frames;
@@ -59,6 +68,9 @@ int main(int argc, char** argv) {
   const TNotifyEvent formCreate = game.OnCreate;
   game.OnCreate = [&](TFmxObject* sender) {
     formCreate(sender);
+    phases[3] = exec.Elapsed();
+    if (const auto* name = glGetString(GL_RENDERER)) renderer = reinterpret_cast<const char*>(name);
+    std::replace(renderer.begin(), renderer.end(), ' ', '_');
     game.affichage3D->SetMultisample(samples >= 4   ? TMultisample::FourSamples
                                      : samples >= 2 ? TMultisample::TwoSamples
                                                     : TMultisample::None);
@@ -122,10 +134,12 @@ int main(int argc, char** argv) {
     }
   std::printf("program=game samples=%d ticks=%zu play_s=%.2f median_rate=%.3f mean_rate=%.3f "
               "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld pauses_s=%.2f restarts=%d frames=%ld "
-              "start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld\n",
+              "start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld "
+              "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f renderer=%s\n",
               samples, log.Stamps.size(), span - pausedTime, 1 / median,
-              double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000,
-              lost, pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0, cpu / span,
-              bench::PeakRssKiB());
+              double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000, lost,
+              pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0, cpu / span,
+              bench::PeakRssKiB(), phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000,
+              start * 1000, renderer.c_str());
   return 0;
 }

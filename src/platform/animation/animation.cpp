@@ -30,10 +30,12 @@ void TAnimationClock::Tick() {
   lastReading_ = reading;
   if (!(delta > 0)) return;
 
-  std::vector<TAnimation*> snapshot(running_.rbegin(), running_.rend());
-  currentSnapshot_ = &snapshot;
-  for (TAnimation*& a : snapshot) {
-    if (a) a->Advance(delta); // a handler may stop others: Leave() blanks them in the snapshot
+  // A handler may start or stop animations: the walk runs over a copy, and Leave() blanks leavers in it.
+  // A tick is never nested in another, so one buffer serves them all.
+  snapshot_.assign(running_.rbegin(), running_.rend());
+  currentSnapshot_ = &snapshot_;
+  for (TAnimation*& a : snapshot_) {
+    if (a) a->Advance(delta);
   }
   currentSnapshot_ = nullptr;
 }

@@ -42,6 +42,7 @@ private:
   std::function<double()> now_;
   double lastReading_ = 0;
   std::vector<TAnimation*> running_;                    // in order of entry
+  std::vector<TAnimation*> snapshot_;                   // kept between ticks: no allocation once grown
   std::vector<TAnimation*>* currentSnapshot_ = nullptr; // the list Tick() walks, so leavers can be skipped
   std::vector<std::unique_ptr<TFmxObject>> graveyard_;
 };

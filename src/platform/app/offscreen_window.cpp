@@ -100,7 +100,7 @@ void TOffscreenWindow::Draw(TForm& form) {
   if (!Ok()) return;
   impl_->MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->Framebuffer);
-  impl_->Renderer->DrawForm(form, impl_->Width, impl_->Height, true); // its own framebuffer keeps them
+  impl_->Renderer->DrawForm(form, impl_->Width, impl_->Height, true); // its framebuffer keeps the last frame
   form.Painted();
 }
 

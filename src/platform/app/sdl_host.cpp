@@ -74,6 +74,7 @@ struct TSdlHost::TImpl {
   SDL_Cursor* Arrow = nullptr;
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
+  bool Prepared = false; // the renderer has loaded ahead what later frames need
   bool Ok = false;
 
   ~TImpl() {
@@ -264,7 +265,12 @@ int TSdlHost::Run(TForm& form) {
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
     }
     impl_->UpdateCursor(form);
-    if (form.NeedsPaint()) impl_->Paint(form, OnPresented);
+    if (form.NeedsPaint()) {
+      impl_->Paint(form, OnPresented);
+      // The first frame is out: the wait for the first tick is the time to load what comes next.
+      if (!impl_->Prepared) impl_->Renderer->Prepare(form);
+      impl_->Prepared = true;
+    }
   }
   return 0;
 }

@@ -28,7 +28,8 @@ void TSubBufferPresenter::Present(const TDamage& damage) const {
   if (!display_) return;
   auto* display = static_cast<Display*>(display_);
   for (const TPixelRect& r : damage.Rects()) // GLX counts rows from the bottom
-    glXCopySubBufferMESA(display, GLXDrawable(drawable_), r.X0, damage.Height() - r.Y1, r.Width(), r.Height());
+    glXCopySubBufferMESA(display, GLXDrawable(drawable_), r.X0, damage.Height() - r.Y1, r.Width(),
+                         r.Height());
 #else
   (void)damage;
 #endif

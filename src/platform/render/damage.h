@@ -13,6 +13,9 @@ struct TPixelRect {
   bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
   long long Area() const { return Empty() ? 0 : (long long)Width() * Height(); }
   bool Intersects(const TPixelRect& o) const { return X0 < o.X1 && o.X0 < X1 && Y0 < o.Y1 && o.Y0 < Y1; }
+  bool Contains(const TPixelRect& o) const {
+    return !Empty() && X0 <= o.X0 && Y0 <= o.Y0 && o.X1 <= X1 && o.Y1 <= Y1;
+  }
   TPixelRect Union(const TPixelRect& o) const {
     return {std::min(X0, o.X0), std::min(Y0, o.Y0), std::max(X1, o.X1), std::max(Y1, o.Y1)};
   }

@@ -20,7 +20,8 @@ bool SizeFits(TGlLog& log, const std::string& name, int width, int height) {
 
 // The next smaller level of a mipmap chain, as GL's own generation makes it: each texel a linear
 // filtering of the larger level at the texel's centre, which for even sizes is the mean of 2 x 2.
-void HalfSize(const std::uint8_t* src, int width, int height, int channels, std::uint8_t* dst, int& w, int& h) {
+void HalfSize(const std::uint8_t* src, int width, int height, int channels, std::uint8_t* dst, int& w,
+              int& h) {
   w = std::max(1, width / 2);
   h = std::max(1, height / 2);
   const std::size_t row = std::size_t(width) * channels;
@@ -66,8 +67,8 @@ void HalfSize(const std::uint8_t* src, int width, int height, int channels, std:
 // Uploads level 0 from pixels (rowLength pixels a row) and, when asked, the smaller levels made on
 // the CPU: the driver's own generation would compile shaders for it, which costs more at start-up
 // than the whole chain here.
-GLuint Upload(TGlLog& log, const std::string& name, GLint internalFormat, GLenum format, int channels, int width,
-              int height, int rowLength, const std::uint8_t* pixels, bool mipmaps) {
+GLuint Upload(TGlLog& log, const std::string& name, GLint internalFormat, GLenum format, int channels,
+              int width, int height, int rowLength, const std::uint8_t* pixels, bool mipmaps) {
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint id = 0;
@@ -93,7 +94,8 @@ GLuint Upload(TGlLog& log, const std::string& name, GLint internalFormat, GLenum
       from = packed.data();
     }
     const std::size_t levelOne = std::size_t(std::max(1, width / 2)) * std::max(1, height / 2) * channels;
-    std::vector<std::uint8_t> buffers[2] = {std::vector<std::uint8_t>(levelOne), std::vector<std::uint8_t>(levelOne)};
+    std::vector<std::uint8_t> buffers[2] = {std::vector<std::uint8_t>(levelOne),
+                                            std::vector<std::uint8_t>(levelOne)};
     int w = width, h = height;
     for (int i = 1; w > 1 || h > 1; ++i) {
       std::uint8_t* to = buffers[i % 2].data();

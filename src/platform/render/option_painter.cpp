@@ -84,7 +84,7 @@ void PaintCheckBox(const TPaintKit& kit, const TCheckBox& box, const TRectF& r, 
   const TRectF square = Moved(box.BoxRect(), r);
   kit.Painter.Shape(square, 3, TBrush::Gradient(BoxBottom, s.TrackLight), s.TrackDark, 1, opacity);
   if (box.IsChecked())
-    kit.Painter.Mask({square.Left + 1, square.Top + 1, square.Right - 1, square.Bottom - 1}, kit.Masks.Tick(), 0,
-                     {}, s.FocusGlow, opacity);
+    kit.Painter.Mask({square.Left + 1, square.Top + 1, square.Right - 1, square.Bottom - 1}, kit.Masks.Tick(),
+                     0, {}, s.FocusGlow, opacity);
   kit.Text.Draw(&box, 0, box.Text, LabelLook(s, s.LabelText), Moved(box.TextRect(), r), opacity);
 }

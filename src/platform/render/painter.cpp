@@ -107,13 +107,21 @@ void TPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaCo
   c.Stroke = stroke;
   c.StrokeWidth = strokeWidth;
   c.Opacity = opacity;
+  // Square corners, opaque colours and no fading: inside, a pixel in from the edge, nothing of what
+  // lies below shows through.
+  const bool opaque = opacity >= 1 && radius <= 0 && (c.FillTop >> 24) == 0xFF &&
+                      (c.FillBottom >> 24) == 0xFF && (strokeWidth <= 0 || (stroke >> 24) == 0xFF);
+  if (opaque)
+    c.Opaque = {int(std::ceil(r.Left * scale_)) + 1, int(std::ceil(r.Top * scale_)) + 1,
+                int(std::floor(r.Right * scale_)) - 1, int(std::floor(r.Bottom * scale_)) - 1};
 }
 
 void TPainter::Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity) {
   Shape(r, radius, TBrush::Solid(colour), 0, 0, opacity);
 }
 
-void TPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, float opacity) {
+void TPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                     float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   TPaintCommand& c = Record(TPaintCommand::TKind::Image, r);
   c.Texture = texture;
@@ -122,8 +130,8 @@ void TPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, con
   c.Opacity = opacity;
 }
 
-void TPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, TAlphaColor colour,
-                    float opacity) {
+void TPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                    TAlphaColor colour, float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   TPaintCommand& c = Record(TPaintCommand::TKind::Mask, r);
   c.Texture = texture;
@@ -144,7 +152,8 @@ void TPainter::ViewImage(const TRectF& r, GLuint texture, int samples, int width
 }
 
 void TPainter::Compare(TDamage& damage) const {
-  if (width_ != lastWidth_ || height_ != lastHeight_ || scale_ != lastScale_ || frame_.size() != last_.size()) {
+  if (width_ != lastWidth_ || height_ != lastHeight_ || scale_ != lastScale_ ||
+      frame_.size() != last_.size()) {
     damage.AddAll();
     return;
   }
@@ -200,7 +209,8 @@ void TPainter::Draw(const TPaintCommand& c) {
     glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
     const float left = q.Left * scale_, bottom = float(framebufferHeight_) - q.Bottom * scale_;
     const float w = q.Width() * scale_, h = q.Height() * scale_;
-    glUniform4f(u.Origin, left, bottom, w > 0 ? float(c.ImageWidth) / w : 1, h > 0 ? float(c.ImageHeight) / h : 1);
+    glUniform4f(u.Origin, left, bottom, w > 0 ? float(c.ImageWidth) / w : 1,
+                h > 0 ? float(c.ImageHeight) / h : 1);
     if (multi) glUniform1i(u.Samples, c.Samples);
     glBindTexture(multi ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, c.Texture);
     glUniform1f(u.Opacity, c.Opacity);
@@ -243,11 +253,27 @@ void TPainter::Paint(const TDamage& damage, const float background[4]) {
         glUniform2f(v.U.ViewSize, width_, height_);
         glUniform1i(v.U.Image, 0);
       }
+    // Part of the window is reset by painting it opaque in the background colour: the driver's own
+    // clear of part of a framebuffer draws with shaders of its own, built anew in every run.
+    TPaintCommand reset;
+    reset.Quad = reset.Shape = {-1, -1, width_ + 1, height_ + 1};
+    reset.FillTop = reset.FillBottom = 0xFF000000u | TAlphaColor(std::lround(background[0] * 255)) << 16 |
+                                       TAlphaColor(std::lround(background[1] * 255)) << 8 |
+                                       TAlphaColor(std::lround(background[2] * 255));
     for (const TPixelRect& r : damage.Rects()) {
       glScissor(r.X0, damage.Height() - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
-      glClear(GL_COLOR_BUFFER_BIT);
-      for (const TPaintCommand& c : frame_)
-        if (c.Bounds.Intersects(r)) Draw(c);
+      // What an opaque primitive covers whole needs nothing drawn under it.
+      std::size_t first = frame_.size();
+      while (first > 0 && !frame_[first - 1].Opaque.Contains(r))
+        --first;
+      if (first > 0)
+        --first;
+      else if (damage.All() || !shape_.Ok())
+        glClear(GL_COLOR_BUFFER_BIT);
+      else
+        Draw(reset);
+      for (std::size_t i = first; i < frame_.size(); ++i)
+        if (frame_[i].Bounds.Intersects(r)) Draw(frame_[i]);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -32,7 +32,8 @@ struct TPaintCommand {
   GLuint Texture = 0;
   std::uint64_t Content = 0; // changes whenever the texture's pixels do (the view's image: never)
   int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
-  TPixelRect Bounds;                                 // the device pixels it may touch
+  TPixelRect Bounds;                                // the device pixels it may touch
+  TPixelRect Opaque;                                // the device pixels it surely paints opaque
   bool SameLook(const TPaintCommand& o) const;
 };
 

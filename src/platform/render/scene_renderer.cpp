@@ -74,9 +74,12 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
     ++frame.LightCount;
   }
   frame.Items.clear();
+  struct TRecording { // ends with the traversal, also when it throws
+    TSceneFrame*& Slot;
+    ~TRecording() { Slot = nullptr; }
+  } recording{recording_};
   recording_ = program_.Ok() ? &frame : nullptr;
   view.RenderFrame(this);
-  recording_ = nullptr;
 }
 
 const TGpuMesh* TGlSceneRenderer::UnitMesh(const TControl3D& object) {
@@ -158,7 +161,8 @@ void TGlSceneRenderer::Bound(TSceneItem& item) const {
                     .Grown(BoundsMargin);
 }
 
-void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& absolute, float absoluteOpacity) {
+void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& absolute,
+                                  float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
   if (!recording_ || !(absoluteOpacity > 0)) return;
   if (dynamic_cast<const TDummy*>(&object) || dynamic_cast<const TLight*>(&object)) return;
@@ -186,7 +190,8 @@ void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& abs
   } else {
     item.Mesh = UnitMesh(object);
     if (!item.Mesh) return;
-    item.Model = ToColumnMajor(TMatrix3D::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
+    item.Model =
+        ToColumnMajor(TMatrix3D::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
     item.Count[0] = item.Mesh->IndexCount();
     if (auto* wire = dynamic_cast<const TStrokeCube*>(&object)) {
       float c[4];
@@ -261,11 +266,34 @@ void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
     glUniform1f(u_.Shininess, m.Shininess);
   }
   glUniform1i(u_.Textured, m.Texture ? 1 : 0);
-  // An untextured surface leaves the last texture bound: it is not sampled, and the driver need not
-  // build a second version of the shader for an empty texture unit.
-  if (m.Texture) glBindTexture(GL_TEXTURE_2D, m.Texture);
+  glBindTexture(GL_TEXTURE_2D, m.Texture);
   shown_ = m;
   shownValid_ = true;
+}
+
+// The scissored rectangle reset to the clear colour and the far depth by drawing: the driver's
+// own clear of part of an image draws with shaders of its own, built anew in every run, while
+// this one is the view's shader, built once and then found in the shader cache.
+void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4]) {
+  if (!plane_) plane_ = std::make_unique<TGpuMesh>(UnitPlaneMesh());
+  // Any point of the plane to the far plane, the plane four times the view: z = w = 1 in clip space.
+  const glm::mat4 toFar(glm::vec4(4, 0, 0, 0), glm::vec4(0, 4, 0, 0), glm::vec4(0, 0, 0, 0),
+                        glm::vec4(0, 0, 1, 1));
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthFunc(GL_ALWAYS);
+  glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
+  glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(toFar));
+  TSceneMaterial m;
+  m.Lit = false;
+  if (clear[3] > 0) m.Emissive = glm::vec3(clear[0], clear[1], clear[2]) / clear[3];
+  SetMaterial(m);
+  glUniform1f(u_.Opacity, clear[3]);
+  plane_->Draw(GL_TRIANGLES);
+  glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
 }
 
 void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]) {
@@ -296,17 +324,16 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     }
     glUniform1i(u_.Texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    for (const TSceneItem& item : frame.Items)
-      if (item.Material[0].Texture) {
-        glBindTexture(GL_TEXTURE_2D, item.Material[0].Texture);
-        break;
-      }
     shownValid_ = false; // other programs drew since, and the texture unit is shared
   }
   for (const TPixelRect& r : damage.Rects()) {
     glScissor(r.X0, frame.Height - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!drawing) continue;
+    if (!drawing || damage.All()) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (!drawing) continue;
+    } else {
+      ClearInside(frame, clear);
+    }
     for (const TSceneItem& item : frame.Items) {
       if (!item.Bounds.Intersects(r)) continue;
       glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(item.Model));

@@ -85,6 +85,7 @@ private:
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
   void Bound(TSceneItem& item) const;
   void SetMaterial(const TSceneMaterial& material);
+  void ClearInside(const TSceneFrame& frame, const float clear[4]);
 
   TGlLog& log_;
   TFontLibrary* fonts_;

@@ -88,7 +88,8 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   TViewImageRef ImageOf(const TViewport3D& view) override {
     for (auto& image : Views)
       if (image->View == &view && image->Drawn && image->Target.Ok())
-        return {image->Target.Texture(), image->Target.Samples(), image->Target.Width(), image->Target.Height()};
+        return {image->Target.Texture(), image->Target.Samples(), image->Target.Width(),
+                image->Target.Height()};
     return {};
   }
 
@@ -140,9 +141,9 @@ struct TWindowRenderer::TImpl : TViewImageSource {
                   int(std::ceil(left + d.X1 * sx)) + 1, int(std::ceil(top + d.Y1 * sy)) + 1});
   }
 
-  // Everything is recorded and compared first, then drawn in one go: the views' images, then the
-  // window. The driver may run the two passes back to back (llvmpipe's threads, woken for the first,
-  // find the second waiting).
+  // Everything is recorded and compared first, then drawn in one go, the views' images before the
+  // window that shows them, so a driver that draws on threads of its own gets the two passes back to
+  // back.
   void Draw(TForm& form, int pixelWidth, int pixelHeight, bool keepsPixels) {
     if (!Ready) Init();
     ++Frame;
@@ -193,6 +194,28 @@ const TDamage& TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelH
 
 void TWindowRenderer::ForgetPixels() {
   impl_->Forget = true;
+}
+
+namespace {
+
+void LoadFaces(const TFmxObject& object, TFontLibrary& fonts) {
+  if (auto* label = dynamic_cast<const TLabel*>(&object)) {
+    const TTextSettings& t = label->TextSettings;
+    fonts.Face({t.Bold, t.Italic, t.Underline});
+  }
+  for (const auto& child : object.Children())
+    LoadFaces(*child, fonts);
+}
+
+} // namespace
+
+void TWindowRenderer::Prepare(const TForm& form) {
+  if (!impl_->Ready || !impl_->Fonts) return;
+  try {
+    LoadFaces(form, *impl_->Fonts);
+  } catch (const std::exception& e) {
+    impl_->Log.Once(std::string("a font could not be loaded ahead: ") + e.what());
+  }
 }
 
 int TWindowRenderer::ViewSamples() const {

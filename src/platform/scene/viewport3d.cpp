@@ -30,8 +30,7 @@ void TViewport3D::Guard(const std::function<void()>& handler) {
 void TViewport3D::RenderFrame(TSceneRenderer* renderer) {
   needsRedraw_ = false;
   for (const auto& child : Children())
-    if (auto* object = dynamic_cast<TControl3D*>(child.get()))
-      DrawTree(object, TMatrix3D::Identity(), 1, renderer);
+    if (TControl3D* object = child->AsControl3D()) DrawTree(object, TMatrix3D::Identity(), 1, renderer);
 }
 
 void TViewport3D::DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, float parentOpacity,

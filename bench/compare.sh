@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Whole-process figures of the game against a baseline that only clears and presents a window of the
+# same size 100 times a second: builds the release preset with the benchmarks, then runs the game's
+# own loop (rondelo_tick_driver: a match in play) at 4, 2 and 1 samples and the baseline, taking
+# turns, RUNS times each, and prints the medians and their ratios. Also times the headless replay
+# of a million ticks. Starts its own Xvfb when there is no display.
+#
+#   bench/compare.sh                 RUNS=5 runs of SECONDS_PER_RUN=30 s each
+#   RUNS=3 SECONDS_PER_RUN=10 bench/compare.sh
+#   SUMMARY_ONLY=1 bench/compare.sh  the table again from the last runs' files
+#
+# CPU and peak memory come from /usr/bin/time -v (user + system time over the elapsed time, maximum
+# resident set size); ticks and start-up (exec to the first presented frame) from the programs
+# themselves. One run of each program comes first, unrecorded, so that the driver's shader cache
+# (~/.cache/mesa_shader_cache) is warm as it is on any machine that has run the game before.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+RUNS=${RUNS:-5}
+SECONDS_PER_RUN=${SECONDS_PER_RUN:-30}
+OUT=${OUT:-build/release/compare}
+
+BIN=build/release/bench
+if [ -z "${SUMMARY_ONLY:-}" ]; then
+  cmake --preset release -DRONDELO_BENCH=ON >/dev/null
+  cmake --build --preset release >/dev/null
+  mkdir -p "$OUT"
+  rm -f "$OUT"/*.txt
+
+  xvfb_pid=""
+  cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+  trap cleanup EXIT
+  if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 90 140); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
+      xvfb_pid=$!
+      export DISPLAY=":$n"
+      break
+    done
+    [ -n "$xvfb_pid" ] || { echo "compare.sh: no free X display number" >&2; exit 1; }
+    for _ in $(seq 1 100); do
+      xdpyinfo >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+  fi
+
+  # run NAME COMMAND...: one timed run; the program's line and time's report go to $OUT/NAME.txt.
+  run() {
+    local name=$1; shift
+    local line time_file="$OUT/time.tmp"
+    line=$(/usr/bin/time -v -o "$time_file" "$@" --launched-at "$EPOCHREALTIME" 2>/dev/null | tail -n 1)
+    awk -v line="$line" '
+      /User time/ {u = $NF} /System time/ {s = $NF} /Maximum resident/ {rss = $NF}
+      /Elapsed \(wall clock\)/ { n = split($NF, p, ":"); e = 0; for (i = 1; i <= n; i++) e = e * 60 + p[i] }
+      END { printf "%s time_cpu_per_s=%.4f time_peak_rss_kib=%d\n", line, (u + s) / e, rss }' "$time_file" \
+      >> "$OUT/$name.txt"
+  }
+
+  echo "warming up (shader cache) ..." >&2
+  "$BIN/rondelo_baseline" --seconds 1 >/dev/null 2>&1 || true
+  "$BIN/rondelo_tick_driver" --seconds 1 >/dev/null 2>&1 || true
+  for i in $(seq 1 "$RUNS"); do
+    echo "run $i of $RUNS ($SECONDS_PER_RUN s each) ..." >&2
+    run baseline "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
+    run game4 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 4
+    run game2 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 2
+    run game1 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 1
+  done
+  for i in $(seq 1 "$RUNS"); do
+    start=$EPOCHREALTIME
+    printf 'call actJouerExecute\nticks 1000000\ndump\n' | build/release/rondelo-replay --seed 3 >/dev/null
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "replay_s=%.3f\n", b - a }' >> "$OUT/replay.txt"
+  done
+fi
+
+# median FILE KEY: the median of KEY=value over the lines of FILE.
+median() {
+  grep -o "$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g |
+    awk '{v[NR] = $1} END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+# worst FILE KEY: the largest KEY=value over the lines of FILE.
+worst() { grep -o "$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g | tail -n 1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal ? "yes" : "no") }'; }
+
+b=$OUT/baseline.txt g=$OUT/game4.txt
+cpu_b=$(median "$b" time_cpu_per_s) rss_b=$(median "$b" time_peak_rss_kib) start_b=$(median "$b" start_ms)
+cpu4=$(median "$g" time_cpu_per_s) cpu2=$(median "$OUT/game2.txt" time_cpu_per_s)
+cpu1=$(median "$OUT/game1.txt" time_cpu_per_s)
+rss4=$(median "$g" time_peak_rss_kib) start4=$(median "$g" start_ms)
+rate=$(median "$g" median_rate) p99=$(worst "$g" p99_ms) longest=$(worst "$g" max_ms)
+lost=$(grep -o "lost=[0-9]*" "$g" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
+replay=$(median "$OUT/replay.txt" replay_s)
+rate_off=$(awk -v r="$rate" 'BEGIN { d = (r - 100) / 100 * 100; printf "%.2f", d < 0 ? -d : d }')
+
+echo
+echo "Medians of $RUNS runs of $SECONDS_PER_RUN s each on $(grep -o 'renderer=[^ ]*' "$g" | head -n 1 | cut -d= -f2 | tr _ ' ')"
+printf '%-44s %12s %12s %8s %-22s %s\n' "measure" "game" "baseline" "ratio" "goal" "met"
+printf '%-44s %12s %12s %8s %-22s %s\n' "tick rate, median (per s)" "$rate" "-" "-" "within 0.5 % of 100" \
+  "$(verdict "$rate_off" 0.5)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "tick interval, 99th percentile, worst run (ms)" "$p99" "-" "-" "< 11" \
+  "$(verdict "$p99" 10.999)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "tick interval, longest (ms)" "$longest" "-" "-" "-" "-"
+printf '%-44s %12s %12s %8s %-22s %s\n' "ticks lost, all runs" "$lost" "-" "-" "0" "$(verdict "$lost" 0)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples" "$cpu4" "$cpu_b" "$(ratio "$cpu4" "$cpu_b")" \
+  "ratio <= 1.5" "$(verdict "$(ratio "$cpu4" "$cpu_b")" 1.5)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 2 samples" "$cpu2" "$cpu_b" "$(ratio "$cpu2" "$cpu_b")" "-" "-"
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 1 sample" "$cpu1" "$cpu_b" "$(ratio "$cpu1" "$cpu_b")" "-" "-"
+printf '%-44s %12s %12s %8s %-22s %s\n' "start, exec to first presented frame (ms)" "$start4" "$start_b" \
+  "$(ratio "$start4" "$start_b")" "< 150, ratio <= 1.3" \
+  "$(awk -v s="$start4" -v r="$(ratio "$start4" "$start_b")" 'BEGIN { print (s < 150 && r <= 1.3 ? "yes" : "no") }')"
+printf '%-44s %12s %12s %8s %-22s %s\n' "peak resident memory (KiB)" "$rss4" "$rss_b" "$(ratio "$rss4" "$rss_b")" \
+  "ratio <= 1.2" "$(verdict "$(ratio "$rss4" "$rss_b")" 1.2)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "headless replay, 10^6 ticks (s)" "$replay" "-" "-" "< 2" "$(verdict "$replay" 1.999)"
+echo
+echo "Every run's own line: $OUT/{baseline,game4,game2,game1,replay}.txt"
