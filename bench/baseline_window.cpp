@@ -1,18 +1,53 @@
 // rondelo_baseline: the floor any GL game pays on this machine. The game's window (345 x 540, an
 // OpenGL 3.3 core context made the same way) cleared and presented 100 times a second by the same
 // kind of loop as the game's host, and nothing else. Runs --seconds S (30) and prints one line:
-// start (exec to the first presented frame), CPU seconds per second, peak RSS.
+// start (exec to the first presented frame), CPU seconds per second, peak RSS, timer events late.
+// --shaded: each frame is one triangle drawn over the window with the simplest shader program
+// instead of a clear, the floor of a program that draws anything with a shader: the driver's
+// compiler and code generator, loaded and run, are in its start-up and memory.
 #include "platform/app/sdl_pacing.h"
 #include "process_stats.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+namespace {
+
+// One triangle that covers the window, its colour from a uniform.
+GLuint ShadedProgram() {
+  const char* vertex = "#version 330 core\n"
+                       "void main() {\n"
+                       "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+                       "  gl_Position = vec4(p, 0.0, 1.0);\n"
+                       "}\n";
+  const char* fragment = "#version 330 core\n"
+                         "uniform vec4 colour;\n"
+                         "out vec4 result;\n"
+                         "void main() { result = colour; }\n";
+  const GLuint program = glCreateProgram();
+  for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+  }
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  return linked ? program : 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   const bench::TExecClock exec(bench::NumberOption(argc, argv, "--launched-at", 0));
   const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
+  const bool shaded = bench::HasOption(argc, argv, "--shaded");
   const double atMain = exec.Elapsed();
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
@@ -34,13 +69,24 @@ int main(int argc, char** argv) {
   }
   SDL_GL_SetSwapInterval(0);
   const double atContext = exec.Elapsed();
+  GLuint program = 0, vertexArray = 0;
+  if (shaded) {
+    program = ShadedProgram();
+    if (!program) {
+      std::fprintf(stderr, "rondelo_baseline: the shader program did not link\n");
+      return 1;
+    }
+    glGenVertexArrays(1, &vertexArray);
+  }
   SDL_ShowWindow(window);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 period = frequency / 100;
   Uint64 due = SDL_GetPerformanceCounter() + period;
   double start = -1, cpuAtFirst = 0, wallAtFirst = 0;
-  long frames = 0;
+  long frames = 0, lost = 0;
+  Uint64 lastTimer = 0;
+  double longest = 0;
   bool quit = false;
   while (!quit) {
     SDL_Event e;
@@ -49,14 +95,29 @@ int main(int argc, char** argv) {
         quit = quit || e.type == SDL_QUIT;
       while (SDL_PollEvent(&e));
     }
-    if (SDL_GetPerformanceCounter() < due) continue;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < due) continue;
+    // Timer events late by a whole period with nothing drawn: what the machine itself loses.
+    if (lastTimer) {
+      const double dt = double(now - lastTimer) / double(frequency);
+      longest = std::max(longest, dt);
+      if (dt > 1.5 * 0.01) lost += std::lround(dt / 0.01) - 1;
+    }
+    lastTimer = now;
     due += period;
     if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     glViewport(0, 0, w, h);
-    glClearColor(0.0f, 0.5f, 0.7f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (shaded) {
+      glUseProgram(program);
+      glUniform4f(glGetUniformLocation(program, "colour"), 0.0f, 0.5f, 0.7f, 1.0f);
+      glBindVertexArray(vertexArray);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+      glClearColor(0.0f, 0.5f, 0.7f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     SDL_GL_SwapWindow(window);
     ++frames;
     if (start < 0) {
@@ -68,10 +129,11 @@ int main(int argc, char** argv) {
   }
   const double wall = bench::ClockSeconds(CLOCK_MONOTONIC) - wallAtFirst;
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirst;
-  std::printf("program=baseline start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
-              "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f\n",
-              start * 1000, exec.Precise() ? 1 : 0, frames, double(frames - 1) / wall, cpu / wall,
-              bench::PeakRssKiB(), atMain * 1000, atContext * 1000, start * 1000);
+  std::printf("program=%s start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
+              "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f max_ms=%.3f lost=%ld\n",
+              shaded ? "baseline_shaded" : "baseline", start * 1000, exec.Precise() ? 1 : 0, frames,
+              double(frames - 1) / wall, cpu / wall, bench::PeakRssKiB(), atMain * 1000, atContext * 1000,
+              start * 1000, longest * 1000, lost);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

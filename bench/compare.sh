@@ -11,7 +11,10 @@
 #
 # CPU and peak memory come from /usr/bin/time -v (user + system time over the elapsed time, maximum
 # resident set size); ticks and start-up (exec to the first presented frame) from the programs
-# themselves. One run of each program comes first, unrecorded, so that the driver's shader cache
+# themselves. The game asks Mesa's software renderer for at most 4 drawing threads; the baseline runs
+# as it is, and once more with the game's thread count, for the ratio between equals. A third
+# baseline draws one triangle with the simplest shader instead of clearing: the floor of start-up and
+# memory for any program that draws with a shader, since the clear alone loads no shader compiler. One run of each program comes first, unrecorded, so that the driver's shader cache
 # (~/.cache/mesa_shader_cache) is warm as it is on any machine that has run the game before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,6 +66,9 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   for i in $(seq 1 "$RUNS"); do
     echo "run $i of $RUNS ($SECONDS_PER_RUN s each) ..." >&2
     run baseline "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
+    LP_NUM_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))} \
+      run baseline_threads "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
+    run baseline_shaded "$BIN/rondelo_baseline" --shaded --seconds "$SECONDS_PER_RUN"
     run game4 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 4
     run game2 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 2
     run game1 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 1
@@ -86,6 +92,11 @@ verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal ? "yes" : "no")
 
 b=$OUT/baseline.txt g=$OUT/game4.txt
 cpu_b=$(median "$b" time_cpu_per_s) rss_b=$(median "$b" time_peak_rss_kib) start_b=$(median "$b" start_ms)
+cpu_bt=$(median "$OUT/baseline_threads.txt" time_cpu_per_s)
+bs=$OUT/baseline_shaded.txt
+cpu_bs=$(median "$bs" time_cpu_per_s) rss_bs=$(median "$bs" time_peak_rss_kib) start_bs=$(median "$bs" start_ms)
+lost_drawing=$(grep -o "lost_to_drawing=[0-9]*" "$g" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
+lost_b=$(grep -o "lost=[0-9]*" "$b" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
 cpu4=$(median "$g" time_cpu_per_s) cpu2=$(median "$OUT/game2.txt" time_cpu_per_s)
 cpu1=$(median "$OUT/game1.txt" time_cpu_per_s)
 rss4=$(median "$g" time_peak_rss_kib) start4=$(median "$g" start_ms)
@@ -102,9 +113,13 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "tick rate, median (per s)" "$rate" "-" 
 printf '%-44s %12s %12s %8s %-22s %s\n' "tick interval, 99th percentile, worst run (ms)" "$p99" "-" "-" "< 11" \
   "$(verdict "$p99" 10.999)"
 printf '%-44s %12s %12s %8s %-22s %s\n' "tick interval, longest (ms)" "$longest" "-" "-" "-" "-"
-printf '%-44s %12s %12s %8s %-22s %s\n' "ticks lost, all runs" "$lost" "-" "-" "0" "$(verdict "$lost" 0)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "ticks lost, all runs" "$lost" "$lost_b" "-" "0" "$(verdict "$lost" 0)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "  of which a frame being drawn held back" "$lost_drawing" "-" "-" "0" \
+  "$(verdict "$lost_drawing" 0)"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples" "$cpu4" "$cpu_b" "$(ratio "$cpu4" "$cpu_b")" \
   "ratio <= 1.5" "$(verdict "$(ratio "$cpu4" "$cpu_b")" 1.5)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples, baseline same threads" "$cpu4" "$cpu_bt" \
+  "$(ratio "$cpu4" "$cpu_bt")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 2 samples" "$cpu2" "$cpu_b" "$(ratio "$cpu2" "$cpu_b")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 1 sample" "$cpu1" "$cpu_b" "$(ratio "$cpu1" "$cpu_b")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "start, exec to first presented frame (ms)" "$start4" "$start_b" \
@@ -112,6 +127,12 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "start, exec to first presented frame (m
   "$(awk -v s="$start4" -v r="$(ratio "$start4" "$start_b")" 'BEGIN { print (s < 150 && r <= 1.3 ? "yes" : "no") }')"
 printf '%-44s %12s %12s %8s %-22s %s\n' "peak resident memory (KiB)" "$rss4" "$rss_b" "$(ratio "$rss4" "$rss_b")" \
   "ratio <= 1.2" "$(verdict "$(ratio "$rss4" "$rss_b")" 1.2)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "start against the shaded baseline (ms)" "$start4" "$start_bs" \
+  "$(ratio "$start4" "$start_bs")" "-" "-"
+printf '%-44s %12s %12s %8s %-22s %s\n' "memory against the shaded baseline (KiB)" "$rss4" "$rss_bs" \
+  "$(ratio "$rss4" "$rss_bs")" "-" "-"
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU against the shaded baseline" "$cpu4" "$cpu_bs" \
+  "$(ratio "$cpu4" "$cpu_bs")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "headless replay, 10^6 ticks (s)" "$replay" "-" "-" "< 2" "$(verdict "$replay" 1.999)"
 echo
-echo "Every run's own line: $OUT/{baseline,game4,game2,game1,replay}.txt"
+echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,game4,game2,game1,replay}.txt"

@@ -83,4 +83,11 @@ inline const char* TextOption(int argc, char** argv, const char* name) {
   return nullptr;
 }
 
+// "--name" alone on the command line.
+inline bool HasOption(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return true;
+  return false;
+}
+
 } // namespace bench

@@ -2,9 +2,11 @@
 // them) with a match in play from the start, timed from inside. Every tick's timestamp is taken in
 // a wrapper around the main loop's per-tick handler; after --seconds S (30) an SDL_QUIT ends the loop.
 // A match that ends is started again, so the whole run is play. Prints one line: tick rate and
-// intervals, ticks lost, start (exec to the first presented frame), CPU seconds per second from the
-// first tick on, peak RSS. --samples 1|2|4 sets the 3D view's anti-aliasing (by default 4, the
-// game's own).
+// intervals, ticks lost (and how many of them a frame still being drawn held back), start (exec to the first
+// presented frame), CPU seconds per second from the first tick on, peak RSS. --samples 1|2|4 sets the 3D
+// view's anti-aliasing (by default 4, the game's own). --intervals FILE writes every interval in ms; --trace
+// FILE every tick and presented frame in order, in ms from the first tick, to see what a late tick waited
+// for.
 //
 // The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
 // fade-in) are not timer misses: the interval that spans one is counted apart.
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
   const int samples = int(bench::NumberOption(argc, argv, "--samples", 4));
   const char* intervalsFile = bench::TextOption(argc, argv, "--intervals");
+  const char* traceFile = bench::TextOption(argc, argv, "--trace");
   // Where start-up goes: ms from exec to main, to the host (window and context made), to the built
   // form, through its creation handler, to the first presented frame.
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
@@ -60,8 +63,11 @@ int main(int argc, char** argv) {
   double start = -1, cpuAtFirstTick = 0;
   std::string renderer = "unknown";
   long frames = 0;
+  std::vector<Uint64> presented; // when each frame was out
+  presented.reserve(std::size_t(seconds * 200) + 1000);
   host.OnPresented = [&] {
     ++frames;
+    if (presented.size() < presented.capacity()) presented.push_back(SDL_GetPerformanceCounter());
     if (start < 0) start = exec.Elapsed();
   };
 
@@ -113,7 +119,7 @@ int main(int argc, char** argv) {
   const double period = TAnimationClock::TimerPeriodMs / 1000.0;
   std::vector<double> intervals; // seconds, pauses of the rules left out
   double pausedTime = 0;
-  long lost = 0;
+  long lost = 0, lostToDrawing = 0;
   for (std::size_t i = 1; i < log.Stamps.size(); ++i) {
     const double dt = double(log.Stamps[i] - log.Stamps[i - 1]) / frequency;
     if (log.AfterPause[i]) {
@@ -121,11 +127,32 @@ int main(int argc, char** argv) {
       continue;
     }
     intervals.push_back(dt);
-    if (dt > 1.5 * period) lost += std::lround(dt / period) - 1;
+    if (dt > 1.5 * period) {
+      const long missed = std::lround(dt / period) - 1;
+      lost += missed;
+      // Drawing's fault when the frame after the earlier tick was still being drawn when the next
+      // tick fell due; otherwise the loop woke late on a machine busy elsewhere.
+      const auto frame = std::upper_bound(presented.begin(), presented.end(), log.Stamps[i - 1]);
+      if (frame != presented.end() && *frame < log.Stamps[i] &&
+          double(*frame - log.Stamps[i - 1]) / frequency > period)
+        lostToDrawing += missed;
+    }
   }
   const double span = double(log.Stamps.back() - log.Stamps.front()) / frequency;
   const double median = Percentile(intervals, 0.5), p99 = Percentile(intervals, 0.99);
   const double longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
+  if (traceFile)
+    if (FILE* f = std::fopen(traceFile, "w")) { // ms since the first tick: "tick T" and "frame T" in order
+      const Uint64 origin = log.Stamps.front();
+      auto ms = [&](Uint64 t) { return (double(t) - double(origin)) * 1000 / frequency; };
+      std::size_t j = 0;
+      for (std::size_t i = 0; i < log.Stamps.size(); ++i) {
+        for (; j < presented.size() && presented[j] < log.Stamps[i]; ++j)
+          std::fprintf(f, "frame %.3f\n", ms(presented[j]));
+        std::fprintf(f, "tick %.3f%s\n", ms(log.Stamps[i]), log.AfterPause[i] ? " after-pause" : "");
+      }
+      std::fclose(f);
+    }
   if (intervalsFile)
     if (FILE* f = std::fopen(intervalsFile, "w")) {
       for (double dt : intervals)
@@ -133,13 +160,14 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
   std::printf("program=game samples=%d ticks=%zu play_s=%.2f median_rate=%.3f mean_rate=%.3f "
-              "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld pauses_s=%.2f restarts=%d frames=%ld "
+              "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld lost_to_drawing=%ld pauses_s=%.2f restarts=%d "
+              "frames=%ld "
               "start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld "
               "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f renderer=%s\n",
               samples, log.Stamps.size(), span - pausedTime, 1 / median,
               double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000, lost,
-              pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0, cpu / span,
-              bench::PeakRssKiB(), phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000,
-              start * 1000, renderer.c_str());
+              lostToDrawing, pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0,
+              cpu / span, bench::PeakRssKiB(), phases[0] * 1000, phases[1] * 1000, phases[2] * 1000,
+              phases[3] * 1000, start * 1000, renderer.c_str());
   return 0;
 }

@@ -12,7 +12,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -59,6 +61,15 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
   default:
     return false;
   }
+}
+
+// Mesa's software renderer draws each pass on as many threads as there are CPUs and wakes them all,
+// however little the pass draws. For a window this small a few threads draw a whole frame in a few
+// milliseconds, and a frame of play, which changes a few hundred pixels, costs far less CPU with
+// fewer of them to wake. Hardware drivers ignore the setting; one the user chose is kept.
+void LimitSoftwareRendererThreads() {
+  const int threads = std::max(1, std::min(4, SDL_GetCPUCount()));
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 } // namespace
@@ -184,6 +195,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   impl_->Sensors.AddBackend(std::move(gamepads));
   app.Sensors = &impl_->Sensors;
 
+  LimitSoftwareRendererThreads(); // before the driver is loaded
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     return;
