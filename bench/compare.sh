@@ -11,7 +11,7 @@
 #
 # CPU and peak memory come from /usr/bin/time -v (user + system time over the elapsed time, maximum
 # resident set size); ticks and start-up (exec to the first presented frame) from the programs
-# themselves. The game asks Mesa's software renderer for at most 4 drawing threads; the baseline runs
+# themselves. The game asks Mesa's software renderer for at most 6 drawing threads; the baseline runs
 # as it is, and once more with the game's thread count, for the ratio between equals. A third
 # baseline draws one triangle with the simplest shader instead of clearing: the floor of start-up and
 # memory for any program that draws with a shader, since the clear alone loads no shader compiler. One run of each program comes first, unrecorded, so that the driver's shader cache
@@ -66,7 +66,7 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   for i in $(seq 1 "$RUNS"); do
     echo "run $i of $RUNS ($SECONDS_PER_RUN s each) ..." >&2
     run baseline "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
-    LP_NUM_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))} \
+    LP_NUM_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))} \
       run baseline_threads "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
     run baseline_shaded "$BIN/rondelo_baseline" --shaded --seconds "$SECONDS_PER_RUN"
     run game4 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 4

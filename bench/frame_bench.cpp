@@ -7,6 +7,7 @@
 // the GL driver's own threads count (on llvmpipe they do most of the drawing); "allocs" counts
 // heap allocations per iteration, which should be none once the game is under way.
 #include "platform/app/offscreen_window.h"
+#include "platform/app/renderer_threads.h"
 #include "platform/headless_host.h"
 #include "principale.h"
 
@@ -170,4 +171,11 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 #pragma GCC diagnostic pop
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  LimitSoftwareRendererThreads(); // as the game's host does
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

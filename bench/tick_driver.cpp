@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   const int samples = int(bench::NumberOption(argc, argv, "--samples", 4));
   const char* intervalsFile = bench::TextOption(argc, argv, "--intervals");
   const char* traceFile = bench::TextOption(argc, argv, "--trace");
+  const bool home = bench::HasOption(argc, argv, "--home");
   // Where start-up goes: ms from exec to main, to the host (window and context made), to the built
   // form, through its creation handler, to the first presented frame.
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     game.affichage3D->SetMultisample(samples >= 4   ? TMultisample::FourSamples
                                      : samples >= 2 ? TMultisample::TwoSamples
                                                     : TMultisample::None);
-    game.actJouerExecute(nullptr);
+    if (!home) game.actJouerExecute(nullptr);
 
     const TNotifyEvent process = game.aniBouclePrincipale->OnProcess;
     game.aniBouclePrincipale->OnProcess = [&, process](TFmxObject* s) {
@@ -159,12 +160,11 @@ int main(int argc, char** argv) {
         std::fprintf(f, "%.4f\n", dt * 1000);
       std::fclose(f);
     }
-  std::printf("program=game samples=%d ticks=%zu play_s=%.2f median_rate=%.3f mean_rate=%.3f "
-              "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld lost_to_drawing=%ld pauses_s=%.2f restarts=%d "
-              "frames=%ld "
-              "start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld "
+  std::printf("program=%s samples=%d ticks=%zu play_s=%.2f median_rate=%.3f mean_rate=%.3f "
+              "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld lost_to_drawing=%ld pauses_s=%.2f "
+              "restarts=%d frames=%ld start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld "
               "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f renderer=%s\n",
-              samples, log.Stamps.size(), span - pausedTime, 1 / median,
+              home ? "game_home" : "game", samples, log.Stamps.size(), span - pausedTime, 1 / median,
               double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000, lost,
               lostToDrawing, pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0,
               cpu / span, bench::PeakRssKiB(), phases[0] * 1000, phases[1] * 1000, phases[2] * 1000,

@@ -2,6 +2,7 @@
 // events dispatched one at a time, one frame after anything changed, sleeping in between.
 #include "platform/app/sdl_host.h"
 
+#include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
 #include "platform/app/sub_buffer_presenter.h"
@@ -12,9 +13,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -61,15 +60,6 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
   default:
     return false;
   }
-}
-
-// Mesa's software renderer draws each pass on as many threads as there are CPUs and wakes them all,
-// however little the pass draws. For a window this small a few threads draw a whole frame in a few
-// milliseconds, and a frame of play, which changes a few hundred pixels, costs far less CPU with
-// fewer of them to wake. Hardware drivers ignore the setting; one the user chose is kept.
-void LimitSoftwareRendererThreads() {
-  const int threads = std::max(1, std::min(4, SDL_GetCPUCount()));
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 } // namespace
