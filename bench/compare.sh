@@ -30,23 +30,8 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   mkdir -p "$OUT"
   rm -f "$OUT"/*.txt
 
-  xvfb_pid=""
-  cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-  trap cleanup EXIT
-  if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 140); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      break
-    done
-    [ -n "$xvfb_pid" ] || { echo "compare.sh: no free X display number" >&2; exit 1; }
-    for _ in $(seq 1 100); do
-      xdpyinfo >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-  fi
+  source scripts/display.bash
+  ensure_display compare.sh
 
   # run NAME COMMAND...: one timed run; the program's line and time's report go to $OUT/NAME.txt.
   run() {
