@@ -76,6 +76,7 @@ struct TSdlHost::TImpl {
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
   bool Prepared = false; // the renderer has loaded ahead what later frames need
+  int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
   bool Ok = false;
 
   ~TImpl() {
@@ -106,6 +107,14 @@ struct TSdlHost::TImpl {
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
     const bool inParts = Presenter->Ok();
+    if (inParts && (pw != PresentedWidth || ph != PresentedHeight)) {
+      // Some drivers (Mesa's software one) take a new window size for their buffers only at a swap;
+      // copying parts of a buffer still at the old size would miss the window or fall outside it.
+      SDL_GL_SwapWindow(Window);
+      Renderer->ForgetPixels();
+    }
+    PresentedWidth = pw;
+    PresentedHeight = ph;
     const TDamage& damage = Renderer->DrawForm(form, pw, ph, inParts);
     form.Painted();
     if (inParts) {
@@ -216,6 +225,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
     return;
   }
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
+  SDL_GL_GetDrawableSize(impl_->Window, &impl_->PresentedWidth, &impl_->PresentedHeight);
   impl_->Renderer = std::make_unique<TWindowRenderer>();
   impl_->Presenter = std::make_unique<TSubBufferPresenter>(impl_->Window);
   impl_->Ok = true;
