@@ -57,6 +57,7 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
     run game4 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 4
     run game2 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 2
     run game1 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 1
+    run game_unmapped "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --unmapped
   done
   for i in $(seq 1 "$RUNS"); do
     start=$EPOCHREALTIME
@@ -84,6 +85,8 @@ lost_drawing=$(grep -o "lost_to_drawing=[0-9]*" "$g" | cut -d= -f2 | awk '{s += 
 lost_b=$(grep -o "lost=[0-9]*" "$b" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
 cpu4=$(median "$g" time_cpu_per_s) cpu2=$(median "$OUT/game2.txt" time_cpu_per_s)
 cpu1=$(median "$OUT/game1.txt" time_cpu_per_s)
+cpu_unmapped=$(median "$OUT/game_unmapped.txt" time_cpu_per_s)
+rate_unmapped=$(median "$OUT/game_unmapped.txt" median_rate)
 rss4=$(median "$g" time_peak_rss_kib) start4=$(median "$g" start_ms)
 rate=$(median "$g" median_rate) p99=$(worst "$g" p99_ms) longest=$(worst "$g" max_ms)
 lost=$(grep -o "lost=[0-9]*" "$g" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
@@ -107,6 +110,9 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples, baseline same t
   "$(ratio "$cpu4" "$cpu_bt")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 2 samples" "$cpu2" "$cpu_b" "$(ratio "$cpu2" "$cpu_b")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 1 sample" "$cpu1" "$cpu_b" "$(ratio "$cpu1" "$cpu_b")" "-" "-"
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, window unmapped, match" "$cpu_unmapped" "-" "-" "<= 0.05" \
+  "$(verdict "$cpu_unmapped" 0.05)"
+printf '%-44s %12s %12s %8s %-22s %s\n' "tick rate, window unmapped (per s)" "$rate_unmapped" "-" "-" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "start, exec to first presented frame (ms)" "$start4" "$start_b" \
   "$(ratio "$start4" "$start_b")" "< 150, ratio <= 1.3" \
   "$(awk -v s="$start4" -v r="$(ratio "$start4" "$start_b")" 'BEGIN { print (s < 150 && r <= 1.3 ? "yes" : "no") }')"
@@ -120,4 +126,4 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "CPU against the shaded baseline" "$cpu4
   "$(ratio "$cpu4" "$cpu_bs")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "headless replay, 10^6 ticks (s)" "$replay" "-" "-" "< 2" "$(verdict "$replay" 1.999)"
 echo
-echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,game4,game2,game1,replay}.txt"
+echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,game4,game2,game1,game_unmapped,replay}.txt"

@@ -6,7 +6,7 @@
 // presented frame), CPU seconds per second from the first tick on, peak RSS. --samples 1|2|4 sets the 3D
 // view's anti-aliasing (by default 4, the game's own). --intervals FILE writes every interval in ms; --trace
 // FILE every tick and presented frame in order, in ms from the first tick, to see what a late tick waited
-// for.
+// for. --unmapped hides the window once its first frame is out: the cost of a game left minimised.
 //
 // The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
 // fade-in) are not timer misses: the interval that spans one is counted apart.
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   const char* intervalsFile = bench::TextOption(argc, argv, "--intervals");
   const char* traceFile = bench::TextOption(argc, argv, "--trace");
   const bool home = bench::HasOption(argc, argv, "--home");
+  const bool unmapped = bench::HasOption(argc, argv, "--unmapped");
   // Where start-up goes: ms from exec to main, to the host (window and context made), to the built
   // form, through its creation handler, to the first presented frame.
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
@@ -69,7 +70,10 @@ int main(int argc, char** argv) {
   host.OnPresented = [&] {
     ++frames;
     if (presented.size() < presented.capacity()) presented.push_back(SDL_GetPerformanceCounter());
-    if (start < 0) start = exec.Elapsed();
+    if (start < 0) {
+      start = exec.Elapsed();
+      if (unmapped) SDL_HideWindow(SDL_GL_GetCurrentWindow());
+    }
   };
 
   const TNotifyEvent formCreate = game.OnCreate;
@@ -164,7 +168,10 @@ int main(int argc, char** argv) {
               "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld lost_to_drawing=%ld pauses_s=%.2f "
               "restarts=%d frames=%ld start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld "
               "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f renderer=%s\n",
-              home ? "game_home" : "game", samples, log.Stamps.size(), span - pausedTime, 1 / median,
+              home       ? "game_home"
+              : unmapped ? "game_unmapped"
+                         : "game",
+              samples, log.Stamps.size(), span - pausedTime, 1 / median,
               double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000, lost,
               lostToDrawing, pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0,
               cpu / span, bench::PeakRssKiB(), phases[0] * 1000, phases[1] * 1000, phases[2] * 1000,

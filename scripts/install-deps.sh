@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev
+  libsdl2-dev libx11-dev libepoxy-dev libglm-dev
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libglu1-mesa-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils openbox wmctrl
   libgl1-mesa-dri
 )
 

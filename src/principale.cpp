@@ -361,6 +361,21 @@ void TfPrincipale::btnOkClick(TFmxObject*) {
   aniBouclePrincipale->Pause = false;
 }
 
+// A window resized while the panel is out keeps it centred: across while it shows, and on its way
+// down or where it rests while it is open. Parked above the window, it waits for the next opening.
+void TfPrincipale::FormResize(TFmxObject*) {
+  if (!layOptions->Visible()) return;
+  const bool open = FloatAnimation1->StopValue != 0 - layOptions->Height();
+  const bool sliding = FloatAnimation1->Running();
+  if (!open && !sliding) return;
+  layOptions->SetX(float(PanelX()));
+  if (!open) return;
+  if (sliding)
+    FloatAnimation1->StopValue = float(PanelY());
+  else
+    layOptions->SetY(float(PanelY()));
+}
+
 void TfPrincipale::cbGyroActiveChange(TFmxObject*) {
   tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
 }

@@ -93,6 +93,7 @@ public:
 
   // Event handlers.
   void FormCreate(TFmxObject* Sender);
+  void FormResize(TFmxObject* Sender);
   void aniBouclePrincipaleProcess(TFmxObject* Sender);
   void aniBouclePrincipaleFinish(TFmxObject* Sender);
   void disparitionFinish(TFmxObject* Sender);

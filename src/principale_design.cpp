@@ -223,6 +223,7 @@ void TfPrincipale::BuildDesign() {
   Caption = "Rondelo";
   SetClientSize(345, 540);
   OnCreate = [this](TFmxObject* s) { FormCreate(s); };
+  OnResize = [this](TFmxObject* s) { FormResize(s); };
 
   TableImage = MakeTableImage();
   PlayIcon = MakePlayIcon();

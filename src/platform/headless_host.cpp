@@ -1,17 +1,6 @@
 // The headless host's timer events and frames.
 #include "platform/headless_host.h"
 
-namespace {
-
-void FindViews(TControl& control, std::vector<TViewport3D*>& views) {
-  for (const auto& child : control.Children()) {
-    if (auto* view = dynamic_cast<TViewport3D*>(child.get())) views.push_back(view);
-    if (TControl* c = child->AsControl()) FindViews(*c, views);
-  }
-}
-
-} // namespace
-
 THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
     : application_([this] { return double(milliseconds_) / 1000.0; }) {
   auto fake = std::make_unique<TFakeSensorBackend>();
@@ -26,7 +15,7 @@ THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
 }
 
 void THeadlessHost::Create(TForm& form) {
-  FindViews(form, views_);
+  views_ = ViewsIn(form);
   Dispatch([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
@@ -43,8 +32,7 @@ void THeadlessHost::FrameIfAsked(TForm& form) {
     if (form.NeedsPaint()) Painter(form);
     return;
   }
-  for (TViewport3D* view : views_)
-    if (view->NeedsRedraw()) view->RenderFrame(nullptr);
+  RenderUnseenFrames(views_);
   form.Painted();
 }
 

@@ -1,8 +1,8 @@
 // Frames drawn in parts are the frames drawn whole. The game runs in one off-screen window, which
 // redraws only what changed since its last frame; at moments chosen to change little or much (the
 // puck's steps, a goal's fades, a new score, the options panel sliding and its list opening, another
-// anti-aliasing level), a second window that has never drawn draws the same form whole, and the two
-// pictures must agree to the last bit.
+// anti-aliasing level, the window resized), a second window that has never drawn draws the same form whole,
+// and the two pictures must agree to the last bit.
 #include "gl_test_support.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
   // The form's client size sets the scale factor of any window it is drawn into.
   auto compare = [&](const char* moment) {
     const TBitmap parts = run.Frame();
-    TOffscreenWindow fresh(345, 540);
+    TOffscreenWindow fresh(run.window.Width(), run.window.Height());
     fresh.Draw(f);
     const TBitmap whole = fresh.Pixels();
     ASSERT_EQ(parts.Pixels.size(), whole.Pixels.size()) << moment;
@@ -28,6 +28,11 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
       run.window.SavePng(ArtifactPath(std::string("partial_") + moment + ".png"));
       fresh.SavePng(ArtifactPath(std::string("whole_") + moment + ".png"));
     }
+  };
+
+  auto resize = [&](int w, int h) {
+    ASSERT_TRUE(run.window.SetSize(w, h));
+    f.Resize(float(w), float(h), w, h);
   };
 
   struct TStep {
@@ -42,6 +47,12 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
        }},
       {"puck_steps", [&] { run.Ticks(25); }},
       {"more_steps", [&] { run.Ticks(3); }},
+      {"grown",
+       [&] {
+         resize(600, 900);
+         run.Ticks(1);
+       }},
+      {"grown_steps", [&] { run.Ticks(5); }},
       {"goal_fade",
        [&] {
          for (int i = 0; i < 400 && f.aniBouclePrincipale->Running(); ++i)
@@ -55,6 +66,11 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
          run.Ticks(20);
        }},
       {"panel_open", [&] { run.Ticks(40); }},
+      {"panel_recentred",
+       [&] {
+         resize(700, 540);
+         run.Ticks(2);
+       }},
       {"list_open",
        [&] {
          f.cbMultisample->SetDroppedDown(true);
@@ -74,6 +90,16 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
          run.Ticks(20);
        }},
       {"one_sample", [&] { run.Ticks(60); }},
+      {"shrunk",
+       [&] {
+         resize(300, 400);
+         run.Ticks(3);
+       }},
+      {"design_size_again",
+       [&] {
+         resize(345, 540);
+         run.Ticks(3);
+       }},
   };
   for (const TStep& step : steps) {
     step.Do();

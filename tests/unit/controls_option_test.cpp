@@ -38,6 +38,11 @@ struct TMouse {
     Up(x, y, b);
   }
   void Click(const TRectF& r) { Click((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+  // The window lost the pointer with the buttons held: the host ends the press for them.
+  void Cancel(float x, float y) {
+    Held = 0;
+    Form.CancelPress(x, y);
+  }
 };
 
 float CentreX(const TRectF& r) {
@@ -359,6 +364,39 @@ TEST(ControlComboBox, ThePointerSlidingAlongTheListChoosesTheItemUnderTheRelease
   f.Mouse.Up(380, 280);
   EXPECT_TRUE(f.Combo->DroppedDown);
   EXPECT_EQ(f.Combo->ItemIndex(), 2);
+}
+
+// --- A press the window loses --------------------------------------------------------------------
+
+// A press ended by the host (focus or pointer lost with the button held) ends what it started as
+// its release would, but chooses, clicks and drags nothing, there or later.
+TEST(ControlPressCancelled, EndsWhatThePressStartedWithoutAClick) {
+  {
+    TTrackBarForm f;
+    f.Mouse.Down(f.ClientX(6), 40);
+    f.Mouse.Move(f.ClientX(56), 40);
+    EXPECT_FLOAT_EQ(f.Bar->Value(), 2);
+    f.Mouse.Cancel(f.ClientX(56), 40);
+    EXPECT_FALSE(f.Form.Pressing());
+    f.Form.MouseMove(ssLeft, f.ClientX(106), 40); // SDL may still think the button is held
+    EXPECT_FLOAT_EQ(f.Bar->Value(), 2);
+  }
+  {
+    TComboForm f;
+    f.Mouse.Click(f.Combo->AbsoluteRect());
+    f.Mouse.Down(CentreX(f.Item(2)), CentreY(f.Item(2)));
+    f.Mouse.Cancel(CentreX(f.Item(2)), CentreY(f.Item(2)));
+    EXPECT_EQ(f.Combo->ItemIndex(), 0);
+    EXPECT_TRUE(f.Combo->DroppedDown);
+  }
+  {
+    TSmallForm f;
+    f.Mouse.Down(200, 150);
+    f.Mouse.Cancel(200, 150);
+    EXPECT_EQ(f.BackgroundClicks, 0);
+    f.Mouse.Click(200, 150); // and the next press and release click as ever
+    EXPECT_EQ(f.BackgroundClicks, 1);
+  }
 }
 
 // --- Repaints ------------------------------------------------------------------------------------

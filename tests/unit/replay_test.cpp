@@ -156,3 +156,16 @@ TEST(Replay, CommentsAndBlankLinesAreSkippedAndWaitsCarryTheirRemainder) {
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_DOUBLE_EQ(Number(run.Dumps.at(0), "time"), 0.02);
 }
+
+TEST(Replay, AResizedWindowKeepsTheOpenPanelCentredOnTheOuterSize) {
+  // Client 700 x 900 inside a frame of 710 x 930: the panel centres on the frame's size.
+  const TRun run =
+      Replay("call actOptionsExecute\nwait 600\nresize 700 900 710 930\ndump\nresize 345 540\ndump\n");
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(Number(run.Dumps.at(0), "layOptions.x"), 355 - 165);
+  EXPECT_EQ(Number(run.Dumps.at(0), "layOptions.y"), 465 - 160);
+  EXPECT_EQ(Number(run.Dumps.at(1), "layOptions.x"), 7);
+  EXPECT_EQ(Number(run.Dumps.at(1), "layOptions.y"), 110);
+  for (const char* bad : {"resize 700\n", "resize 700 900 710\n", "resize -1 900\n", "resize wide tall\n"})
+    EXPECT_EQ(Replay(bad).Status, 2) << bad;
+}

@@ -94,3 +94,98 @@ windows_named() {
       if xwininfo -id "$id" | grep -q 'IsViewable'; then echo "$id $w $h"; fi
     done
 }
+
+# --- The layout at any size -------------------------------------------------------------------------
+
+# has_size WINDOW W H: the client area is W x H now; has_width WINDOW W: it is W wide.
+has_size() { [ "$(client_size "$1")" = "$2 $3" ]; }
+has_width() { [ "$(client_size "$1" | cut -d' ' -f1)" = "$2" ]; }
+
+# resize_to WINDOW W H: asks for a client area of W x H and waits until the window has it.
+resize_to() {
+  xdotool windowsize "$1" "$2" "$3"
+  poll 10 has_size "$1" "$2" "$3"
+}
+
+bar_at() { colour_near "$1" "$2" "$3" 113 66 41 25; }                # the header bar's middle band
+slab_at() { local rgb; rgb=$(pixel "$1" "$2" "$3"); set -- $rgb; [ "$1" -gt $(($2 + 50)) ] && [ "$1" -gt $(($3 + 70)) ]; }
+backdrop_at() { local rgb; rgb=$(pixel "$1" "$2" "$3"); set -- $rgb; [ "$1" -lt 60 ] && [ "$3" -ge $(($1 + 10)) ]; }
+
+# light_in FILE X Y W H: some pixel of that rectangle is light (text or an icon).
+light_in() {
+  [ "$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format '%[fx:maxima>0.5]' info:)" = 1 ]
+}
+
+# laid_out FILE W H: a match as the layout places it at W x H: the header bar across the top with
+# its gear at the right end, the footer's text at the bottom right, and the table at rest, seen by
+# a camera whose vertical field of view is fixed (pixels scale with the height, centred across).
+laid_out() {
+  local f=$1 w=$2 h=$3 cx=$(($2 / 2))
+  bar_at "$f" "$cx" 25 && backdrop_at "$f" 4 25 && light_in "$f" $((w - 57)) 13 24 24 &&
+    light_in "$f" $((w - 100)) $((h - 13)) 90 10 &&
+    slab_at "$f" $((cx - 70 * h / 540)) $((280 * h / 540)) && slab_at "$f" $((cx + 70 * h / 540)) $((280 * h / 540)) &&
+    backdrop_at "$f" "$cx" $((h > 600 ? 70 * h / 540 : 70)) && backdrop_at "$f" "$cx" $((500 * h / 540)) &&
+    aquamarine_at "$f" "$cx" $((419 * h / 540))
+}
+
+# half N: N / 2 rounded, halves to the even neighbour (as the game rounds).
+half() { printf '%.0f' "$(awk "BEGIN { print $1 / 2 }")"; }
+
+# panel_centred FILE OW OH: the options panel where centring it on an outer window of OW x OH puts
+# it (client = outer less the frame): its title "Options" 25 pixels below its top, its tick (OK)
+# image 284 below, both across its middle.
+panel_centred() {
+  local x top
+  x=$(half "$2")
+  top=$(($(half "$3") - 160))
+  light_in "$1" $((x - 30)) $((top + 18)) 60 14 && light_in "$1" $((x - 2)) $((top + 270)) 5 28 &&
+    ! light_in "$1" $((x - 30)) $((top - 30)) 60 14
+}
+
+# start_match WINDOW: the play image clicked, and the first serve seen in the score.
+start_match() {
+  click "$1" 35 25
+}
+
+# --- Drags at the window's edge (a 345 x 540 window, a match under way) ------------------------------
+
+paddle_home() { aquamarine_at "$1" 172 419 && ! aquamarine_at "$1" 110 419 && ! aquamarine_at "$1" 240 419; }
+paddle_right() { aquamarine_at "$1" 255 417 && ! aquamarine_at "$1" 172 419; }
+paddle_left() { aquamarine_at "$1" 105 419 && ! aquamarine_at "$1" 240 419; }
+
+# stays FILE SECONDS TEST...: TEST holds on every screenshot taken for SECONDS (a thing that must
+# not happen, watched for a while).
+stays() {
+  local f=$1 limit=$2; shift 2
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    shot "$GAME_WINDOW" "$f"
+    "$@" "$f" || return 1
+  done
+}
+
+# drag_past_edge PREFIX: a drag of the paddle that leaves the window through the bottom, moves
+# sideways outside, comes back, leaves again and is released outside. The paddle follows (clamped to
+# its zone) wherever the pointer is, glides home at the release, then no longer follows the pointer.
+drag_past_edge() {
+  local p=$1 w=$GAME_WINDOW
+  shot_until "$w" "$p-0-home.png" 10 paddle_home "$p-0-home.png" || fail "the paddle is not at home"
+  xdotool mousemove --window "$w" 172 419 mousedown 1
+  for y in 460 520 580 640; do xdotool mousemove --window "$w" 172 "$y"; done
+  for x in 220 280 340 400 460; do xdotool mousemove --window "$w" "$x" 640; done
+  shot_until "$w" "$p-1-outside-right.png" 10 paddle_right "$p-1-outside-right.png" ||
+    fail "moves below and right of the window did not move the paddle"
+  for x in 400 300 200 172; do xdotool mousemove --window "$w" "$x" 500; done
+  xdotool mousemove --window "$w" 172 419
+  shot_until "$w" "$p-2-back-inside.png" 10 paddle_home "$p-2-back-inside.png" ||
+    fail "the paddle did not come back with the pointer"
+  for y in 480 560 640; do xdotool mousemove --window "$w" 150 "$y"; done
+  for x in 130 110 105; do xdotool mousemove --window "$w" "$x" 700; done
+  shot_until "$w" "$p-3-outside-left.png" 10 paddle_left "$p-3-outside-left.png" ||
+    fail "the paddle did not follow the pointer out again"
+  xdotool mouseup 1
+  shot_until "$w" "$p-4-released.png" 10 paddle_home "$p-4-released.png" ||
+    fail "released outside the window, the paddle did not glide home"
+  for x in 250 300 250 120; do xdotool mousemove --window "$w" "$x" 419; done
+  stays "$p-5-not-following.png" 1 paddle_home || fail "after the release the paddle still follows the pointer"
+}

@@ -10,7 +10,7 @@ trap stop_game EXIT
 start_game "$game" "$artifacts/run"
 size=$(client_size "$GAME_WINDOW")
 [ "$size" = "345 540" ] || fail "client area is $size, not 345 540"
-poll 10 test -n "$(xwininfo -id "$GAME_WINDOW" | grep 'Map State: IsViewable')" || fail "window not mapped"
+poll 10 bash -c "xwininfo -id $GAME_WINDOW | grep -q 'Map State: IsViewable'" || fail "window not mapped"
 shot "$GAME_WINDOW" "$artifacts/home.png"
 [ -s "$artifacts/home.png" ] || fail "no screenshot"
 # Closing the window ends the program.

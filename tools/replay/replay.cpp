@@ -184,6 +184,17 @@ public:
         }
       }
       DrawIfAsked();
+    } else if (c.Verb == "resize") {
+      // The window dragged to a new size: client area, then the whole window (the client's by default).
+      const int w = std::atoi(a[0].c_str()), h = std::atoi(a[1].c_str());
+      const int ow = a.size() > 2 ? std::atoi(a[2].c_str()) : w,
+                oh = a.size() > 2 ? std::atoi(a[3].c_str()) : h;
+      if (window_ && !window_->SetSize(w, h)) {
+        error = "line " + std::to_string(c.Line) + ": no frame of " + a[0] + " x " + a[1] + " pixels";
+        return false;
+      }
+      form_->Resize(float(w), float(h), ow, oh);
+      DrawIfAsked();
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
     } else if (c.Verb == "frame") {
@@ -311,7 +322,7 @@ private:
 
   THeadlessHost host_;
   std::unique_ptr<TOffscreenWindow> window_; // with --gl
-  long long carry_ = 0; // part of a wait shorter than one timer period
+  long long carry_ = 0;                      // part of a wait shorter than one timer period
   long long ticks_ = 0;
   TShiftState held_ = 0;
   std::unique_ptr<TfPrincipale> form_;

@@ -1,6 +1,7 @@
 // Parsing of replay scripts: verbs, argument counts and argument forms.
 #include "script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -46,6 +47,10 @@ bool Valid(const TCommand& c) {
   if (c.Verb == "sensor")
     return (n == 1 && a[0] == "none") ||
            ((n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) && (n == 2 || states.count(a[2])));
+  if (c.Verb == "resize")
+    return (n == 2 || n == 4) && std::all_of(a.begin(), a.end(), [](const std::string& s) {
+             return IsInteger(s) && std::atoll(s.c_str()) >= 0;
+           });
   if (c.Verb == "dump") return n == 0;
   if (c.Verb == "frame") return n == 1;
   return false;

@@ -42,16 +42,25 @@ struct TOffscreenWindow::TImpl {
     if (const auto* name = glGetString(GL_RENDERER)) GlRenderer = reinterpret_cast<const char*>(name);
 
     glGenRenderbuffers(1, &Colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, Colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
     glGenFramebuffers(1, &Framebuffer);
+    if (!Allocate(Width, Height)) return false;
+    Renderer = std::make_unique<TWindowRenderer>();
+    return true;
+  }
+
+  // The colour buffer at width x height, attached to the framebuffer.
+  bool Allocate(int width, int height) {
+    glBindRenderbuffer(GL_RENDERBUFFER, Colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Colour);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      return Fail("the off-screen framebuffer of " + std::to_string(Width) + " x " + std::to_string(Height) +
-                  " pixels cannot be made");
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Renderer = std::make_unique<TWindowRenderer>();
+    if (!complete)
+      return Fail("the off-screen framebuffer of " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels cannot be made");
+    Width = width;
+    Height = height;
     return true;
   }
 
@@ -94,6 +103,16 @@ int TOffscreenWindow::Width() const {
 }
 int TOffscreenWindow::Height() const {
   return impl_->Height;
+}
+
+bool TOffscreenWindow::SetSize(int width, int height) {
+  if (!Ok() || width <= 0 || height <= 0) return false;
+  if (width == impl_->Width && height == impl_->Height) return true;
+  impl_->MakeCurrent();
+  impl_->Renderer->ForgetPixels();
+  if (impl_->Allocate(width, height)) return true;
+  impl_->Allocate(impl_->Width, impl_->Height);
+  return false;
 }
 
 void TOffscreenWindow::Draw(TForm& form) {

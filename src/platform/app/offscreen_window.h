@@ -22,6 +22,9 @@ public:
   const std::string& GlRenderer() const; // the driver's name for itself, e.g. "llvmpipe (...)"
   int Width() const;
   int Height() const;
+  // A frame of a new size (a window resized): the next frame is drawn whole into it. False when
+  // the driver refuses the size; the frame then keeps its old one.
+  bool SetSize(int width, int height);
 
   // One frame of the form, as the real program draws it after an event: the 3D view's image is
   // rendered anew (firing its render events) only when the view asked for it. Marks the form painted.

@@ -6,7 +6,9 @@
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
 #include "platform/app/sub_buffer_presenter.h"
+#include "platform/app/x11_window.h"
 #include "platform/render/window_renderer.h"
+#include "platform/scene/viewport3d.h"
 #include "platform/sensors/iio_sensors.h"
 #include "platform/sensors/sensor_service.h"
 
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,9 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
 } // namespace
 
 struct TSdlHost::TImpl {
+  // The layout's narrowest and shortest window: the header's pieces and the options panel whole.
+  static constexpr int MinimumWidth = 345, MinimumHeight = 400;
+
   TSensorManager Sensors;
   TSdlGamepadSensorBackend* Gamepads = nullptr;
   TApplication Application{MonotonicSeconds};
@@ -72,12 +78,20 @@ struct TSdlHost::TImpl {
   SDL_GLContext Context = nullptr;
   std::unique_ptr<TWindowRenderer> Renderer;
   std::unique_ptr<TSubBufferPresenter> Presenter;
+  std::vector<TViewport3D*> Views; // the form's 3D views, for frames nobody sees
   SDL_Cursor* Arrow = nullptr;
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
   bool Prepared = false; // the renderer has loaded ahead what later frames need
+  bool Seen = false;     // the window was shown and not hidden or minimised at the last frame
   int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
   bool Ok = false;
+
+  // The pointer as the form was told of it. Held: the buttons whose presses it got and whose
+  // releases it did not. Ended: buttons whose press was ended for them (cancelled, or released
+  // because SDL lost the release): SDL may still report them held, or report their release later.
+  Uint32 Held = 0, Ended = 0;
+  int PointerX = 0, PointerY = 0;
 
   ~TImpl() {
     if (Hand) SDL_FreeCursor(Hand);
@@ -93,17 +107,27 @@ struct TSdlHost::TImpl {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), nullptr);
   }
 
-  void UpdateOuterSize(TForm& form) {
+  void UpdateSize(TForm& form) {
     int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowSize(Window, &w, &h);
     if (SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-    form.OuterWidth = w + left + right;
-    form.OuterHeight = h + top + bottom;
+    form.Resize(float(w), float(h), w + left + right, h + top + bottom);
   }
 
+  bool Visible() const { return !(SDL_GetWindowFlags(Window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)); }
+
   // Only what changed is drawn and shown when the back buffer can be shown in parts; otherwise
-  // whole frames are drawn and swapped.
+  // whole frames are drawn and swapped. A window nobody can see gets no picture, but its scenes
+  // still go through their frames, whose render events the rules need.
   void Paint(TForm& form, const std::function<void()>& presented) {
+    if (!Visible()) {
+      RenderUnseenFrames(Views);
+      form.Painted();
+      Seen = false;
+      return;
+    }
+    if (!Seen) Renderer->ForgetPixels(); // what was shown before is gone
+    Seen = true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
     const bool inParts = Presenter->Ok();
@@ -139,37 +163,134 @@ struct TSdlHost::TImpl {
     SDL_SetCursor(wanted == TCursor::HandPoint ? Hand : Arrow);
   }
 
-  void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
+  // The buttons held as the form must see them: SDL's, less those whose press already ended.
+  TShiftState ShiftOf(Uint32 sdlButtons) const { return Modifiers() | HeldButtons(sdlButtons & ~Ended); }
+
+  void Press(TForm& form, const SDL_MouseButtonEvent& e) {
     TMouseButton button;
+    if (!ButtonOf(e.button, button)) return;
+    const Uint32 mask = SDL_BUTTON(e.button);
+    Ended &= ~mask; // a new press of it: SDL's state and ours agree again
+    Held |= mask;
+    PointerX = e.x, PointerY = e.y;
+    SDL_CaptureMouse(SDL_TRUE); // a drag goes on outside the window (refused when unfocused)
+    form.MouseDown(button, ShiftOf(SDL_GetMouseState(nullptr, nullptr)), float(e.x), float(e.y));
+  }
+
+  void Release(TForm& form, const SDL_MouseButtonEvent& e) {
+    TMouseButton button;
+    if (!ButtonOf(e.button, button)) return;
+    const Uint32 mask = SDL_BUTTON(e.button);
+    if (Ended & mask) { // its press was already ended: this late release belongs to nothing
+      Ended &= ~mask;
+      return;
+    }
+    Held &= ~mask;
+    PointerX = e.x, PointerY = e.y;
+    if (!Held) SDL_CaptureMouse(SDL_FALSE);
+    form.MouseUp(button, ShiftOf(SDL_GetMouseState(nullptr, nullptr)), float(e.x), float(e.y));
+  }
+
+  // The window lost the pointer or the focus: whatever press is held ends, as its release would
+  // end it (the dragged paddle glides home), without a click.
+  void EndPress(TForm& form) {
+    if (!Held && !form.Pressing()) return;
+    Ended |= Held;
+    Held = 0;
+    SDL_CaptureMouse(SDL_FALSE);
+    const TPointerState p = QueryPointer(Window);
+    form.CancelPress(float(p.X), float(p.Y));
+  }
+
+  // While a press is held, the pointer is read from the server after every batch of events: SDL
+  // passes on moves outside the window only while it holds the capture (which it refuses to a
+  // window without the keyboard focus), and a release outside can be lost with the capture.
+  void FollowHeldPointer(TForm& form) {
+    if (!Held) return;
+    const TPointerState p = QueryPointer(Window);
+    SDL_PumpEvents(); // whatever the server said before answering is now in SDL's queue
+    SDL_Event pending;
+    if (SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0) return;
+    const bool captured = SDL_GetWindowFlags(Window) & SDL_WINDOW_MOUSE_CAPTURE;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Window, &w, &h);
+    const bool outside = p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h;
+    if (!captured && outside && (p.X != PointerX || p.Y != PointerY)) {
+      PointerX = p.X, PointerY = p.Y;
+      form.MouseMove(Modifiers() | HeldButtons(Held), float(p.X), float(p.Y));
+    }
+    for (Uint8 b : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_RIGHT)}) {
+      const Uint32 mask = SDL_BUTTON(b);
+      if (!(Held & mask) || (p.Buttons & mask)) continue;
+      // Released, and SDL has not said so: the release is given as it happened, where it happened.
+      TMouseButton button = TMouseButton::Left;
+      ButtonOf(b, button);
+      Held &= ~mask;
+      Ended |= mask;
+      PointerX = p.X, PointerY = p.Y;
+      if (!Held) SDL_CaptureMouse(SDL_FALSE);
+      form.MouseUp(button, Modifiers() | HeldButtons(Held), float(p.X), float(p.Y));
+    }
+  }
+
+  void ToggleFullScreen(bool on) {
+    const bool is = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (on != is) SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+
+  void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
     switch (e.type) {
     case SDL_QUIT:
       quit = true;
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        form.SetClientSize(float(e.window.data1), float(e.window.data2));
-        UpdateOuterSize(form);
-      }
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Renderer->ForgetPixels(); // the window lost what was shown, or the buffers were made anew
+      switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        UpdateSize(form);
+        Renderer->ForgetPixels(); // the buffers are made anew: the next frame is drawn whole
         form.Invalidate();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        Renderer->ForgetPixels(); // the window lost what was shown
+        form.Invalidate();
+        break;
+      case SDL_WINDOWEVENT_MOVED: // the frame's size may only be known once the manager placed it
+        UpdateSize(form);
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        form.Invalidate();
+        break;
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        EndPress(form);
+        break;
+      default:
+        break;
       }
+      break;
+    case SDL_SYSWMEVENT:
+      if (TakesPointerAway(e, Window)) EndPress(form);
+      break;
+    case SDL_KEYDOWN:
+      // Full screen on the desktop's own mode: F11 toggles it, Escape leaves it.
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11)
+        ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+      else if (e.key.keysym.sym == SDLK_ESCAPE)
+        ToggleFullScreen(false);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (!ButtonOf(e.button.button, button)) break;
-      SDL_CaptureMouse(SDL_TRUE); // a drag goes on outside the window
-      form.MouseDown(button, Modifiers() | HeldButtons(SDL_GetMouseState(nullptr, nullptr)),
-                     float(e.button.x), float(e.button.y));
+      Press(form, e.button);
       break;
-    case SDL_MOUSEBUTTONUP: {
-      if (!ButtonOf(e.button.button, button)) break;
-      const TShiftState held = HeldButtons(SDL_GetMouseState(nullptr, nullptr));
-      if (!held) SDL_CaptureMouse(SDL_FALSE);
-      form.MouseUp(button, Modifiers() | held, float(e.button.x), float(e.button.y));
+    case SDL_MOUSEBUTTONUP:
+      Release(form, e.button);
       break;
-    }
     case SDL_MOUSEMOTION:
-      form.MouseMove(Modifiers() | HeldButtons(e.motion.state), float(e.motion.x), float(e.motion.y));
+      PointerX = e.motion.x, PointerY = e.motion.y;
+      form.MouseMove(ShiftOf(e.motion.state), float(e.motion.x), float(e.motion.y));
       break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -219,6 +340,9 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     return;
   }
+  SDL_SetWindowMinimumSize(impl_->Window, TImpl::MinimumWidth, TImpl::MinimumHeight);
+  MakeNormalTopLevel(impl_->Window);
+  ListenToWindowSystem();
   impl_->Context = SDL_GL_CreateContext(impl_->Window);
   if (!impl_->Context) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
@@ -252,10 +376,11 @@ int TSdlHost::Run(TForm& form) {
     app.ShowException(e);
     return 1;
   }
+  impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
   SDL_ShowWindow(impl_->Window);
-  impl_->UpdateOuterSize(form);
+  impl_->UpdateSize(form);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 period = frequency * TAnimationClock::TimerPeriodMs / 1000;
@@ -269,6 +394,7 @@ int TSdlHost::Run(TForm& form) {
       while (!quit && SDL_PollEvent(&e))
         impl_->Dispatch(form, e, quit);
     }
+    impl_->FollowHeldPointer(form);
     if (SDL_GetPerformanceCounter() >= due) {
       app.Clock.Tick();
       impl_->Sensors.Poll();

@@ -109,6 +109,11 @@ public:
   virtual void MouseDown(TMouseButton, TShiftState, float, float) {}
   virtual void MouseMove(TShiftState, float, float) {}
   virtual void MouseUp(TMouseButton, TShiftState, float, float) {}
+  // The press ends without a release where the pointer is: the window lost the pointer or the
+  // focus while a button was held. Ends what the press started as a release would, never clicks.
+  virtual void PressCancelled(TMouseButton button, TShiftState shift, float x, float y) {
+    MouseUp(button, shift, x, y);
+  }
   // A left press and release on the control.
   virtual void Click() {
     if (OnClick) OnClick(this);

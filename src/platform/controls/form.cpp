@@ -63,6 +63,16 @@ TCursor TForm::CursorAt(float x, float y) {
   return target->Cursor;
 }
 
+void TForm::Resize(float clientWidth, float clientHeight, int outerWidth, int outerHeight) {
+  if (clientWidth == Width() && clientHeight == Height() && outerWidth == OuterWidth &&
+      outerHeight == OuterHeight)
+    return;
+  SetClientSize(clientWidth, clientHeight);
+  OuterWidth = outerWidth;
+  OuterHeight = outerHeight;
+  if (OnResize) Guard([&] { OnResize(this); });
+}
+
 void TForm::Guard(const std::function<void()>& handler) {
   try {
     handler();
@@ -72,8 +82,11 @@ void TForm::Guard(const std::function<void()>& handler) {
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
-  if (!pressed_) pressed_ = DroppedDownCombo(); // an open list sees every press first
-  if (!pressed_) pressed_ = ControlAt(x, y);
+  if (!pressed_) {
+    pressedButton_ = button;
+    pressed_ = DroppedDownCombo(); // an open list sees every press first
+    if (!pressed_) pressed_ = ControlAt(x, y);
+  }
   TControl* target = pressed_;
   if (!target) return;
   const TRectF r = target->AbsoluteRect();
@@ -97,4 +110,12 @@ void TForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
   const TRectF r = target->AbsoluteRect();
   Guard([&] { target->MouseUp(button, shift, x - r.Left, y - r.Top); });
   if (button == TMouseButton::Left && ControlAt(x, y) == target) Guard([&] { target->Click(); });
+}
+
+void TForm::CancelPress(float x, float y) {
+  TControl* target = pressed_;
+  if (!target) return;
+  pressed_ = nullptr;
+  const TRectF r = target->AbsoluteRect();
+  Guard([&] { target->PressCancelled(pressedButton_, 0, x - r.Left, y - r.Top); });
 }

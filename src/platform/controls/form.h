@@ -26,6 +26,10 @@ public:
   float ClientHeight() const { return Height(); }
   // The whole window, frame and title bar included, as the windowing system reports it.
   int OuterWidth = 0, OuterHeight = 0;
+  // The window took a new size (client area in pixels, whole window): the layout follows, then
+  // OnResize fires, when either size changed. Its error goes to the error box.
+  void Resize(float clientWidth, float clientHeight, int outerWidth, int outerHeight);
+  TNotifyEvent OnResize;
 
   // Something in the window changed and the next frame must show it.
   void Invalidate() { needsPaint_ = true; }
@@ -38,6 +42,11 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
   void MouseMove(TShiftState shift, float x, float y);
   void MouseUp(TMouseButton button, TShiftState shift, float x, float y);
+  // Whether a control holds a press (and so every move and the release) until the buttons are up.
+  bool Pressing() const { return pressed_ != nullptr; }
+  // Ends the press held, as its release would end it but without a click: the host calls it when
+  // the window loses the pointer or the focus, or its release is known to be lost.
+  void CancelPress(float x, float y);
 
   // The front-most shown, enabled control under the point that takes pointer events, or nullptr.
   // An open drop-down list lies over everything.
@@ -55,4 +64,5 @@ private:
   TApplication& application_;
   bool needsPaint_ = true;
   TControl* pressed_ = nullptr; // the control that took the last press, for clicks and capture
+  TMouseButton pressedButton_ = TMouseButton::Left; // the button that started that press
 };

@@ -72,6 +72,7 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
   void MouseMove(TShiftState shift, float x, float y) override;
   void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
+  void PressCancelled(TMouseButton, TShiftState, float, float) override { pressedItem_ = -1; }
   void Click() override;
 
 private:

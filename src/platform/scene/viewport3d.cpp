@@ -7,6 +7,28 @@
 
 #include <cmath>
 
+namespace {
+
+void FindViews(TControl& control, std::vector<TViewport3D*>& views) {
+  for (const auto& child : control.Children()) {
+    if (auto* view = dynamic_cast<TViewport3D*>(child.get())) views.push_back(view);
+    if (TControl* c = child->AsControl()) FindViews(*c, views);
+  }
+}
+
+} // namespace
+
+std::vector<TViewport3D*> ViewsIn(TControl& root) {
+  std::vector<TViewport3D*> views;
+  FindViews(root, views);
+  return views;
+}
+
+void RenderUnseenFrames(const std::vector<TViewport3D*>& views) {
+  for (TViewport3D* view : views)
+    if (view->NeedsRedraw()) view->RenderFrame(nullptr);
+}
+
 void TViewport3D::SetMultisample(TMultisample m) {
   if (m == multisample_) return;
   multisample_ = m;
@@ -47,7 +69,8 @@ void TViewport3D::DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, fl
   if (object->OnRender) Guard([&] { object->OnRender(object, renderer ? renderer->Context() : nullptr); });
   // Index loop: a render handler must not invalidate the walk even if it changes the tree.
   for (std::size_t i = 0; i < object->Children().size(); ++i)
-    if (TControl3D* child = object->Children()[i]->AsControl3D()) DrawTree(child, absolute, opacity, renderer);
+    if (TControl3D* child = object->Children()[i]->AsControl3D())
+      DrawTree(child, absolute, opacity, renderer);
 }
 
 std::vector<const TLight*> TViewport3D::Lights() const {
@@ -174,4 +197,9 @@ void TViewport3D::MouseUp(TMouseButton button, TShiftState shift, float x, float
   } else if (OnClick) {
     Guard([&] { OnClick(this); });
   }
+}
+
+void TViewport3D::PressCancelled(TMouseButton button, TShiftState shift, float x, float y) {
+  pressed_ = nullptr; // no click: the release did not happen here
+  MouseUp(button, shift, x, y);
 }

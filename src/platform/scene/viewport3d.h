@@ -24,6 +24,13 @@ struct TPickResult {
   double Distance = 0; // from the eye, in world units
 };
 
+class TViewport3D;
+// The 3D views among the controls under root, in tree order.
+std::vector<TViewport3D*> ViewsIn(TControl& root);
+// One frame of every view under root that asked for one, with nothing drawn: the scene's render
+// events fire, as the game's rules need, while nobody can see the window.
+void RenderUnseenFrames(const std::vector<TViewport3D*>& views);
+
 class TViewport3D : public TControl {
 public:
   TAlphaColor Color = 0x00000000; // transparent: what lies behind the view shows through
@@ -51,6 +58,7 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
   void MouseMove(TShiftState shift, float x, float y) override;
   void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
+  void PressCancelled(TMouseButton button, TShiftState shift, float x, float y) override;
   void Click() override {} // clicks are decided per 3D target in MouseUp
   TControl3D* Captured() const { return captured_; }
   bool HasCapture() const { return captured_ != nullptr; }

@@ -1,0 +1,86 @@
+// The X11 calls behind x11_window.h. X11's headers define words such as None and Status, so they stay
+// inside this file.
+#include "platform/app/x11_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool X11Of(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return display != nullptr;
+}
+#endif
+
+} // namespace
+
+void MakeNormalTopLevel(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return;
+  XDeleteProperty(display, xwindow, XA_WM_TRANSIENT_FOR);
+  // SDL sets the transient hint whenever it finds no Motif hints atom (when it changes borders or
+  // leaves full screen); once the atom exists it writes decorations through it instead.
+  XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XFlush(display);
+#else
+  (void)window;
+#endif
+}
+
+TPointerState QueryPointer(SDL_Window* window) {
+  TPointerState s;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (X11Of(window, display, xwindow)) {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(display, xwindow, &root, &child, &rootX, &rootY, &s.X, &s.Y, &mask)) {
+      if (mask & Button1Mask) s.Buttons |= SDL_BUTTON_LMASK;
+      if (mask & Button2Mask) s.Buttons |= SDL_BUTTON_MMASK;
+      if (mask & Button3Mask) s.Buttons |= SDL_BUTTON_RMASK;
+      return s;
+    }
+  }
+#endif
+  int wx = 0, wy = 0;
+  s.Buttons = SDL_GetGlobalMouseState(&s.X, &s.Y);
+  SDL_GetWindowPosition(window, &wx, &wy);
+  s.X -= wx;
+  s.Y -= wy;
+  return s;
+}
+
+void ListenToWindowSystem() {
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool TakesPointerAway(const SDL_Event& event, SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  // A grab by someone else moves the pointer or the keyboard away from us with mode NotifyGrab;
+  // focus that merely follows the pointer (no window manager) says NotifyPointer and is no loss.
+  if (x.type == LeaveNotify) return x.xcrossing.window == xwindow && x.xcrossing.mode == NotifyGrab;
+  if (x.type == FocusOut)
+    return x.xfocus.window == xwindow && x.xfocus.detail != NotifyPointer &&
+           x.xfocus.detail != NotifyInferior;
+  return false;
+#else
+  (void)event;
+  (void)window;
+  return false;
+#endif
+}

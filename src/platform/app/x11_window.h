@@ -1,0 +1,26 @@
+// What the game window needs from X11 that SDL does not give: a plain top-level window, the
+// pointer read from the server itself, and the grabs and focus changes SDL keeps to itself.
+// Each call does nothing (or answers "unknown") when the window is not an X11 one.
+#pragma once
+
+#include <SDL.h>
+
+// Marks the (not yet shown) window as an ordinary top-level window. Without a window manager that
+// announces itself, SDL makes its windows transient for the root window, which managers take for
+// a dialog: no maximise button, kept above others.
+void MakeNormalTopLevel(SDL_Window* window);
+
+struct TPointerState {
+  int X = 0, Y = 0;   // relative to the window's client area
+  Uint32 Buttons = 0; // SDL_BUTTON_LMASK, RMASK, MMASK held
+};
+
+// The pointer as the server sees it now (XQueryPointer), wherever it is; SDL's own state can lag
+// behind or miss a release that happened while nobody reported it. Falls back on SDL's global state.
+TPointerState QueryPointer(SDL_Window* window);
+
+// Asks SDL to pass the X server's raw events on (as SDL_SYSWMEVENT), for TakesPointerAway.
+void ListenToWindowSystem();
+// The event says another client took the pointer or the keyboard from the window (a window
+// manager's grab, a switch to another window), which SDL does not report at once or at all.
+bool TakesPointerAway(const SDL_Event& event, SDL_Window* window);
