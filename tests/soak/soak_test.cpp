@@ -39,11 +39,11 @@ unsigned long long FromEnvironment(const char* name, unsigned long long fallback
   return *end == '\0' ? value : fallback;
 }
 
-bool Finite(const TPoint3D& p) {
+bool Finite(const TPoint3& p) {
   return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
 }
 
-std::string Text(const TPoint3D& p) {
+std::string Text(const TPoint3& p) {
   std::ostringstream o;
   o.precision(9);
   o << "(" << p.X << ", " << p.Y << ", " << p.Z << ")";
@@ -156,7 +156,7 @@ private:
     }
     if (f.aniBouclePrincipale->Pause && ++panelOpen_ > PanelOpenAtMost) {
       Note("btnOkClick (panel open too long)");
-      g.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+      g.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
     }
     if (!f.aniBouclePrincipale->Pause) panelOpen_ = 0;
 
@@ -187,13 +187,13 @@ private:
       ChangeSensor();
     } else if (u < 333) {
       Note("actOptionsExecute");
-      g.Host.Dispatch([&] { f.actOptionsExecute(f.btnOptions); });
+      g.Host.Application().RunHandler([&] { f.actOptionsExecute(f.btnOptions); });
     } else if (u < 336 || (u >= 9900 && f.aniBouclePrincipale->Pause)) {
       Note("btnOkClick");
-      g.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+      g.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
     } else if (u < 337 || (u >= 9950 && f.jeu == 1)) {
       Note("actJouerExecute");
-      g.Host.Dispatch([&] { f.actJouerExecute(f.btnPlay); });
+      g.Host.Application().RunHandler([&] { f.actJouerExecute(f.btnPlay); });
     } else if (u < 338 || (u >= 9870 && over)) {
       HomeClick();
     }
@@ -230,10 +230,10 @@ private:
     default: {
       const bool checked = !f.cbGyroActive->IsChecked();
       Note(std::string("cbGyroActive ") + (checked ? "1" : "0"));
-      game_.Host.Dispatch([&] { f.cbGyroActive->SetIsChecked(checked); });
+      game_.Host.Application().RunHandler([&] { f.cbGyroActive->SetIsChecked(checked); });
       if (Draw(2) == 0) { // and confirms it, which switches the sensor
         Note("btnOkClick");
-        game_.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+        game_.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
       }
       break;
     }
@@ -247,7 +247,7 @@ private:
     TFakeSensorBackend& sensor = game_.Host.Sensor();
     const double ax = Reading(), ay = Reading();
     const TSensorState state = Draw(3) == 0 ? states[Draw(int(std::size(states)))] : TSensorState::Ready;
-    game_.Host.Dispatch([&] {
+    game_.Host.Application().RunHandler([&] {
       // Mostly new readings: a sensor that is there and steering is the interesting case.
       const int pick = Draw(64);
       if (pick < 4 || !sensor.Listed()) {
@@ -272,11 +272,11 @@ private:
     switch (Draw(3)) {
     case 0:
       Note("affichage3DClick");
-      game_.Host.Dispatch([&] { f.affichage3DClick(f.affichage3D); });
+      game_.Host.Application().RunHandler([&] { f.affichage3DClick(f.affichage3D); });
       break;
     case 1:
       Note("bordDroitClick");
-      game_.Host.Dispatch([&] { f.bordDroitClick(f.base); });
+      game_.Host.Application().RunHandler([&] { f.bordDroitClick(f.base); });
       break;
     default: {
       float x = 0, y = 0;
@@ -293,10 +293,10 @@ private:
 
   std::string Check(bool ticked) {
     TfPrincipale& f = game_.F();
-    const TPoint3D puck = f.dmyPalet->Position.Point();
-    const TPoint3D direction = f.dmyPalet->Position.DefaultValue();
-    const TPoint3D player = f.raquetteJoueur->Position.Point();
-    const TPoint3D cpu = cpu_->Position.Point();
+    const TPoint3 puck = f.dmyPalet->Position.Point();
+    const TPoint3 direction = f.dmyPalet->Position.DefaultValue();
+    const TPoint3 player = f.raquetteJoueur->Position.Point();
+    const TPoint3 cpu = cpu_->Position.Point();
 
     // Nothing infinite either: a puck at infinity is out of every rule's reach and the match freezes.
     if (!Finite(puck)) return "puck position " + Text(puck);
@@ -374,14 +374,14 @@ private:
 
   struct TTickState {
     long long Tick = 0;
-    TPoint3D Puck, Direction;
+    TPoint3 Puck, Direction;
     float Step = 0;
   };
 
   TGame game_;
   std::mt19937 random_;
   TTickState recent_[TicksKept];
-  TControl3D* cpu_;
+  TObject3D* cpu_;
   std::deque<std::string> actions_;
   long long events_ = 0;
   int dragLeft_ = 0;

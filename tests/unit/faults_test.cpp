@@ -80,10 +80,10 @@ std::string Utf16LE(const std::string& ascii) {
 }
 
 void Open(TGame& g) {
-  g.Host.Dispatch([&] { g.F().actOptionsExecute(g.F().btnOptions); });
+  g.Host.Application().RunHandler([&] { g.F().actOptionsExecute(g.F().btnOptions); });
 }
 void Ok(TGame& g) {
-  g.Host.Dispatch([&] { g.F().btnOkClick(g.F().btnOk); });
+  g.Host.Application().RunHandler([&] { g.F().btnOkClick(g.F().btnOk); });
 }
 
 // The options panel's controls, as the load leaves them.
@@ -117,7 +117,7 @@ std::string GoesOn(TGame& g) {
   g.Play();
   if (!g.Until([&] { return f.aniBouclePrincipale->Running(); }, 200))
     return "the serve never restarts the loop";
-  const TPoint3D puck = f.dmyPalet->Position.Point();
+  const TPoint3 puck = f.dmyPalet->Position.Point();
   g.RunTicks(5);
   if (f.dmyPalet->Position.Point() == puck) return "the served puck does not move";
   return "";

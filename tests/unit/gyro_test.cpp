@@ -15,13 +15,13 @@ struct GyroFixture : ::testing::Test {
 
   void Confirm(bool tilt) {
     f.cbGyroActive->SetIsChecked(tilt);
-    game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+    game.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
   }
   void StartMatch() {
     game.StartMatch();
     f.raquetteJoueur->Position.SetPoint({0, 15, 0.5f});
   }
-  TPoint3D Paddle() { return f.raquetteJoueur->Position.Point(); }
+  TPoint3 Paddle() { return f.raquetteJoueur->Position.Point(); }
 };
 
 } // namespace
@@ -45,7 +45,7 @@ TEST_F(GyroFixture, AStrongTiltReachesTheCornerInOneTick) {
   Confirm(true);
   StartMatch();
   game.RunTicks(1);
-  EXPECT_EQ(Paddle(), (TPoint3D{-6.25f, 12, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{-6.25f, 12, 0.5f}));
 }
 
 TEST_F(GyroFixture, NothingMovesOutsideTheTicksOfAMatch) {
@@ -53,15 +53,15 @@ TEST_F(GyroFixture, NothingMovesOutsideTheTicksOfAMatch) {
   Confirm(true);
   f.raquetteJoueur->Position.SetPoint({0, 15, 0.5f});
   game.RunTicks(5); // home screen
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
   StartMatch();
-  game.Host.Dispatch([&] { f.actOptionsExecute(f.btnOptions); });
+  game.Host.Application().RunHandler([&] { f.actOptionsExecute(f.btnOptions); });
   game.Wait(1000); // panel open: the loop is paused
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
   f.jeu = 3;
-  game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+  game.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
   game.RunTicks(5); // result screen
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
 }
 
 TEST_F(GyroFixture, TheSensorIsSwitchedOnlyByOk) {
@@ -70,7 +70,7 @@ TEST_F(GyroFixture, TheSensorIsSwitchedOnlyByOk) {
   f.cbGyroActive->SetIsChecked(true); // ticked, not confirmed
   game.RunTicks(3);
   EXPECT_EQ(Paddle().X, 0);
-  game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+  game.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
   game.RunTicks(1);
   const float moved = Paddle().X;
   EXPECT_FLOAT_EQ(moved, f.tbGyroSensibilite->Value());
@@ -86,7 +86,7 @@ TEST_F(GyroFixture, WithoutASensorTheBoxStaysTickedAndNothingIsReported) {
   EXPECT_FALSE(f.MotionSensor->Active());
   EXPECT_TRUE(f.cbGyroActive->IsChecked());
   EXPECT_TRUE(game.Host.Errors().empty());
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
 }
 
 TEST_F(GyroFixture, ASensorThatIsInitialisingOrWithoutDataStillSteers) {
@@ -111,7 +111,7 @@ TEST_F(GyroFixture, ARemovedSensorStopsSteeringAtOnceAndTheNextOkAttachesAgain) 
   sensor.Plug(-0.5, 0);
   game.RunTicks(3);
   EXPECT_EQ(Paddle().X, x); // not attached until the next confirmation
-  game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
+  game.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
   game.RunTicks(1);
   EXPECT_LT(Paddle().X, x);
 }
@@ -132,7 +132,7 @@ TEST_F(GyroFixture, AReadingThatIsNotANumberMovesNothingOnItsAxis) {
 TEST_F(GyroFixture, AServiceThatRefusesIsReportedOnOkAndTheGameStillResumes) {
   sensor.SetStartFailure("Accès refusé");
   StartMatch();
-  game.Host.Dispatch([&] { f.actOptionsExecute(f.btnOptions); });
+  game.Host.Application().RunHandler([&] { f.actOptionsExecute(f.btnOptions); });
   Confirm(true);
   ASSERT_EQ(game.Host.Errors().size(), 1u);
   EXPECT_EQ(game.Host.Errors()[0], "Accès refusé.");

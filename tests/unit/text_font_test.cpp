@@ -1,5 +1,6 @@
 // Label text: UTF-8 decoding, line layout and coverage bitmaps from the system's sans-serif faces.
 // Runs against the fonts installed on the machine (DejaVu Sans on Debian); needs no display.
+#include "platform/core/utf8.h"
 #include "platform/render/font.h"
 
 #include <gtest/gtest.h>

@@ -10,14 +10,14 @@
 namespace {
 
 void Open(TGame& g) {
-  g.Host.Dispatch([&] { g.F().actOptionsExecute(g.F().btnOptions); });
+  g.Host.Application().RunHandler([&] { g.F().actOptionsExecute(g.F().btnOptions); });
 }
 void Ok(TGame& g) {
-  g.Host.Dispatch([&] { g.F().btnOkClick(g.F().btnOk); });
+  g.Host.Application().RunHandler([&] { g.F().btnOkClick(g.F().btnOk); });
 }
 
 void ExpectRect(const TControl& c, float left, float top, float right, float bottom) {
-  const TRectF r = c.AbsoluteRect();
+  const TRect r = c.AbsoluteRect();
   EXPECT_EQ(r.Left, left) << c.Name;
   EXPECT_EQ(r.Top, top) << c.Name;
   EXPECT_EQ(r.Right, right) << c.Name;

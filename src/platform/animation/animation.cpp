@@ -1,25 +1,16 @@
 // The animation clock's rules: the time step, the order of advance, delays, loops and the two stops.
 #include "platform/animation/animation.h"
 
-#include "platform/controls/form.h"
-
 #include <algorithm>
 #include <cmath>
 
-TAnimationClock::TAnimationClock(std::function<double()> now) : now_(std::move(now)) {}
+TAnimationClock::TAnimationClock(std::function<double()> now, THandlerRunner& handlers)
+    : now_(std::move(now)), handlers_(handlers) {}
 
 TAnimationClock::~TAnimationClock() {
   graveyard_.clear();
   for (TAnimation* a : running_)
     a->clock_ = nullptr;
-}
-
-void TAnimationClock::Guard(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    if (OnHandlerError) OnHandlerError(e);
-  }
 }
 
 void TAnimationClock::Tick() {
@@ -54,7 +45,7 @@ void TAnimationClock::Leave(TAnimation* animation) {
   animation->clock_ = nullptr;
 }
 
-void TAnimationClock::Bury(std::unique_ptr<TFmxObject> object) {
+void TAnimationClock::Bury(std::unique_ptr<TNode> object) {
   graveyard_.push_back(std::move(object));
 }
 
@@ -67,11 +58,11 @@ void TAnimation::SetEnabled(bool enabled) {
 }
 
 void TAnimation::Start() {
-  TForm* form = Root();
-  if (!form) return;
+  TTreeRoot* root = Root();
+  if (!root) return;
   if (Parent() && !Parent()->OwnVisible()) return;
   if (!Prepare()) return;
-  TAnimationClock& clock = form->Application().Clock;
+  TAnimationClock& clock = root->Clock();
 
   if (Duration < 0.001) {
     // Too short to animate: the end value at once.
@@ -115,7 +106,7 @@ void TAnimation::Advance(double delta) {
     if (delayLeft_ <= 0) {
       time_ = 0;
       ApplyStart();
-      clock->Guard([&] {
+      clock->handlers_.RunHandler([&] {
         if (OnProcess) OnProcess(this);
       });
     }
@@ -136,11 +127,11 @@ void TAnimation::Advance(double delta) {
   } else {
     ProcessAnimation(Eased());
   }
-  clock->Guard([&] {
+  clock->handlers_.RunHandler([&] {
     if (OnProcess) OnProcess(this);
   });
   // The handler may have stopped or restarted this animation; only a run still in progress ends here.
-  if (ended && running_ && time_ == Duration) clock->Guard([&] { Finish(false); });
+  if (ended && running_ && time_ == Duration) clock->handlers_.RunHandler([&] { Finish(false); });
 }
 
 void TAnimation::Finish(bool setEnd) {
@@ -150,7 +141,7 @@ void TAnimation::Finish(bool setEnd) {
   if (clock_) clock_->Leave(this);
   if (OnFinish) OnFinish(this);
   if (AutoFree && Parent()) {
-    if (!clock) clock = Root() ? &Root()->Application().Clock : nullptr;
+    if (!clock) clock = Root() ? &Root()->Clock() : nullptr;
     if (clock) clock->Bury(Parent()->RemoveObject(this));
   }
 }
@@ -170,7 +161,7 @@ void TFloatAnimation::ApplyEnd() {
   if (property_) property_.Set(StopValue);
 }
 
-void AnimateFloat(TFmxObject* target, const std::string& propertyPath, float value, double duration) {
+void AnimateFloat(TNode* target, const std::string& propertyPath, float value, double duration) {
   std::vector<TFloatAnimation*> same;
   for (const auto& child : target->Children()) {
     auto* a = dynamic_cast<TFloatAnimation*>(child.get());

@@ -3,9 +3,8 @@
 // by the real time elapsed, newest first. Everything runs on the UI thread; no drawing here.
 #pragma once
 
-#include "platform/scene/fmx_object.h"
+#include "platform/core/node.h"
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +16,8 @@ class TAnimationClock {
 public:
   static constexpr int TimerPeriodMs = 10;
 
-  // now: a monotonic time in seconds.
-  explicit TAnimationClock(std::function<double()> now);
+  // now: a monotonic time in seconds; handlers: where the animations' event handlers run.
+  TAnimationClock(std::function<double()> now, THandlerRunner& handlers);
   ~TAnimationClock();
 
   // One timer event: reads the time, and when it has advanced, advances every running animation once,
@@ -27,30 +26,25 @@ public:
   // True while no animation runs: the host may let its timer sleep.
   bool Idle() const { return running_.empty(); }
 
-  // Where errors raised by handlers inside a timer event go (the application's error box).
-  std::function<void(const std::exception&)> OnHandlerError;
-
-  // Runs a handler and reports what it throws instead of letting it out.
-  void Guard(const std::function<void()>& handler);
-
 private:
   friend class TAnimation;
   void Enter(TAnimation* animation);
   void Leave(TAnimation* animation);
-  void Bury(std::unique_ptr<TFmxObject> object); // deleted at the next timer event
+  void Bury(std::unique_ptr<TNode> object); // deleted at the next timer event
 
   std::function<double()> now_;
+  THandlerRunner& handlers_;
   double lastReading_ = 0;
   std::vector<TAnimation*> running_;                    // in order of entry
   std::vector<TAnimation*> snapshot_;                   // kept between ticks: no allocation once grown
   std::vector<TAnimation*>* currentSnapshot_ = nullptr; // the list Tick() walks, so leavers can be skipped
-  std::vector<std::unique_ptr<TFmxObject>> graveyard_;
+  std::vector<std::unique_ptr<TNode>> graveyard_;
 };
 
 enum class TInterpolationType { Linear, Sinusoidal };
 
 // Shared by every animation: timing, delay, loop, pause and the two events.
-class TAnimation : public TFmxObject {
+class TAnimation : public TNode {
 public:
   ~TAnimation() override;
 
@@ -61,8 +55,8 @@ public:
   TInterpolationType Interpolation = TInterpolationType::Linear; // easing "In" for Sinusoidal
   bool AutoFree = false; // deletes itself when it finishes (temporary glides)
 
-  TNotifyEvent OnProcess;
-  TNotifyEvent OnFinish;
+  THandler OnProcess;
+  THandler OnFinish;
 
   bool Running() const { return running_; }
 
@@ -114,4 +108,4 @@ private:
 
 // Glides a float property of target to value in duration seconds with a temporary linear animation,
 // after stopping (and so completing) any running animation of the same property under target.
-void AnimateFloat(TFmxObject* target, const std::string& propertyPath, float value, double duration);
+void AnimateFloat(TNode* target, const std::string& propertyPath, float value, double duration);

@@ -71,7 +71,7 @@ struct TSdlHost::TImpl {
   // The layout's narrowest and shortest window: the header's pieces and the options panel whole.
   static constexpr int MinimumWidth = 345, MinimumHeight = 400;
 
-  TSensorManager Sensors;
+  TSensorService Sensors;
   TSdlGamepadSensorBackend* Gamepads = nullptr;
   TApplication Application{MonotonicSeconds};
   SDL_Window* Window = nullptr;
@@ -305,7 +305,7 @@ struct TSdlHost::TImpl {
 TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   TApplication& app = impl_->Application;
   app.Random.Randomize(std::uint32_t(SDL_GetPerformanceCounter()));
-  app.FormatSettings = TFormatSettings::FromUserLocale();
+  app.NumberFormat = TNumberFormat::FromUserLocale();
   app.ExeName = ExecutablePath();
   app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
 
@@ -370,12 +370,10 @@ bool TSdlHost::Ok() const {
 int TSdlHost::Run(TForm& form) {
   if (!impl_->Ok) return 1;
   TApplication& app = impl_->Application;
-  try {
+  // A creation handler that fails is reported like any other; the window still opens.
+  app.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
-  } catch (const std::exception& e) {
-    app.ShowException(e);
-    return 1;
-  }
+  });
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));

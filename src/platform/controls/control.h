@@ -2,57 +2,35 @@
 // around the 3D view. This file holds their state and layout only; the renderer draws them.
 #pragma once
 
-#include "platform/scene/fmx_object.h"
+#include "platform/core/node.h"
+#include "platform/core/values.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-using TAlphaColor = std::uint32_t; // 0xAARRGGBB
-
-enum class TCursor { Default, HandPoint };
-enum class TAlignLayout { None, Top, Bottom, Left, Right, Client };
+enum class TAlign { None, Top, Bottom, Left, Right, Client };
 enum class TTextAlign { Leading, Center, Trailing };
-enum class TMouseButton { Left, Right, Middle };
-
-// Pointer shift state: a set of flags, bits in this order.
-enum TShiftFlag : unsigned {
-  ssShift = 1u << 0,
-  ssAlt = 1u << 1,
-  ssCtrl = 1u << 2,
-  ssLeft = 1u << 3,
-  ssRight = 1u << 4,
-  ssMiddle = 1u << 5,
-  ssDouble = 1u << 6,
-};
-using TShiftState = unsigned;
-
-struct TRectF {
-  float Left = 0, Top = 0, Right = 0, Bottom = 0;
-  float Width() const { return Right - Left; }
-  float Height() const { return Bottom - Top; }
-  bool Contains(float x, float y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
-};
 
 struct TMargins {
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
 // A fill: none, one colour, or a vertical gradient from the bottom edge to the top edge.
-struct TBrush {
+struct TFillStyle {
   enum class TKind { None, Solid, Gradient };
   TKind Kind = TKind::None;
-  TAlphaColor Color = 0;
-  TAlphaColor Bottom = 0, Top = 0; // gradient stops 0 and 1
+  TColour Color = 0;
+  TColour Bottom = 0, Top = 0; // gradient stops 0 and 1
 
-  static TBrush Solid(TAlphaColor colour) {
-    TBrush b;
+  static TFillStyle Solid(TColour colour) {
+    TFillStyle b;
     b.Kind = TKind::Solid;
     b.Color = colour;
     return b;
   }
-  static TBrush Gradient(TAlphaColor bottom, TAlphaColor top) {
-    TBrush b;
+  static TFillStyle Gradient(TColour bottom, TColour top) {
+    TFillStyle b;
     b.Kind = TKind::Gradient;
     b.Bottom = bottom;
     b.Top = top;
@@ -60,12 +38,12 @@ struct TBrush {
   }
 };
 
-struct TStrokeBrush {
-  TAlphaColor Color = 0;
+struct TOutline {
+  TColour Color = 0;
   float Thickness = 0; // no outline at 0
 };
 
-class TControl : public TFmxObject {
+class TControl : public TNode {
 public:
   // Position relative to the parent control, in pixels.
   float X() const { return x_; }
@@ -77,7 +55,7 @@ public:
   void SetBounds(float x, float y, float width, float height);
   void SetSize(float width, float height);
 
-  TAlignLayout Align = TAlignLayout::None;
+  TAlign Align = TAlign::None;
   TMargins Margins;
 
   bool Visible() const { return visible_; }
@@ -90,13 +68,13 @@ public:
 
   bool HitTest = true; // takes pointer events itself
   TCursor Cursor = TCursor::Default;
-  TNotifyEvent OnClick;
+  THandler OnClick;
 
   // Has no visible effect; the main loop animates it to have a property of the view change every tick.
   float RotationCenterX = 0.5f, RotationCenterY = 0.5f;
 
   // The control's rectangle in client pixels (after the last layout).
-  TRectF AbsoluteRect() const;
+  TRect AbsoluteRect() const;
   float AbsoluteOpacity() const;
   TControl* ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
   TControl* AsControl() override { return this; }
@@ -114,6 +92,13 @@ public:
   virtual void PressCancelled(TMouseButton button, TShiftState shift, float x, float y) {
     MouseUp(button, shift, x, y);
   }
+  // The pointer's shape at (x, y) in the control's own pixels: its Cursor unless the control holds
+  // things of their own (the 3D view's objects).
+  virtual TCursor CursorAt(float, float) const { return Cursor; }
+  // An open overlay (a drop-down list) lies over everything in OverlayRect (client pixels) and sees
+  // every press first, wherever it lands.
+  virtual bool OverlayOpen() const { return false; }
+  virtual TRect OverlayRect() const { return {}; }
   // A left press and release on the control.
   virtual void Click() {
     if (OnClick) OnClick(this);
@@ -139,8 +124,8 @@ public:
 
 class TRectangle : public TControl {
 public:
-  TBrush Fill;
-  TStrokeBrush Stroke;
+  TFillStyle Fill;
+  TOutline Stroke;
   float CornerRadius = 0; // a capsule uses half its height
 };
 
@@ -150,11 +135,11 @@ public:
   float Radius() const { return Height() / 2 < Width() / 2 ? Height() / 2 : Width() / 2; }
 };
 
-struct TTextSettings {
+struct TTextStyle {
   std::string Family; // empty: the style's family
   float Size = 12;
   bool Bold = false, Italic = false, Underline = false;
-  TAlphaColor Color = 0; // 0: the style's label colour
+  TColour Color = 0; // 0: the style's label colour
   TTextAlign HorzAlign = TTextAlign::Leading;
   TTextAlign VertAlign = TTextAlign::Center;
 };
@@ -164,16 +149,10 @@ public:
   TLabel() { HitTest = false; }
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
-  TTextSettings TextSettings;
+  TTextStyle TextStyle;
 
 private:
   std::string text_;
-};
-
-// A bitmap in straight (not premultiplied) RGBA8, rows top to bottom.
-struct TBitmap {
-  int Width = 0, Height = 0;
-  std::vector<std::uint8_t> Pixels;
 };
 
 class TImage : public TControl {

@@ -2,23 +2,24 @@
 // pointer events. The host (SDL program or replay tool) gives it its sizes and its events.
 #pragma once
 
-#include "platform/application.h"
+#include "platform/animation/animation.h"
 #include "platform/controls/control.h"
+#include "platform/core/handlers.h"
 
 #include <string>
 
-class TComboBox;
-class TViewport3D;
-
-class TForm : public TControl {
+class TForm : public TControl, public TTreeRoot {
 public:
-  explicit TForm(TApplication& application) : application_(application) {}
+  // clock drives the window's animations; handlers runs every event handler raised in it.
+  TForm(TAnimationClock& clock, THandlerRunner& handlers) : clock_(clock), handlers_(handlers) {}
 
-  TApplication& Application() const { return application_; }
   TForm* AsForm() override { return this; }
+  TTreeRoot* AsTreeRoot() override { return this; }
+  TAnimationClock& Clock() override { return clock_; }
+  void RunHandler(const std::function<void()>& handler) override { handlers_.RunHandler(handler); }
 
   std::string Caption;
-  TNotifyEvent OnCreate;
+  THandler OnCreate;
 
   // Client area, in pixels; the layout follows it.
   void SetClientSize(float width, float height) { SetSize(width, height); }
@@ -29,16 +30,16 @@ public:
   // The window took a new size (client area in pixels, whole window): the layout follows, then
   // OnResize fires, when either size changed. Its error goes to the error box.
   void Resize(float clientWidth, float clientHeight, int outerWidth, int outerHeight);
-  TNotifyEvent OnResize;
+  THandler OnResize;
 
   // Something in the window changed and the next frame must show it.
-  void Invalidate() { needsPaint_ = true; }
+  void Invalidate() override { needsPaint_ = true; }
   bool NeedsPaint() const { return needsPaint_; }
   void Painted() { needsPaint_ = false; }
 
   // Pointer events in client pixels, routed to the control or 3D object they reach: the control
-  // that took the press while a button is held, else an open drop-down list, else what lies under
-  // the pointer.
+  // that took the press while a button is held, else an open overlay (a drop-down list), else what
+  // lies under the pointer.
   void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
   void MouseMove(TShiftState shift, float x, float y);
   void MouseUp(TMouseButton button, TShiftState shift, float x, float y);
@@ -49,19 +50,18 @@ public:
   void CancelPress(float x, float y);
 
   // The front-most shown, enabled control under the point that takes pointer events, or nullptr.
-  // An open drop-down list lies over everything.
+  // An open overlay lies over everything.
   TControl* ControlAt(float x, float y);
-  // The front-most shown, enabled drop-down list that is open, or nullptr.
-  TComboBox* DroppedDownCombo();
-  // The pointer's shape at the point: that of the control that would take a press there, or for the
-  // 3D view that of the 3D object under the pointer. While a button is held, that of the control (or
-  // captured 3D object) holding the press; while a list is open, the arrow outside it.
+  // The front-most shown, enabled control whose overlay is open, or nullptr.
+  TControl* OpenOverlay();
+  // The pointer's shape at the point: that of the control that would take a press there (which may
+  // say what lies under the pointer inside it). While a button is held, that of the control holding
+  // the press; while an overlay is open, the arrow outside it.
   TCursor CursorAt(float x, float y);
 
 private:
-  void Guard(const std::function<void()>& handler);
-
-  TApplication& application_;
+  TAnimationClock& clock_;
+  THandlerRunner& handlers_;
   bool needsPaint_ = true;
   TControl* pressed_ = nullptr; // the control that took the last press, for clicks and capture
   TMouseButton pressedButton_ = TMouseButton::Left; // the button that started that press

@@ -3,6 +3,8 @@
 // file must neither crash us nor lose the parts that do decode.
 #include "platform/ini/ini_text.h"
 
+#include "platform/core/utf8.h"
+
 #include <cstdint>
 
 namespace {
@@ -10,28 +12,9 @@ namespace {
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LEMark = "\xFF\xFE";
 constexpr std::string_view Utf16BEMark = "\xFE\xFF";
-constexpr char32_t Replacement = 0xFFFD;
 
 std::uint8_t Byte(char c) {
   return static_cast<std::uint8_t>(c);
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
 }
 
 void AppendUtf16(std::string& out, char16_t unit, bool bigEndian) {
@@ -71,48 +54,14 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return text;
 }
 
-// One code point of the text at i, or U+FFFD for a byte that starts no valid sequence; length is
-// how many bytes were used (at least one, so the caller always moves on). Surrogate code points are
-// accepted because DecodeUtf16 produces them for lone surrogates.
-char32_t NextCodePoint(std::string_view text, std::size_t i, std::size_t& length) {
-  const std::uint8_t b0 = Byte(text[i]);
-  length = 1;
-  if (b0 < 0x80) return b0;
-  int extra = 0;
-  char32_t code = 0;
-  std::uint8_t low = 0x80, high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    extra = 1;
-    code = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    extra = 2;
-    code = b0 & 0x0F;
-    if (b0 == 0xE0) low = 0xA0;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    extra = 3;
-    code = b0 & 0x07;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return Replacement;
-  }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) return Replacement;
-  for (int k = 1; k <= extra; ++k) {
-    const std::uint8_t b = Byte(text[i + static_cast<std::size_t>(k)]);
-    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return Replacement;
-    code = (code << 6) | (b & 0x3F);
-  }
-  length = 1 + static_cast<std::size_t>(extra);
-  return code;
-}
-
 std::string EncodeUtf16(std::string_view text, bool bigEndian) {
   std::string out;
   out.reserve(2 * text.size() + 2);
   out += bigEndian ? Utf16BEMark : Utf16LEMark;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = 1;
-    const char32_t code = NextCodePoint(text, i, length);
+    // Lone surrogates come back from DecodeUtf16 in their three-byte forms: they go back as units.
+    const char32_t code = DecodeCodePoint(text, i, length, {.AcceptSurrogates = true});
     i += length;
     if (code >= 0x10000) {
       AppendUtf16(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)), bigEndian);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/controls/form.h"
+#include "platform/controls/option_controls.h"
 #include "platform/render/paint_kit.h"
 #include "platform/scene/viewport3d.h"
 
@@ -27,8 +28,8 @@ public:
   void PaintForm(const TForm& form);
 
 private:
-  void PaintTree(const TFmxObject& object);
-  void PaintOwn(const TControl& control, const TRectF& r, float opacity);
+  void PaintTree(const TNode& object);
+  void PaintOwn(const TControl& control, const TRect& r, float opacity);
 
   TPaintKit& kit_;
   TViewImageSource& views_;

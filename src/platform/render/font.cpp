@@ -3,7 +3,8 @@
 // caches only ever grow until a cap, then start over, which is plenty for a window of a dozen labels.
 #include "platform/render/font.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
+#include "platform/core/utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H  // FT_Library, FT_Face, glyph loading and rendering
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr char32_t ReplacementCharacter = 0xFFFD;
 constexpr float MaxPixelsPerEm = 1024; // beyond this a label is a mistake, not a wish
 constexpr std::size_t MaxCachedLines = 256;
 constexpr std::size_t MaxCachedGlyphs = 4096;
@@ -83,75 +83,20 @@ struct TFontLibrary::TState {
                                             long pixelsPerEm26);
 };
 
-std::u32string DecodeUtf8(std::string_view utf8) {
-  std::u32string out;
-  out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++pos;
-      continue;
-    }
-    // Length and the allowed range of the second byte, which is what rules out overlongs,
-    // surrogates and code points past U+10FFFF.
-    int more = 0;
-    unsigned lo = 0x80, hi = 0xBF;
-    char32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-      cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      cp = lead & 0x0F;
-      if (lead == 0xE0) lo = 0xA0;
-      if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      cp = lead & 0x07;
-      if (lead == 0xF0) lo = 0x90;
-      if (lead == 0xF4) hi = 0x8F;
-    } else {
-      out.push_back(ReplacementCharacter);
-      ++pos;
-      continue;
-    }
-    std::size_t next = pos + 1;
-    bool whole = true;
-    for (int k = 0; k < more; ++k, ++next) {
-      if (next >= utf8.size()) {
-        whole = false;
-        break;
-      }
-      const auto byte = static_cast<unsigned char>(utf8[next]);
-      if (byte < lo || byte > hi) {
-        whole = false;
-        break;
-      }
-      cp = (cp << 6) | (byte & 0x3F);
-      lo = 0x80;
-      hi = 0xBF;
-    }
-    out.push_back(whole ? cp : ReplacementCharacter);
-    pos = next;
-  }
-  return out;
-}
 
 TFontLibrary::TFontLibrary() : State(std::make_unique<TState>()) {
-  if (FT_Init_FreeType(&State->Library) != 0) throw EPlatformError("FreeType could not be started");
+  if (FT_Init_FreeType(&State->Library) != 0) throw TPlatformError("FreeType could not be started");
   // A configuration of our own rather than fontconfig's process-wide one, so that each library
   // cleans up after itself.
   State->Config = FcInitLoadConfigAndFonts();
   if (State->Config == nullptr) {
     FT_Done_FreeType(State->Library);
-    throw EPlatformError("fontconfig could not be started");
+    throw TPlatformError("fontconfig could not be started");
   }
   if (State->OpenMatch(false, false) != 0) {
     FcConfigDestroy(State->Config);
     FT_Done_FreeType(State->Library);
-    throw EPlatformError("No sans-serif font could be found");
+    throw TPlatformError("No sans-serif font could be found");
   }
 }
 

@@ -39,15 +39,10 @@ struct TTextBitmap {
   TTextMetrics Metrics;
 };
 
-// Decodes UTF-8 into code points; every ill-formed sequence (stray continuation byte, truncated,
-// overlong, surrogate, beyond U+10FFFF) becomes one U+FFFD for its longest valid-looking prefix,
-// the way the Unicode standard recommends, so broken text still shows where it is broken.
-std::u32string DecodeUtf8(std::string_view utf8);
-
 class TFontLibrary {
 public:
   // Opens FreeType and a fontconfig configuration of its own and loads the regular sans-serif face;
-  // throws EPlatformError when any of them cannot be had. Other styles load on first use.
+  // throws TPlatformError when any of them cannot be had. Other styles load on first use.
   TFontLibrary();
   ~TFontLibrary();
   TFontLibrary(const TFontLibrary&) = delete;

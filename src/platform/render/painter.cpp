@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-void ColourChannels(TAlphaColor colour, float out[4]) {
+void ColourChannels(TColour colour, float out[4]) {
   out[0] = float((colour >> 16) & 0xFF) / 255.0f;
   out[1] = float((colour >> 8) & 0xFF) / 255.0f;
   out[2] = float(colour & 0xFF) / 255.0f;
@@ -15,13 +15,13 @@ void ColourChannels(TAlphaColor colour, float out[4]) {
 
 namespace {
 
-void SetColour(GLint location, TAlphaColor colour) {
+void SetColour(GLint location, TColour colour) {
   float c[4];
   ColourChannels(colour, c);
   glUniform4fv(location, 1, c);
 }
 
-bool SameRect(const TRectF& a, const TRectF& b) {
+bool SameRect(const TRect& a, const TRect& b) {
   return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
@@ -84,7 +84,7 @@ void TPainter::Begin(float clientWidth, float clientHeight, float scale) {
   frame_.clear();
 }
 
-TPaintCommand& TPainter::Record(TPaintCommand::TKind kind, const TRectF& quad) {
+TPaintCommand& TPainter::Record(TPaintCommand::TKind kind, const TRect& quad) {
   TPaintCommand& c = frame_.emplace_back();
   c.Kind = kind;
   c.Quad = quad;
@@ -94,7 +94,7 @@ TPaintCommand& TPainter::Record(TPaintCommand::TKind kind, const TRectF& quad) {
   return c;
 }
 
-void TPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke, float strokeWidth,
+void TPainter::Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
                      float opacity) {
   if (!shape_.Ok() || opacity <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
   // One device pixel of margin, so the anti-aliased rim outside the edge is not cut off.
@@ -102,8 +102,8 @@ void TPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaCo
   TPaintCommand& c = Record(TPaintCommand::TKind::Shape, {r.Left - m, r.Top - m, r.Right + m, r.Bottom + m});
   c.Shape = r;
   c.Radius = radius;
-  if (fill.Kind == TBrush::TKind::Solid) c.FillTop = c.FillBottom = fill.Color;
-  if (fill.Kind == TBrush::TKind::Gradient) c.FillTop = fill.Top, c.FillBottom = fill.Bottom;
+  if (fill.Kind == TFillStyle::TKind::Solid) c.FillTop = c.FillBottom = fill.Color;
+  if (fill.Kind == TFillStyle::TKind::Gradient) c.FillTop = fill.Top, c.FillBottom = fill.Bottom;
   c.Stroke = stroke;
   c.StrokeWidth = strokeWidth;
   c.Opacity = opacity;
@@ -116,11 +116,11 @@ void TPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaCo
                 int(std::floor(r.Right * scale_)) - 1, int(std::floor(r.Bottom * scale_)) - 1};
 }
 
-void TPainter::Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity) {
-  Shape(r, radius, TBrush::Solid(colour), 0, 0, opacity);
+void TPainter::Fill(const TRect& r, float radius, TColour colour, float opacity) {
+  Shape(r, radius, TFillStyle::Solid(colour), 0, 0, opacity);
 }
 
-void TPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+void TPainter::Image(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
                      float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   TPaintCommand& c = Record(TPaintCommand::TKind::Image, r);
@@ -130,8 +130,8 @@ void TPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, con
   c.Opacity = opacity;
 }
 
-void TPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                    TAlphaColor colour, float opacity) {
+void TPainter::Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                    TColour colour, float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   TPaintCommand& c = Record(TPaintCommand::TKind::Mask, r);
   c.Texture = texture;
@@ -141,7 +141,7 @@ void TPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, cons
   c.Opacity = opacity;
 }
 
-void TPainter::ViewImage(const TRectF& r, GLuint texture, int samples, int width, int height, float opacity) {
+void TPainter::ViewImage(const TRect& r, GLuint texture, int samples, int width, int height, float opacity) {
   if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples > 1).Program.Ok()) return;
   TPaintCommand& c = Record(TPaintCommand::TKind::View, r);
   c.Texture = texture;
@@ -173,7 +173,7 @@ void TPainter::UseProgram(GLuint program) {
 }
 
 void TPainter::Draw(const TPaintCommand& c) {
-  const TRectF& q = c.Quad;
+  const TRect& q = c.Quad;
   switch (c.Kind) {
   case TPaintCommand::TKind::Shape: {
     const auto& u = shapeUniforms_;
@@ -257,9 +257,9 @@ void TPainter::Paint(const TDamage& damage, const float background[4]) {
     // clear of part of a framebuffer draws with shaders of its own, built anew in every run.
     TPaintCommand reset;
     reset.Quad = reset.Shape = {-1, -1, width_ + 1, height_ + 1};
-    reset.FillTop = reset.FillBottom = 0xFF000000u | TAlphaColor(std::lround(background[0] * 255)) << 16 |
-                                       TAlphaColor(std::lround(background[1] * 255)) << 8 |
-                                       TAlphaColor(std::lround(background[2] * 255));
+    reset.FillTop = reset.FillBottom = 0xFF000000u | TColour(std::lround(background[0] * 255)) << 16 |
+                                       TColour(std::lround(background[1] * 255)) << 8 |
+                                       TColour(std::lround(background[2] * 255));
     for (const TPixelRect& r : damage.Rects()) {
       glScissor(r.X0, damage.Height() - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
       // What an opaque primitive covers whole needs nothing drawn under it.

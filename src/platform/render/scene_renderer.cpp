@@ -23,7 +23,7 @@ const glm::vec3 SpecularViewpoint(0, 0, -20);
 // Pixels added around an object's projected box: lines and multisampled edges reach a little past it.
 constexpr int BoundsMargin = 2;
 
-glm::vec3 Rgb(TAlphaColor colour) {
+glm::vec3 Rgb(TColour colour) {
   float c[4];
   ColourChannels(colour, c);
   return {c[0], c[1], c[2]};
@@ -68,7 +68,7 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
                 " lights; the others are left out");
       break;
     }
-    const TPoint3D shine = light->ShineDirection();
+    const TPoint3 shine = light->ShineDirection();
     frame.ToLight[frame.LightCount] = glm::vec3(-shine.X, -shine.Y, -shine.Z);
     frame.LightColour[frame.LightCount] = Rgb(light->Color);
     ++frame.LightCount;
@@ -82,7 +82,7 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
   view.RenderFrame(this);
 }
 
-const TGpuMesh* TGlSceneRenderer::UnitMesh(const TControl3D& object) {
+const TGpuMesh* TGlSceneRenderer::UnitMesh(const TObject3D& object) {
   auto once = [](std::unique_ptr<TGpuMesh>& slot, const TMeshData& data) {
     if (!slot) slot = std::make_unique<TGpuMesh>(data);
     return slot.get();
@@ -161,7 +161,7 @@ void TGlSceneRenderer::Bound(TSceneItem& item) const {
                     .Grown(BoundsMargin);
 }
 
-void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& absolute,
+void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absolute,
                                   float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
   if (!recording_ || !(absoluteOpacity > 0)) return;
@@ -191,7 +191,7 @@ void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& abs
     item.Mesh = UnitMesh(object);
     if (!item.Mesh) return;
     item.Model =
-        ToColumnMajor(TMatrix3D::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
+        ToColumnMajor(TMatrix4::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
     item.Count[0] = item.Mesh->IndexCount();
     if (auto* wire = dynamic_cast<const TStrokeCube*>(&object)) {
       float c[4];

@@ -34,7 +34,7 @@ struct TSceneMaterial {
 // One object as it is drawn: mesh, ranges, materials, transform, opacity, and the device pixels
 // of the image it may touch (y down).
 struct TSceneItem {
-  const TControl3D* Object = nullptr;
+  const TObject3D* Object = nullptr;
   const TGpuMesh* Mesh = nullptr;
   GLenum Mode = GL_TRIANGLES;
   int Parts = 1; // the 3D text: front, back, walls
@@ -72,7 +72,7 @@ public:
   // Clears the damaged parts of the bound target to clear (premultiplied) and draws frame there.
   void Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]);
 
-  void DrawObject(const TControl3D& object, const TMatrix3D& absolute, float absoluteOpacity) override;
+  void DrawObject(const TObject3D& object, const TMatrix4& absolute, float absoluteOpacity) override;
 
 private:
   struct TTextMesh {
@@ -80,7 +80,7 @@ private:
     GLsizei Front = 0, Back = 0, Walls = 0; // index counts, in that order in the mesh
     float Depth = 0;
   };
-  const TGpuMesh* UnitMesh(const TControl3D& object);
+  const TGpuMesh* UnitMesh(const TObject3D& object);
   const TTextMesh* TextMesh(const std::string& text, float depth);
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
   void Bound(TSceneItem& item) const;

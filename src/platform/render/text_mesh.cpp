@@ -1,6 +1,7 @@
 // The 3D text's mesh from glyph outlines: flatten the curves, fill the faces with GLU's tessellator
 // under the non-zero winding rule, and stand a wall wherever filled meets empty. Geometry stays in
 // the font's own units, in double, until the final vertices are written.
+#include "platform/core/utf8.h"
 #include "platform/render/text_mesh.h"
 
 #include <ft2build.h>

@@ -3,7 +3,7 @@
 // Headless: no SDL, nothing of the game.
 #include "platform/sensors/iio_sensors.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -203,8 +203,8 @@ void TIioSensorBackend::Start() {
   }
   if (error) {
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-      throw EPlatformError("Accès refusé aux capteurs de mouvement (" + root_.string() + ")");
-    throw EPlatformError("Lecture impossible des capteurs de mouvement (" + root_.string() + " : " +
+      throw TPlatformError("Accès refusé aux capteurs de mouvement (" + root_.string() + ")");
+    throw TPlatformError("Lecture impossible des capteurs de mouvement (" + root_.string() + " : " +
                          error.message() + ")");
   }
 
@@ -220,8 +220,8 @@ void TIioSensorBackend::Start() {
   started_ = true;
 }
 
-std::vector<TCustomMotionSensor*> TIioSensorBackend::Sensors() const {
-  std::vector<TCustomMotionSensor*> present;
+std::vector<TSensorDevice*> TIioSensorBackend::Sensors() const {
+  std::vector<TSensorDevice*> present;
   for (const auto& device : devices_)
     if (!device->Gone()) present.push_back(device.get());
   return present;

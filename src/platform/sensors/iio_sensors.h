@@ -17,7 +17,7 @@
 
 class TIioSensorBackend;
 
-class TIioAccelerometer final : public TCustomMotionSensor {
+class TIioAccelerometer final : public TSensorDevice {
 public:
   // Consecutive failed reads of one axis (other than denied, empty or gone) that turn the state to Error;
   // fewer count as a glitch and only give NaN.
@@ -67,10 +67,10 @@ public:
 
   // Lists every iio:deviceN folder holding in_accel_x_raw and in_accel_y_raw, by device number: an
   // Accelerometer3D with in_accel_z_raw, else an Accelerometer2D. A missing root lists nothing (no IIO
-  // on this machine); a root that cannot be read throws EPlatformError. Devices are listed once: one
+  // on this machine); a root that cannot be read throws TPlatformError. Devices are listed once: one
   // that appears later is not picked up.
   void Start() override;
-  std::vector<TCustomMotionSensor*> Sensors() const override;
+  std::vector<TSensorDevice*> Sensors() const override;
   // Looks for device folders that have gone (one stat per listed device).
   void Poll() override;
 
@@ -80,5 +80,5 @@ private:
 
   std::filesystem::path root_;
   bool started_ = false;
-  std::vector<std::unique_ptr<TIioAccelerometer>> devices_; // gone ones stay, see TCustomMotionSensor
+  std::vector<std::unique_ptr<TIioAccelerometer>> devices_; // gone ones stay, see TSensorDevice
 };

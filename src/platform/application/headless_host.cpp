@@ -1,5 +1,5 @@
 // The headless host's timer events and frames.
-#include "platform/headless_host.h"
+#include "platform/application/headless_host.h"
 
 THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
     : application_([this] { return double(milliseconds_) / 1000.0; }) {
@@ -16,7 +16,7 @@ THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
 
 void THeadlessHost::Create(TForm& form) {
   views_ = ViewsIn(form);
-  Dispatch([&] {
+  application_.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
 }
@@ -34,12 +34,4 @@ void THeadlessHost::FrameIfAsked(TForm& form) {
   }
   RenderUnseenFrames(views_);
   form.Painted();
-}
-
-void THeadlessHost::Dispatch(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    application_.ShowException(e);
-  }
 }

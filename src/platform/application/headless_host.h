@@ -3,7 +3,7 @@
 // scene's render events. The replay tool and the tests drive the real game window through it.
 #pragma once
 
-#include "platform/application.h"
+#include "platform/application/application.h"
 #include "platform/controls/form.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/fake_sensors.h"
@@ -24,14 +24,13 @@ public:
   const std::vector<std::string>& Errors() const { return errors_; }
   long long Milliseconds() const { return milliseconds_; }
 
-  // Runs the form's creation handler as the window's creation would, errors reported.
+  // Runs the form's creation handler as the window's creation would, errors reported (the window
+  // still opens).
   void Create(TForm& form);
   // One timer event 10 ms after the last, then a frame if the view asked for one.
   void TimerEvent(TForm& form);
   // Draws a frame when one was asked for: what the real loop does after every event.
   void FrameIfAsked(TForm& form);
-  // Runs a handler as an event would: what it throws goes to the error box.
-  void Dispatch(const std::function<void()>& handler);
 
   // Set when frames go to a real window: draws the whole form (its 3D view rendered anew when asked).
   std::function<void(TForm&)> Painter;
@@ -39,7 +38,7 @@ public:
 private:
   std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation
   long long milliseconds_ = 0;
-  TSensorManager sensors_;
+  TSensorService sensors_;
   TFakeSensorBackend* sensorBackend_ = nullptr;
   TApplication application_;
   std::vector<std::string> errors_;

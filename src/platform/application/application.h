@@ -4,27 +4,33 @@
 #pragma once
 
 #include "platform/animation/animation.h"
-#include "platform/format_settings.h"
-#include "platform/random.h"
+#include "platform/core/handlers.h"
+#include "platform/core/number_format.h"
+#include "platform/core/random.h"
 
 #include <exception>
 #include <functional>
 #include <string>
 
-class TSensorManager;
+class TSensorService;
 
-class TApplication {
+class TApplication final : public THandlerRunner {
 public:
   explicit TApplication(std::function<double()> monotonicSeconds);
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
 
   TAnimationClock Clock;
   TRandom Random;
-  TFormatSettings FormatSettings;
+  TNumberFormat NumberFormat;
   std::string ExeName;               // full path of the running executable
-  TSensorManager* Sensors = nullptr; // the platform's sensor service, owned by the host
+  TSensorService* Sensors = nullptr; // the platform's sensor service, owned by the host
 
   // Shows an error box with one OK button. The host sets it; without one the message is kept only.
   std::function<void(const std::string& text)> ErrorBox;
   // The box shows the error's message followed by a full stop.
   void ShowException(const std::exception& e);
+  // The one way every event handler runs, whoever raised the event: what it throws is shown in the
+  // error box, the rest of the handler is abandoned, and the program goes on.
+  void RunHandler(const std::function<void()>& handler) override;
 };

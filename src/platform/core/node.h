@@ -1,7 +1,10 @@
 // The base of everything that lives in a window's tree: 2D controls, 3D objects, animations.
 // A parent owns its children; moving an object under another parent moves that ownership.
 // Knows nothing of drawing; the float properties that animations drive are found by path here.
+// The kinds above (controls, 3D objects, the window) are only named, for the casts without RTTI.
 #pragma once
+
+#include "platform/core/handlers.h"
 
 #include <functional>
 #include <memory>
@@ -9,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
-class TFmxObject;
+class TNode;
 class TForm;
 class TControl;
-class TControl3D;
+class TObject3D;
+class TAnimationClock;
 
-using TNotifyEvent = std::function<void(TFmxObject* Sender)>;
+using THandler = std::function<void(TNode* Sender)>;
 
 // A float property an animation can read and write, resolved once from a path such as "Position.X".
 struct TFloatProperty {
@@ -23,34 +27,47 @@ struct TFloatProperty {
   explicit operator bool() const { return bool(Get) && bool(Set); }
 };
 
-class TFmxObject {
+// What the top of a tree gives the objects in it; the window is the one implementation.
+class TTreeRoot : public THandlerRunner {
 public:
-  TFmxObject() = default;
-  TFmxObject(const TFmxObject&) = delete;
-  TFmxObject& operator=(const TFmxObject&) = delete;
-  virtual ~TFmxObject();
+  virtual TAnimationClock& Clock() = 0; // drives the tree's animations
+  virtual void Invalidate() = 0;        // something changed that the next frame must show
+
+protected:
+  ~TTreeRoot() = default;
+};
+
+class TNode {
+public:
+  TNode() = default;
+  TNode(const TNode&) = delete;
+  TNode& operator=(const TNode&) = delete;
+  virtual ~TNode();
 
   std::string Name;
 
-  TFmxObject* Parent() const { return parent_; }
+  TNode* Parent() const { return parent_; }
   // Moves this object, which must have a parent, to the end of newParent's children.
   // An object without a parent is given one with newParent->AddObject(std::move(object)).
-  void SetParent(TFmxObject* newParent);
+  void SetParent(TNode* newParent);
   // Appends an object this one now owns, as its last child. Returns it for convenience.
-  TFmxObject* AddObject(std::unique_ptr<TFmxObject> child);
+  TNode* AddObject(std::unique_ptr<TNode> child);
   // Takes a child out of this object's list; the caller now owns it.
-  std::unique_ptr<TFmxObject> RemoveObject(TFmxObject* child);
+  std::unique_ptr<TNode> RemoveObject(TNode* child);
 
-  const std::vector<std::unique_ptr<TFmxObject>>& Children() const { return children_; }
-  TFmxObject* FindChild(std::string_view name) const; // direct children only
+  const std::vector<std::unique_ptr<TNode>>& Children() const { return children_; }
+  TNode* FindChild(std::string_view name) const; // direct children only
 
-  // The window at the top of the tree, or nullptr while the object is not in one.
-  TForm* Root() const;
+  // The top of the tree, or nullptr while the object is not in a window's tree.
+  TTreeRoot* Root() const;
+  // The window at the top of the tree, or nullptr.
+  TForm* Form() const;
 
   // What kind of object this is, without RTTI: these run for every object at every tick and frame.
   virtual TControl* AsControl() { return nullptr; }
-  virtual TControl3D* AsControl3D() { return nullptr; }
+  virtual TObject3D* AsObject3D() { return nullptr; }
   virtual TForm* AsForm() { return nullptr; }
+  virtual TTreeRoot* AsTreeRoot() { return nullptr; }
 
   // Float properties by path; an empty property when the path names none.
   virtual TFloatProperty FindFloatProperty(std::string_view path);
@@ -68,6 +85,8 @@ protected:
   virtual void ParentChanged() {}
 
 private:
-  TFmxObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<TFmxObject>> children_;
+  TNode* Top() const;
+
+  TNode* parent_ = nullptr;
+  std::vector<std::unique_ptr<TNode>> children_;
 };

@@ -1,0 +1,17 @@
+// Running handlers and reporting their errors, for every dispatcher of events.
+#include "platform/application/application.h"
+
+TApplication::TApplication(std::function<double()> monotonicSeconds)
+    : Clock(std::move(monotonicSeconds), *this) {}
+
+void TApplication::RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowException(e);
+  }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  if (ErrorBox) ErrorBox(std::string(e.what()) + ".");
+}
