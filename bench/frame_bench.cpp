@@ -36,23 +36,19 @@ TMultisample MultisampleOf(std::int64_t samples) {
 
 // The game in an off-screen window on a fake clock, as the replay tool and the GL tests run it.
 struct TBenchGame {
-  explicit TBenchGame(std::int64_t samples)
-      : window(345, 540), application([this] { return double(milliseconds) / 1000.0; }) {
-    application.ExeName = NoOptionsFolder() + "/rondelo";
-    application.Random.Randomize(3);
-    form = std::make_unique<TfPrincipale>(application);
+  explicit TBenchGame(std::int64_t samples) : window(345, 540), host(NoOptionsFolder(), 3) {
+    host.Painter = [this](TForm& f) { window.Draw(f); };
+    form = std::make_unique<TfPrincipale>(host.Application());
     form->OuterWidth = 345;
     form->OuterHeight = 540;
-    form->OnCreate(form.get());
+    host.Create(*form);
     form->affichage3D->SetMultisample(MultisampleOf(samples));
     for (int i = 0; i < 12; ++i) // the loop's delay: the home screen begins to turn
       Tick();
   }
   // One timer event and the frame that follows it, as the real loop has them.
   void Tick() {
-    milliseconds += TAnimationClock::TimerPeriodMs;
-    application.Clock.Tick();
-    if (form->NeedsPaint()) window.Draw(*form);
+    host.TimerEvent(*form);
     window.Finish();
   }
   void StartMatch() {
@@ -61,8 +57,7 @@ struct TBenchGame {
       Tick();
   }
   TOffscreenWindow window;
-  long long milliseconds = 0;
-  TApplication application;
+  THeadlessHost host;
   std::unique_ptr<TfPrincipale> form;
 };
 

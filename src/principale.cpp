@@ -1,6 +1,11 @@
 // The rules of the game, handler by handler: start-up, the main loop and its four states, the serve,
-// the play action, the goal sequence and the way home. Numbers follow the game's precision rule:
-// scene values are floats, rules compute in double from float operands and store floats.
+// the play action, the goal sequence and the way home.
+//
+// Precision: scene values are floats; a rule computes in double from float operands and stores a
+// float. One operation on two floats gives the same float whether it runs in float or in double
+// (double has more than twice float's digits), and comparing two floats needs no double: so the
+// conversions written out below are those that change a result, where a rule chains operations or
+// compares a result that float would have rounded first.
 #include "principale.h"
 
 #include "platform/ini/ini_document.h"
@@ -30,7 +35,7 @@ void TfPrincipale::FormCreate(TNode*) {
   palet->SetVisible(false);
 
   PreparationTerrain();
-  jeu = 1;
+  jeu = JeuAccueil;
   cbMultisample->SetItemIndex(0);
   // An options file that cannot be read or rewritten, or a sensor that refuses, is reported; the
   // window still opens with the values read so far.
@@ -64,13 +69,13 @@ void TfPrincipale::PreparationTerrain() {
 
 void TfPrincipale::aniBouclePrincipaleProcess(TNode*) {
   switch (jeu) {
-  case 1: // home: the table turns in its own plane
+  case JeuAccueil: // the table turns in its own plane
     txtGagne->SetVisible(false);
     txtGagne->RotationAngle.SetX(0);
     palet->SetVisible(false);
-    dmyPrincipal->RotationAngle.SetZ(float(double(dmyPrincipal->RotationAngle.Z()) + 2.0));
+    dmyPrincipal->RotationAngle.SetZ(dmyPrincipal->RotationAngle.Z() + 2.0f);
     break;
-  case 2: // a match: one step of play
+  case JeuMatch: // one step of play
     txtGagne->SetVisible(false);
     txtGagne->RotationAngle.SetX(0);
     dmyPrincipal->RotationAngle.SetZ(0);
@@ -80,12 +85,12 @@ void TfPrincipale::aniBouclePrincipaleProcess(TNode*) {
     if (MotionSensor && MotionSensor->Active()) DeplacementGyroscope();
     CPU(); // also after a goal in this very tick: the seventh point ends the match at once
     break;
-  case 3:
-  case 4: // after a match: the result tumbles
+  case JeuPerdu:
+  case JeuGagne: // the result tumbles
     palet->SetVisible(false);
     txtGagne->SetVisible(true);
-    txtGagne->SetText(jeu == 3 ? "Perdu :(" : "Gagné :)");
-    txtGagne->RotationAngle.SetX(float(double(txtGagne->RotationAngle.X()) + 3.0));
+    txtGagne->SetText(jeu == JeuPerdu ? "Perdu :(" : "Gagné :)");
+    txtGagne->RotationAngle.SetX(txtGagne->RotationAngle.X() + 3.0f);
     break;
   }
 }
@@ -104,7 +109,7 @@ void TfPrincipale::Service() {
   const float s = float(1 - 2 * (n % 2));
 
   dmyPalet->Position.SetDefaultValue(TPoint3{1, 1, 0} * s);
-  const TPoint3 offset{float(double(base->Width()) - 5), float(double(base->Height()) - 20), 0};
+  const TPoint3 offset{base->Width() - 5, base->Height() - 20, 0};
   dmyPalet->Position.SetPoint(offset * -0.5f * s);
 
   apparition->Start();
@@ -128,14 +133,14 @@ void TfPrincipale::actJouerExecute(TNode*) {
   scoreJoueur = 0;
   scoreCPU = 0;
   vitesseInitiale = 50.0f;
-  jeu = 2;
+  jeu = JeuMatch;
   Service();
 }
 
 // --- Back home ------------------------------------------------------------------------------------
 
 void TfPrincipale::RetourAccueil() {
-  if (jeu == 3 || jeu == 4) jeu = 1;
+  if (jeu == JeuPerdu || jeu == JeuGagne) jeu = JeuAccueil;
 }
 
 void TfPrincipale::affichage3DClick(TNode*) {
@@ -196,7 +201,7 @@ void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
   const TPoint3 Lp = raquette->AbsoluteToLocal(dmyPalet->AbsolutePosition());
   const float hx = (raquette->Width() + dmyPalet->Width()) * 0.5f;
   const float hy = (raquette->Height() + dmyPalet->Height()) * 0.5f;
-  if (!(std::fabs(double(Lp.X)) < double(hx) && std::fabs(double(Lp.Y)) < double(hy))) return;
+  if (!(std::fabs(Lp.X) < hx && std::fabs(Lp.Y) < hy)) return;
 
   // Away from the paddle's centre, the along-table part weighted twice.
   const TPoint3 n = (dmyPalet->Position.Point() - raquette->Position.Point()).Normalize();
@@ -206,17 +211,17 @@ void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
 // --- The CPU opponent -------------------------------------------------------------------------------
 
 void TfPrincipale::CPU() {
-  if (scoreCPU == 7) {
-    jeu = 3;
+  if (scoreCPU == ScoreGagnant) {
+    jeu = JeuPerdu;
     return;
   }
-  if (scoreJoueur == 7) {
-    jeu = 4;
+  if (scoreJoueur == ScoreGagnant) {
+    jeu = JeuGagne;
     return;
   }
 
   const TPoint3 P = dmyPalet->Position.Point();
-  const TPoint3 E{float(double(cubeBande->Width()) * 0.5), raquetteJoueur->Position.Y(), 0};
+  const TPoint3 E{cubeBande->Width() * 0.5f, raquetteJoueur->Position.Y(), 0};
   const TPoint3 stored = dmyPalet->Position.DefaultValue();
   const TPoint3 D = stored.Normalize();
 
@@ -226,17 +231,21 @@ void TfPrincipale::CPU() {
   // Where the puck crosses the mirror of the player's paddle line; walls are not foreseen.
   const float t = float(std::fabs((double(P.Y) + double(E.Y)) / double(D.Y)));
   TPoint3 T = P + D * t;
-  const float h = float(double(raquetteJoueur->Width()) * 0.5);
-  if (double(-E.X) > double(T.X) - double(h)) T.X = float(double(-E.X) + double(h));
-  if (double(T.X) + double(h) > double(E.X)) T.X = float(double(E.X) - double(h));
+  const float h = raquetteJoueur->Width() * 0.5f;
+  if (double(-E.X) > double(T.X) - double(h)) T.X = -E.X + h;
+  if (double(T.X) + double(h) > double(E.X)) T.X = E.X - h;
 
   // Reaction time: the weaker the CPU, the slower its glide.
-  auto* raquetteCPU = dynamic_cast<TObject3D*>(CPUAI->Parent());
+  TObject3D* raquetteCPU = CPUPaddle();
   CPUAI->Duration =
       float((double(tbForceIA->Max()) - double(tbForceIA->Value())) + Application().Random.Next() * 0.25);
   CPUAI->StartValue = raquetteCPU ? raquetteCPU->Position.X() : 0;
   CPUAI->StopValue = T.X;
   CPUAI->Start();
+}
+
+TObject3D* TfPrincipale::CPUPaddle() const {
+  return CPUAI->Parent() ? CPUAI->Parent()->AsObject3D() : nullptr;
 }
 
 // --- The player's paddle by pointer -----------------------------------------------------------------
@@ -284,10 +293,10 @@ void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftStat
 TPoint3 TfPrincipale::LimitationRaquette(TPoint3 P) {
   const float lo = float((0 - (double(cubeBande->Width()) - double(raquetteJoueur->Width()))) / 2);
   const float hi = float((double(cubeBande->Width()) - double(raquetteJoueur->Width())) / 2);
-  if (double(lo) > double(P.X)) P.X = lo;
-  if (double(P.X) > double(hi)) P.X = hi;
-  if (double(P.Y) > 19) P.Y = 19;
-  if (12 > double(P.Y)) P.Y = 12;
+  if (lo > P.X) P.X = lo;
+  if (P.X > hi) P.X = hi;
+  if (P.Y > 19) P.Y = 19;
+  if (12 > P.Y) P.Y = 12;
   return P;
 }
 
@@ -296,11 +305,11 @@ TPoint3 TfPrincipale::LimitationRaquette(TPoint3 P) {
 void TfPrincipale::DeplacementGyroscope() {
   TSensorDevice* S = MotionSensor ? MotionSensor->Sensor() : nullptr;
   if (!S) return;
-  const float ax = float(S->AccelerationX() * double(tbGyroSensibilite->Value()));
-  const float ay = float(S->AccelerationY() * double(tbGyroSensibilite->Value()));
+  const float ax = float(S->AccelerationX() * tbGyroSensibilite->Value());
+  const float ay = float(S->AccelerationY() * tbGyroSensibilite->Value());
   // A reading that is not a number (no such axis, no data) moves nothing on its axis.
-  if (!std::isnan(ax)) raquetteJoueur->Position.SetX(float(double(raquetteJoueur->Position.X()) + ax));
-  if (!std::isnan(ay)) raquetteJoueur->Position.SetY(float(double(raquetteJoueur->Position.Y()) - ay));
+  if (!std::isnan(ax)) raquetteJoueur->Position.SetX(raquetteJoueur->Position.X() + ax);
+  if (!std::isnan(ay)) raquetteJoueur->Position.SetY(raquetteJoueur->Position.Y() - ay);
   raquetteJoueur->Position.SetPoint(LimitationRaquette(raquetteJoueur->Position.Point()));
 }
 

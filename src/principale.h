@@ -87,11 +87,15 @@ public:
   // The table image and the three icons, generated when the design is built.
   TBitmap TableImage, PlayIcon, OptionsIcon, OkIcon;
 
+  // The values of jeu, and the score that ends a match.
+  static constexpr std::int32_t JeuAccueil = 1, JeuMatch = 2, JeuPerdu = 3, JeuGagne = 4;
+  static constexpr std::int32_t ScoreGagnant = 7;
+
   // Game state.
   std::string fichierConfig; // the executable's folder, with its trailing separator
   float vitesse = 0;         // the puck's step per tick
   float vitesseInitiale = 0; // divisor of the step length
-  std::int32_t jeu = 0;      // 1 home, 2 match, 3 lost, 4 won
+  std::int32_t jeu = 0;      // JeuAccueil, JeuMatch, JeuPerdu or JeuGagne
   std::int32_t scoreJoueur = 0;
   std::int32_t scoreCPU = 0;
 
@@ -115,6 +119,9 @@ public:
                                TVector4 RayDir);
   void raquetteJoueurMouseUp(TNode* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
                              TVector4 RayPos, TVector4 RayDir);
+
+  // The CPU's paddle, made at start-up and held in no field: the parent of its glide CPUAI.
+  TObject3D* CPUPaddle() const;
 
   // Public operations.
   void DeplacementPalet();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/app/offscreen_window.h"
+#include "platform/application/headless_host.h"
 #include "platform/scene/camera.h"
 #include "principale.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 struct TRgba {
   int R = 0, G = 0, B = 0, A = 0;
@@ -41,23 +43,20 @@ inline std::string ArtifactPath(const std::string& file) {
   return (folder / file).string();
 }
 
-// The game's window as the real program runs it: OnCreate, then 10 ms timer events, each followed by
-// a frame when something changed. The clock is fake, so a run is the same every time.
+// The game's window as the real program runs it, on the headless host with its fake clock: OnCreate,
+// then 10 ms timer events, each followed by a frame in the off-screen window when something
+// changed. A run is the same every time.
 class TGameRun {
 public:
   TGameRun(int pixelWidth, int pixelHeight)
-      : window(pixelWidth, pixelHeight), application([this] { return double(milliseconds_) / 1000.0; }) {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("rondelo-gl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(folder_);
-    application.ExeName = (folder_ / "rondelo").string(); // no options file there: design values
-    application.Random.Randomize(12345);
-    application.ErrorBox = [](const std::string& text) { ADD_FAILURE() << "error box: " << text; };
-    form = std::make_unique<TfPrincipale>(application);
+      : window(pixelWidth, pixelHeight), folder_(MakeFolder()), host(folder_.string(), 12345) {
+    // No options file in the folder: the design's values.
+    host.Application().ErrorBox = [](const std::string& text) { ADD_FAILURE() << "error box: " << text; };
+    host.Painter = [this](TForm& f) { window.Draw(f); };
+    form = std::make_unique<TfPrincipale>(host.Application());
     form->OuterWidth = int(form->ClientWidth());
     form->OuterHeight = int(form->ClientHeight());
-    form->OnCreate(form.get());
+    host.Create(*form);
   }
   ~TGameRun() {
     form.reset();
@@ -66,11 +65,8 @@ public:
   }
 
   void Ticks(int count) {
-    for (int i = 0; i < count; ++i) {
-      milliseconds_ += TAnimationClock::TimerPeriodMs;
-      application.Clock.Tick();
-      if (form->NeedsPaint()) window.Draw(*form);
-    }
+    for (int i = 0; i < count; ++i)
+      host.TimerEvent(*form);
   }
   // A frame now, whether or not anything asked for one (the 3D image is reused unless asked).
   TBitmap Frame() {
@@ -89,19 +85,21 @@ public:
     Project(world, x, y);
     return PixelAt(frame, int(x), int(y));
   }
-  // The CPU's paddle: made at start-up, held in no field.
-  TObject3D* CpuPaddle() const {
-    for (const auto& child : form->dmyPrincipal->Children())
-      if (auto* c = dynamic_cast<TObject3D*>(child.get()); c && c->MaterialSource == form->LightPlum)
-        return c;
-    return nullptr;
-  }
+  TObject3D* CpuPaddle() const { return form->CPUPaddle(); }
 
   TOffscreenWindow window;
-  TApplication application;
-  std::unique_ptr<TfPrincipale> form;
 
 private:
-  long long milliseconds_ = 0;
+  static std::filesystem::path MakeFolder() {
+    static int made = 0;
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("rondelo-gl-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
   std::filesystem::path folder_;
+
+public:
+  THeadlessHost host;
+  std::unique_ptr<TfPrincipale> form;
 };

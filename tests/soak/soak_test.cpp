@@ -3,7 +3,7 @@
 // panel, play and home), checking after every timer event that the game's state stays sane and that
 // the game goes on. The seed is printed; the same seed replays the same run, event for event.
 // RONDELO_SOAK_SEED and RONDELO_SOAK_TICKS override the seed and the length for exploring.
-#include "../unit/game_harness.h"
+#include "../unit/game/game_harness.h"
 
 #include <gtest/gtest.h>
 

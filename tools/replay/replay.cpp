@@ -276,7 +276,7 @@ private:
 
   std::string Dump() {
     TfPrincipale& f = *form_;
-    const auto* cpu = dynamic_cast<const TObject3D*>(f.CPUAI->Parent());
+    const TObject3D* cpu = f.CPUPaddle();
     const TPoint3 puck = f.dmyPalet->Position.Point(), dir = f.dmyPalet->Position.DefaultValue();
     const TPoint3 player = f.raquetteJoueur->Position.Point();
     const TPoint3 cpuPos = cpu ? cpu->Position.Point() : TPoint3{};

@@ -1,6 +1,6 @@
 // The images the design makes in code: the table's stone, light warm grey with its mottling and
 // grain, the same on every run; the icons, the same on every run and drawn where their grids say.
-#include "principale.h"
+#include "principale_images.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,13 @@
 
 namespace {
 
+// Two of each, made one after the other: the same pixels every time.
+struct TImages {
+  TBitmap TableImage = MakeTableImage(), PlayIcon = MakePlayIcon(), OptionsIcon = MakeOptionsIcon(),
+          OkIcon = MakeOkIcon();
+};
 struct TForms {
-  TApplication application{[] { return 0.0; }};
-  TfPrincipale first{application}, second{application};
+  TImages first, second;
 };
 
 TEST(GeneratedImages, TheTableIsLightWarmGreyStoneAndTheSameEveryTime) {

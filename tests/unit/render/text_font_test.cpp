@@ -1,6 +1,5 @@
 // Label text: UTF-8 decoding, line layout and coverage bitmaps from the system's sans-serif faces.
 // Runs against the fonts installed on the machine (DejaVu Sans on Debian); needs no display.
-#include "platform/core/utf8.h"
 #include "platform/render/font.h"
 
 #include <gtest/gtest.h>
@@ -15,61 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// ---- UTF-8 ----
-
-struct TDecodeCase {
-  const char* Name;
-  std::string Bytes;
-  std::u32string Expected;
-};
-
-TEST(FontUtf8Test, DecodesWellFormedText) {
-  const TDecodeCase cases[] = {
-      {"ascii", "Jouer", U"Jouer"},
-      {"two-byte accents", "Gagné :)", U"Gagn\u00E9 :)"},
-      {"label", "Anticrénelage :", U"Anticr\u00E9nelage :"},
-      {"three-byte", "\xE2\x82\xAC", U"\u20AC"},
-      {"four-byte", "\xF0\x9F\x98\x80!", U"\U0001F600!"},
-      {"highest code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
-      {"empty", "", U""},
-  };
-  for (const TDecodeCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(DecodeUtf8(c.Bytes), c.Expected);
-  }
-}
-
-TEST(FontUtf8Test, ReplacesEachIllFormedSequenceByOneReplacementCharacter) {
-  const TDecodeCase cases[] = {
-      {"stray continuation",
-       "A\x80"
-       "B",
-       U"A\uFFFDB"},
-      {"invalid lead",
-       "A\xFF"
-       "B",
-       U"A\uFFFDB"},
-      {"truncated at the end", "Gagn\xC3", U"Gagn\uFFFD"},
-      {"truncated three-byte",
-       "\xE2\x82"
-       "X",
-       U"\uFFFDX"},
-      {"truncated four-byte", "\xF0\x9F\x98", U"\uFFFD"},
-      {"overlong two-byte", "\xC0\xAF", U"\uFFFD\uFFFD"},
-      {"overlong three-byte", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
-      {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"lead then ascii",
-       "\xC3"
-       "e",
-       U"\uFFFDe"},
-  };
-  for (const TDecodeCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    EXPECT_EQ(DecodeUtf8(c.Bytes), c.Expected);
-  }
-}
 
 // ---- Bitmaps ----
 

@@ -46,7 +46,7 @@ struct TGame {
   }
 
   TfPrincipale& F() { return *Form; }
-  TObject3D& CPUPaddle() { return *dynamic_cast<TObject3D*>(Form->CPUAI->Parent()); }
+  TObject3D& CPUPaddle() { return *Form->CPUPaddle(); }
 
   void Event() { Host.TimerEvent(*Form); }
   void Wait(int ms) {
