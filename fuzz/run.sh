@@ -14,9 +14,9 @@ log=$out/last-run.log
 mkdir -p "$out/corpus"
 
 # Rebuilt only when the target or the INI sources changed since the last build.
-sources=("$top/fuzz/ini_fuzzer.cpp" "$top"/src/platform/ini/*.cpp)
-if [[ ! -x $bin ]] || [[ -n $(find "$top/fuzz/ini_fuzzer.cpp" "$top/src/platform/ini" \
-  "$top/src/platform/format_settings.h" "$top/src/platform/error.h" -newer "$bin" -print -quit) ]]; then
+sources=("$top/fuzz/ini_fuzzer.cpp" "$top"/src/platform/core/*.cpp "$top"/src/platform/ini/*.cpp)
+if [[ ! -x $bin ]] || [[ -n $(find "$top/fuzz/ini_fuzzer.cpp" "$top/src/platform/ini" "$top/src/platform/core" \
+  -newer "$bin" -print -quit) ]]; then
   echo "fuzz: building $bin"
   "${CXX_FUZZ:-clang++}" -std=c++20 -g -O1 -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
