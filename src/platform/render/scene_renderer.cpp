@@ -61,8 +61,10 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
   frame.ViewProjection = CameraProjectionMatrix(view.Width(), view.Height()) * CameraViewMatrix();
   frame.LightCount = 0;
   for (const auto& child : view.Children()) {
-    const auto* light = dynamic_cast<const TLight*>(child.get());
-    if (!light || !light->Enabled) continue;
+    const TControl3D* object = child->AsControl3D();
+    if (!object || object->Kind() != TShapeKind::Light) continue;
+    const auto* light = static_cast<const TLight*>(object);
+    if (!light->Enabled) continue;
     if (frame.LightCount == scene_shaders::MaxLights) {
       log_.Once("the 3D view has more than " + std::to_string(scene_shaders::MaxLights) +
                 " lights; the others are left out");
@@ -82,18 +84,10 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
   view.RenderFrame(this);
 }
 
-const TGpuMesh* TGlSceneRenderer::UnitMesh(const TControl3D& object) {
-  auto once = [](std::unique_ptr<TGpuMesh>& slot, const TMeshData& data) {
-    if (!slot) slot = std::make_unique<TGpuMesh>(data);
-    return slot.get();
-  };
-  if (dynamic_cast<const TRoundCube*>(&object)) return once(roundCube_, UnitRoundCubeMesh());
-  if (dynamic_cast<const TCube*>(&object)) return once(cube_, UnitCubeMesh());
-  if (dynamic_cast<const TPlane*>(&object)) return once(plane_, UnitPlaneMesh());
-  if (dynamic_cast<const TStrokeCube*>(&object)) return once(wireCube_, UnitWireCubeMesh());
-  if (auto* cylinder = dynamic_cast<const TCylinder*>(&object))
-    return once(cylinders_[cylinder->SubdivisionsAxes], UnitCylinderMesh(cylinder->SubdivisionsAxes));
-  return nullptr;
+const TGpuMesh* TGlSceneRenderer::UnitMesh(const TMeshData& data) {
+  std::unique_ptr<TGpuMesh>& slot = unitMeshes_[&data];
+  if (!slot) slot = std::make_unique<TGpuMesh>(data);
+  return slot.get();
 }
 
 const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string& text, float depth) {
@@ -165,14 +159,16 @@ void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& abs
                                   float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
   if (!recording_ || !(absoluteOpacity > 0)) return;
-  if (dynamic_cast<const TDummy*>(&object) || dynamic_cast<const TLight*>(&object)) return;
+  const TShapeKind kind = object.Kind();
+  if (kind == TShapeKind::Dummy || kind == TShapeKind::Light) return;
   const TLightMaterialSource& material = object.MaterialSource ? *object.MaterialSource : defaultMaterial_;
 
   TSceneItem item;
   item.Object = &object;
   item.Opacity = absoluteOpacity;
-  if (auto* text = dynamic_cast<const TText3D*>(&object)) {
-    const TTextMesh* mesh = TextMesh(text->Text(), text->Depth());
+  if (kind == TShapeKind::Text3D) {
+    const auto& text = static_cast<const TText3D&>(object);
+    const TTextMesh* mesh = TextMesh(text.Text(), text.Depth());
     if (!mesh || !mesh->Mesh) return;
     item.Mesh = mesh->Mesh.get();
     item.Model = ToColumnMajor(absolute); // the letters keep the font's size: no stretching
@@ -182,20 +178,21 @@ void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& abs
     item.Count[0] = mesh->Front;
     item.Count[1] = mesh->Back;
     item.Count[2] = mesh->Walls;
-    const TLightMaterialSource* back = text->MaterialBackSource ? text->MaterialBackSource : &material;
-    const TLightMaterialSource* shaft = text->MaterialShaftSource ? text->MaterialShaftSource : &material;
+    const TLightMaterialSource* back = text.MaterialBackSource ? text.MaterialBackSource : &material;
+    const TLightMaterialSource* shaft = text.MaterialShaftSource ? text.MaterialShaftSource : &material;
     item.Material[0] = MaterialOf(material);
     item.Material[1] = back == &material ? item.Material[0] : MaterialOf(*back);
     item.Material[2] = shaft == back ? item.Material[1] : MaterialOf(*shaft);
   } else {
-    item.Mesh = UnitMesh(object);
-    if (!item.Mesh) return;
+    const TMeshData* unit = UnitMeshOf(object);
+    if (!unit) return;
+    item.Mesh = UnitMesh(*unit);
     item.Model =
         ToColumnMajor(TMatrix3D::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
     item.Count[0] = item.Mesh->IndexCount();
-    if (auto* wire = dynamic_cast<const TStrokeCube*>(&object)) {
+    if (kind == TShapeKind::StrokeCube) {
       float c[4];
-      ColourChannels(wire->Color, c);
+      ColourChannels(static_cast<const TStrokeCube&>(object).Color, c);
       item.Mode = GL_LINES;
       item.Material[0].Lit = false;
       item.Material[0].Emissive = {c[0], c[1], c[2]};
@@ -275,7 +272,7 @@ void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
 // own clear of part of an image draws with shaders of its own, built anew in every run, while
 // this one is the view's shader, built once and then found in the shader cache.
 void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4]) {
-  if (!plane_) plane_ = std::make_unique<TGpuMesh>(UnitPlaneMesh());
+  const TGpuMesh* plane = UnitMesh(UnitPlaneMesh());
   // Any point of the plane to the far plane, the plane four times the view: z = w = 1 in clip space.
   const glm::mat4 toFar(glm::vec4(4, 0, 0, 0), glm::vec4(0, 4, 0, 0), glm::vec4(0, 0, 0, 0),
                         glm::vec4(0, 0, 1, 1));
@@ -289,7 +286,7 @@ void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4
   if (clear[3] > 0) m.Emissive = glm::vec3(clear[0], clear[1], clear[2]) / clear[3];
   SetMaterial(m);
   glUniform1f(u_.Opacity, clear[3]);
-  plane_->Draw(GL_TRIANGLES);
+  plane->Draw(GL_TRIANGLES);
   glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);

@@ -80,7 +80,7 @@ private:
     GLsizei Front = 0, Back = 0, Walls = 0; // index counts, in that order in the mesh
     float Depth = 0;
   };
-  const TGpuMesh* UnitMesh(const TControl3D& object);
+  const TGpuMesh* UnitMesh(const TMeshData& data); // uploaded the first time it is needed
   const TTextMesh* TextMesh(const std::string& text, float depth);
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
   void Bound(TSceneItem& item) const;
@@ -95,8 +95,8 @@ private:
     GLint Model, NormalMatrix, ViewProjection, Lit, Emissive, Ambient, Diffuse, Specular, Shininess,
         LightCount, ToLight, LightColour, Viewpoint, Textured, Texture, Opacity;
   } u_{};
-  std::unique_ptr<TGpuMesh> cube_, roundCube_, plane_, wireCube_;
-  std::map<int, std::unique_ptr<TGpuMesh>> cylinders_;
+  // The GPU copy of each of the scene's unit meshes.
+  std::map<const TMeshData*, std::unique_ptr<TGpuMesh>> unitMeshes_;
   std::map<std::string, TTextMesh, std::less<>> texts_; // by text: looked up without a copy
   TLightMaterialSource defaultMaterial_;                // for shapes given none
   TSceneFrame* recording_ = nullptr;                    // between the start and end of Record

@@ -97,7 +97,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     for (const auto& child : control.Children()) {
       TControl* c = child->AsControl();
       if (!c || !c->Visible()) continue;
-      if (auto* view = dynamic_cast<TViewport3D*>(c)) Record(*view);
+      if (TViewport3D* view = c->AsViewport3D()) Record(*view);
       RecordViews(*c);
     }
   }

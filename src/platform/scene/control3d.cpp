@@ -70,7 +70,7 @@ void TRotationAngle3D::SetPoint(const TPoint3D& a) {
   SetZ(a.Z);
 }
 
-TControl3D::TControl3D() : Position(*this), RotationAngle(*this) {}
+TControl3D::TControl3D(TShapeKind kind) : Position(*this), RotationAngle(*this), kind_(kind) {}
 
 void TControl3D::SetSize(float width, float height, float depth) {
   width_ = width;
@@ -144,7 +144,7 @@ void TControl3D::ParentChanged() { FindViewport(); }
 
 void TControl3D::FindViewport() {
   TControl3D* parent = ParentControl3D();
-  viewport_ = parent ? parent->viewport_ : dynamic_cast<TViewport3D*>(Parent());
+  viewport_ = parent ? parent->viewport_ : Parent() ? Parent()->AsViewport3D() : nullptr;
   for (const auto& child : Children())
     if (TControl3D* c = child->AsControl3D()) c->FindViewport();
 }

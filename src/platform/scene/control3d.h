@@ -7,12 +7,17 @@
 #include "platform/geometry/geometry.h"
 #include "platform/scene/fmx_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class TControl3D;
 class TViewport3D;
 class TContext3D; // the drawing context handed to render events; opaque to the scene
+
+// What a 3D object is, fixed when it is made. Picking, the choice of unit mesh and drawing all go by
+// it, so the three can never sort an object differently.
+enum class TShapeKind : std::uint8_t { Dummy, Light, Cube, RoundCube, Cylinder, Plane, StrokeCube, Text3D };
 
 using TRenderEvent = std::function<void(TFmxObject* Sender, TContext3D* Context)>;
 using TMouseEvent3D = std::function<void(TFmxObject* Sender, TMouseButton Button, TShiftState Shift, float X,
@@ -79,7 +84,9 @@ private:
 
 class TControl3D : public TFmxObject {
 public:
-  TControl3D();
+  explicit TControl3D(TShapeKind kind);
+
+  TShapeKind Kind() const { return kind_; }
 
   TPosition3D Position;
   TRotationAngle3D RotationAngle;
@@ -142,6 +149,7 @@ private:
 
   void FindViewport(); // for this object and those beneath it, after a move in the tree
 
+  const TShapeKind kind_;
   TViewport3D* viewport_ = nullptr;
   float width_ = 1, height_ = 1, depth_ = 1;
   float opacity_ = 1;
@@ -151,18 +159,21 @@ private:
   float shown_[3] = {0, 0, 0};   // the angle shown, in [0, 360)
 };
 
-// Helper so each shape declares its copy in one line.
-template <class Derived> class TShape3D : public TControl3D {
+// Helper so each shape declares its kind and its copy in one line.
+template <class Derived, TShapeKind K> class TShape3D : public TControl3D {
+public:
+  TShape3D() : TControl3D(K) {}
+
 protected:
   std::unique_ptr<TControl3D> CreateSame() const override { return std::make_unique<Derived>(); }
 };
 
-class TDummy : public TShape3D<TDummy> {
+class TDummy : public TShape3D<TDummy, TShapeKind::Dummy> {
 public:
   TDummy() { HitTest = false; }
 };
 
-class TLight : public TShape3D<TLight> {
+class TLight : public TShape3D<TLight, TShapeKind::Light> {
 public:
   TLight() { HitTest = false; }
   TAlphaColor Color = 0xFFFFFFFF;
@@ -171,10 +182,10 @@ public:
   TPoint3D ShineDirection() const;
 };
 
-class TCube : public TShape3D<TCube> {};
-class TRoundCube : public TShape3D<TRoundCube> {};
+class TCube : public TShape3D<TCube, TShapeKind::Cube> {};
+class TRoundCube : public TShape3D<TRoundCube, TShapeKind::RoundCube> {};
 
-class TCylinder : public TShape3D<TCylinder> {
+class TCylinder : public TShape3D<TCylinder, TShapeKind::Cylinder> {
 public:
   int SubdivisionsAxes = 32;
 
@@ -182,9 +193,9 @@ protected:
   void AssignTo(TControl3D& copy) const override;
 };
 
-class TPlane : public TShape3D<TPlane> {};
+class TPlane : public TShape3D<TPlane, TShapeKind::Plane> {};
 
-class TStrokeCube : public TShape3D<TStrokeCube> {
+class TStrokeCube : public TShape3D<TStrokeCube, TShapeKind::StrokeCube> {
 public:
   TAlphaColor Color = 0xFF000000;
 
@@ -192,7 +203,7 @@ protected:
   void AssignTo(TControl3D& copy) const override;
 };
 
-class TText3D : public TShape3D<TText3D> {
+class TText3D : public TShape3D<TText3D, TShapeKind::Text3D> {
 public:
   const std::string& Text() const { return text_; }
   void SetText(std::string text);

@@ -13,6 +13,7 @@ class TFmxObject;
 class TForm;
 class TControl;
 class TControl3D;
+class TViewport3D;
 
 using TNotifyEvent = std::function<void(TFmxObject* Sender)>;
 
@@ -51,6 +52,7 @@ public:
   virtual TControl* AsControl() { return nullptr; }
   virtual TControl3D* AsControl3D() { return nullptr; }
   virtual TForm* AsForm() { return nullptr; }
+  virtual TViewport3D* AsViewport3D() { return nullptr; }
 
   // Float properties by path; an empty property when the path names none.
   virtual TFloatProperty FindFloatProperty(std::string_view path);

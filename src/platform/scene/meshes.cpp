@@ -1,6 +1,8 @@
 // Mesh building for the scene's shapes, and ray tests against them.
 #include "platform/scene/meshes.h"
 
+#include "platform/scene/control3d.h"
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -191,6 +193,26 @@ const TMeshData& UnitPlaneMesh() {
 const TMeshData& UnitWireCubeMesh() {
   static const TMeshData mesh = BuildWireCube();
   return mesh;
+}
+
+const TMeshData* UnitMeshOf(const TControl3D& object) {
+  switch (object.Kind()) {
+  case TShapeKind::Cube:
+    return &UnitCubeMesh();
+  case TShapeKind::RoundCube:
+    return &UnitRoundCubeMesh();
+  case TShapeKind::Cylinder:
+    return &UnitCylinderMesh(static_cast<const TCylinder&>(object).SubdivisionsAxes);
+  case TShapeKind::Plane:
+    return &UnitPlaneMesh();
+  case TShapeKind::StrokeCube:
+    return &UnitWireCubeMesh();
+  case TShapeKind::Dummy:
+  case TShapeKind::Light:
+  case TShapeKind::Text3D:
+    break;
+  }
+  return nullptr;
 }
 
 bool RayHitsMesh(const TMeshData& mesh, const double o[3], const double d[3], double& t) {

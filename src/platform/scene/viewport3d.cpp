@@ -11,7 +11,7 @@ namespace {
 
 void FindViews(TControl& control, std::vector<TViewport3D*>& views) {
   for (const auto& child : control.Children()) {
-    if (auto* view = dynamic_cast<TViewport3D*>(child.get())) views.push_back(view);
+    if (TViewport3D* view = child->AsViewport3D()) views.push_back(view);
     if (TControl* c = child->AsControl()) FindViews(*c, views);
   }
 }
@@ -93,10 +93,11 @@ bool HitsShape(const TControl3D& object, const TMatrix3D& unitToWorld, const TPo
     o[k] = eye.X * m.M[0][k] + eye.Y * m.M[1][k] + eye.Z * m.M[2][k] + m.M[3][k];
     d[k] = dir.X * m.M[0][k] + dir.Y * m.M[1][k] + dir.Z * m.M[2][k];
   }
-  if (dynamic_cast<const TRoundCube*>(&object)) return RayHitsMesh(UnitRoundCubeMesh(), o, d, t);
-  if (auto* cylinder = dynamic_cast<const TCylinder*>(&object))
-    return RayHitsMesh(UnitCylinderMesh(cylinder->SubdivisionsAxes), o, d, t);
-  if (dynamic_cast<const TPlane*>(&object)) {
+  switch (object.Kind()) {
+  case TShapeKind::RoundCube:
+  case TShapeKind::Cylinder:
+    return RayHitsMesh(*UnitMeshOf(object), o, d, t);
+  case TShapeKind::Plane: {
     if (std::fabs(d[2]) < 1e-15) return false;
     const double tt = -o[2] / d[2];
     const double x = o[0] + tt * d[0], y = o[1] + tt * d[1];
@@ -104,10 +105,15 @@ bool HitsShape(const TControl3D& object, const TMatrix3D& unitToWorld, const TPo
     t = tt;
     return true;
   }
-  if (dynamic_cast<const TCube*>(&object) || dynamic_cast<const TStrokeCube*>(&object) ||
-      dynamic_cast<const TText3D*>(&object))
-    return RayHitsUnitCube(o, d, t);
-  return false; // groups and lights are never hit
+  case TShapeKind::Cube:
+  case TShapeKind::StrokeCube:
+  case TShapeKind::Text3D:
+    return RayHitsUnitCube(o, d, t); // hit anywhere on their box
+  case TShapeKind::Dummy:
+  case TShapeKind::Light:
+    break; // never hit
+  }
+  return false;
 }
 
 // Children first: the object itself only when none of them is hit.
@@ -117,7 +123,7 @@ TPickResult PickTree(TControl3D* object, const TMatrix3D& parentMatrix, const TP
   if (!object->Visible()) return best;
   const TMatrix3D absolute = object->LocalMatrix() * parentMatrix;
   for (const auto& child : object->Children()) {
-    auto* child3d = dynamic_cast<TControl3D*>(child.get());
+    TControl3D* child3d = child->AsControl3D();
     if (!child3d) continue;
     const TPickResult hit = PickTree(child3d, absolute, eye, dir);
     if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;
@@ -137,7 +143,7 @@ TPickResult TViewport3D::ObjectAt(float x, float y) const {
   const TPoint3D dir = TViewCamera::RayDirection(x, y, Width(), Height());
   TPickResult best;
   for (const auto& child : Children()) {
-    auto* object = dynamic_cast<TControl3D*>(child.get());
+    TControl3D* object = child->AsControl3D();
     if (!object) continue;
     const TPickResult hit = PickTree(object, TMatrix3D::Identity(), eye, dir);
     if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;

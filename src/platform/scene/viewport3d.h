@@ -60,6 +60,7 @@ public:
   void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
   void PressCancelled(TMouseButton button, TShiftState shift, float x, float y) override;
   void Click() override {} // clicks are decided per 3D target in MouseUp
+  TViewport3D* AsViewport3D() override { return this; }
   TControl3D* Captured() const { return captured_; }
   bool HasCapture() const { return captured_ != nullptr; }
 
