@@ -382,7 +382,7 @@ void TfPrincipale::BuildDesign() {
   lblScoreJoueur->Margins.Right = 5;
   lblScoreJoueur->SetSize(101, 40);
   lblScoreJoueur->TextSettings = {
-      "", 22, true, false, false, claAquamarine, TTextAlign::Trailing, TTextAlign::Center};
+      22, true, false, false, claAquamarine, TTextAlign::Trailing, TTextAlign::Center};
 
   btnOptions = RoundRect1->Add<TImage>("btnOptions");
   btnOptions->Align = TAlignLayout::Right;
@@ -395,7 +395,7 @@ void TfPrincipale::BuildDesign() {
   lblScoreCPU = RoundRect1->Add<TLabel>("lblScoreCPU");
   lblScoreCPU->Align = TAlignLayout::Client;
   lblScoreCPU->Margins.Left = 5;
-  lblScoreCPU->TextSettings = {"", 22, true, false, false, claPlum, TTextAlign::Leading, TTextAlign::Center};
+  lblScoreCPU->TextSettings = {22, true, false, false, claPlum, TTextAlign::Leading, TTextAlign::Center};
 
   lSiteWeb = affichage3D->Add<TLabel>("lSiteWeb");
   lSiteWeb->Align = TAlignLayout::Bottom;

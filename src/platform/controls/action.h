@@ -9,9 +9,6 @@ class TAction : public TFmxObject {
 public:
   std::string Caption;
   TNotifyEvent OnExecute;
-  void Execute() {
-    if (OnExecute) OnExecute(this);
-  }
 };
 
 class TActionList : public TFmxObject {};

@@ -151,7 +151,6 @@ public:
 };
 
 struct TTextSettings {
-  std::string Family; // empty: the style's family
   float Size = 12;
   bool Bold = false, Italic = false, Underline = false;
   TAlphaColor Color = 0; // 0: the style's label colour

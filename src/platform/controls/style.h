@@ -4,13 +4,10 @@
 
 #include "platform/controls/control.h"
 
-#include <string>
-
 class TStyleBook : public TFmxObject {
 public:
   TAlphaColor Background = 0xFF505050;
   TAlphaColor LabelText = 0xFFE0E0E0;
-  std::string FontFamily = "sans-serif";
   float FontSize = 12;
   TAlphaColor TrackDark = 0xFF303030;  // tracks and frames run from this grey...
   TAlphaColor TrackLight = 0xFF606060; // ...to this one

@@ -17,11 +17,6 @@ float TVector3D::Length() const {
   return std::sqrt(X * X + Y * Y + Z * Z + W * W);
 }
 
-TPoint3D TVector3D::ToPoint() const {
-  if (std::fabs(W) < 0.0001f) return {X, Y, Z};
-  return {X / W, Y / W, Z / W};
-}
-
 TQuaternion3D TQuaternion3D::FromAxisAngle(const TPoint3D& unitAxis, double degrees) {
   const double half = degrees * M_PI / 360.0;
   const float s = float(std::sin(half));

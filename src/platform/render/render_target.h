@@ -28,7 +28,6 @@ public:
   GLuint Texture() const { return texture_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int RequestedSamples() const { return requested_; }
   int Samples() const { return samples_; } // what the driver gave, 1 without multisampling
 
 private:

@@ -73,13 +73,6 @@ void TViewport3D::DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, fl
       DrawTree(child, absolute, opacity, renderer);
 }
 
-std::vector<const TLight*> TViewport3D::Lights() const {
-  std::vector<const TLight*> lights;
-  for (const auto& child : Children())
-    if (auto* light = dynamic_cast<const TLight*>(child.get())) lights.push_back(light);
-  return lights;
-}
-
 namespace {
 
 // The ray o + t d against one object's own shape, in its unit-mesh frame; t in world units along a

@@ -49,7 +49,6 @@ public:
   // One frame: every shown 3D object in tree order, each drawn, then its render event, then its
   // shown children. Hidden objects are skipped with all beneath them.
   void RenderFrame(TSceneRenderer* renderer);
-  std::vector<const TLight*> Lights() const;
 
   // The nearest shown, hit-testable object on the ray through view pixel (x, y); children first.
   TPickResult ObjectAt(float x, float y) const;
