@@ -12,16 +12,10 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 // The viewpoint of the specular term: the camera before its holder tips it, as the lighting rule has it.
 const glm::vec3 SpecularViewpoint(0, 0, -20);
-
-// Pixels added around an object's projected box: lines and multisampled edges reach a little past it.
-constexpr int BoundsMargin = 2;
 
 glm::vec3 Rgb(TAlphaColor colour) {
   float c[4];
@@ -30,14 +24,6 @@ glm::vec3 Rgb(TAlphaColor colour) {
 }
 
 } // namespace
-
-bool TSceneItem::SameLook(const TSceneItem& o) const {
-  if (Mesh != o.Mesh || Mode != o.Mode || Parts != o.Parts || Opacity != o.Opacity || Model != o.Model)
-    return false;
-  for (int i = 0; i < Parts; ++i)
-    if (First[i] != o.First[i] || Count[i] != o.Count[i] || !(Material[i] == o.Material[i])) return false;
-  return true;
-}
 
 TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapTextures& bitmaps)
     : log_(log), fonts_(fonts), bitmaps_(bitmaps),
@@ -127,34 +113,6 @@ TSceneMaterial TGlSceneRenderer::MaterialOf(const TLightMaterialSource& m) {
   return s;
 }
 
-// The mesh's box through the model and the camera onto the image; all of it when part of the box
-// lies behind the eye.
-void TGlSceneRenderer::Bound(TSceneItem& item) const {
-  const TSceneFrame& f = *recording_;
-  const float* lo = item.Mesh->Min();
-  const float* hi = item.Mesh->Max();
-  const glm::mat4 toClip = f.ViewProjection * item.Model;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec4 p = toClip * glm::vec4(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
-                                           corner & 4 ? hi[2] : lo[2], 1);
-    if (!(p.w > 1e-3f)) {
-      item.Bounds = {0, 0, f.Width, f.Height};
-      return;
-    }
-    const float x = (p.x / p.w * 0.5f + 0.5f) * float(f.Width);
-    const float y = (0.5f - p.y / p.w * 0.5f) * float(f.Height);
-    x0 = corner == 0 ? x : std::min(x0, x);
-    x1 = corner == 0 ? x : std::max(x1, x);
-    y0 = corner == 0 ? y : std::min(y0, y);
-    y1 = corner == 0 ? y : std::max(y1, y);
-  }
-  const auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
-  item.Bounds = TPixelRect{int(std::floor(clamp(x0))), int(std::floor(clamp(y0))), int(std::ceil(clamp(x1))),
-                           int(std::ceil(clamp(y1)))}
-                    .Grown(BoundsMargin);
-}
-
 void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& absolute,
                                   float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
@@ -193,7 +151,7 @@ void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& abs
     if (kind == TShapeKind::StrokeCube) {
       float c[4];
       ColourChannels(static_cast<const TStrokeCube&>(object).Color, c);
-      item.Mode = GL_LINES;
+      item.Primitive = TScenePrimitive::Lines;
       item.Material[0].Lit = false;
       item.Material[0].Emissive = {c[0], c[1], c[2]};
       item.Opacity = absoluteOpacity * c[3];
@@ -202,52 +160,11 @@ void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& abs
     }
   }
   item.Normal = glm::inverseTranspose(glm::mat3(item.Model));
-  Bound(item);
+  // The mesh's box through the model and the camera onto the image.
+  const TSceneFrame& f = *recording_;
+  item.Bounds =
+      ImageBounds(f.ViewProjection * item.Model, item.Mesh->Min(), item.Mesh->Max(), f.Width, f.Height);
   recording_->Items.push_back(item);
-}
-
-void TGlSceneRenderer::Compare(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage) {
-  bool same = before.Width == now.Width && before.Height == now.Height &&
-              std::equal(before.Clear, before.Clear + 4, now.Clear) &&
-              before.ViewProjection == now.ViewProjection && before.LightCount == now.LightCount;
-  for (int i = 0; same && i < now.LightCount; ++i)
-    same = before.ToLight[i] == now.ToLight[i] && before.LightColour[i] == now.LightColour[i];
-  if (!same) {
-    damage.AddAll();
-    return;
-  }
-  // Objects are matched by identity; one that changed marks where it was and where it is, one that
-  // came or went marks its own place. Objects that swapped places in the drawing order blend in
-  // another order where they overlap: the whole image then.
-  std::size_t next = 0; // where the previous match was found: the lists mostly run in step
-  std::size_t matched = 0;
-  for (const TSceneItem& item : now.Items) {
-    std::size_t j = next;
-    while (j < before.Items.size() && before.Items[j].Object != item.Object)
-      ++j;
-    if (j == before.Items.size()) {
-      for (j = 0; j < next && before.Items[j].Object != item.Object; ++j) {
-      }
-      if (j < next) {
-        damage.AddAll();
-        return;
-      }
-      damage.Add(item.Bounds);
-      continue;
-    }
-    ++matched;
-    if (!item.SameLook(before.Items[j])) {
-      damage.Add(item.Bounds);
-      damage.Add(before.Items[j].Bounds);
-    }
-    next = j + 1;
-  }
-  if (matched == before.Items.size()) return;
-  for (const TSceneItem& old : before.Items) {
-    const bool kept = std::any_of(now.Items.begin(), now.Items.end(),
-                                  [&](const TSceneItem& item) { return item.Object == old.Object; });
-    if (!kept) damage.Add(old.Bounds);
-  }
 }
 
 // --- Drawing --------------------------------------------------------------------------------------
@@ -333,12 +250,13 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     }
     for (const TSceneItem& item : frame.Items) {
       if (!item.Bounds.Intersects(r)) continue;
+      const GLenum mode = item.Primitive == TScenePrimitive::Lines ? GL_LINES : GL_TRIANGLES;
       glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(item.Model));
       glUniformMatrix3fv(u_.NormalMatrix, 1, GL_FALSE, glm::value_ptr(item.Normal));
       glUniform1f(u_.Opacity, item.Opacity);
       for (int part = 0; part < item.Parts; ++part) {
         SetMaterial(item.Material[part]);
-        item.Mesh->Draw(item.Mode, item.First[part], item.Count[part]);
+        item.Mesh->Draw(mode, item.First[part], item.Count[part]);
       }
     }
   }

@@ -126,7 +126,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
       now.Clear[k] *= now.Clear[3];
     image.Damage.Reset(w, h);
     if (image.Drawn)
-      TGlSceneRenderer::Compare(before, now, image.Damage);
+      CompareFrames(before, now, image.Damage);
     else
       image.Damage.AddAll();
     image.Shown = 1 - image.Shown;
