@@ -4,7 +4,7 @@
 #include "platform/render/scene_renderer.h"
 
 #include "platform/render/painter.h"
-#include "platform/render/scene_camera.h"
+#include "platform/render/camera_matrices.h"
 #include "platform/render/text_mesh.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/meshes.h"
