@@ -1,5 +1,5 @@
 // 2D textures made from the platform's images: colour bitmaps (premultiplied on upload, so linear
-// filtering and mipmaps never bleed dark fringes) and 8-bit coverage masks (text, small glyphs).
+// filtering and mipmaps never bleed dark fringes) and 8-bit coverage masks (text, the controls' marks).
 // A texture that cannot be made is logged once and stays empty (Id() 0); callers skip it.
 #pragma once
 

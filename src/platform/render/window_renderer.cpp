@@ -48,7 +48,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   std::unique_ptr<TPainter> Painter;
   std::unique_ptr<TTextPainter> Text;
   std::unique_ptr<TGlSceneRenderer> Scene;
-  std::unique_ptr<TGlyphMasks> Masks;
+  std::unique_ptr<TGlMarkTextures> Marks;
   std::unique_ptr<TPaintKit> Kit;
   std::unique_ptr<TControlPainter> Controls;
   std::vector<std::unique_ptr<TViewImage>> Views;
@@ -72,8 +72,8 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     Painter = std::make_unique<TPainter>(Log);
     Text = std::make_unique<TTextPainter>(Log, Fonts.get(), *Painter);
     Scene = std::make_unique<TGlSceneRenderer>(Log, Fonts.get(), *Bitmaps);
-    Masks = std::make_unique<TGlyphMasks>(Log);
-    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Masks, nullptr});
+    Marks = std::make_unique<TGlMarkTextures>(Log);
+    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Marks, nullptr});
     Controls = std::make_unique<TControlPainter>(*Kit, *this);
   }
 
