@@ -14,8 +14,8 @@ namespace {
 const TCube A, B, C, D;
 // Meshes are the renderer's; a frame only compares their addresses.
 const char MeshStandIns[2] = {};
-const TGpuMesh* const CubeMesh = reinterpret_cast<const TGpuMesh*>(&MeshStandIns[0]);
-const TGpuMesh* const OtherMesh = reinterpret_cast<const TGpuMesh*>(&MeshStandIns[1]);
+const TGlMesh* const CubeMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[0]);
+const TGlMesh* const OtherMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[1]);
 
 TSceneItem Item(const TControl3D& object, const TPixelRect& bounds) {
   TSceneItem item;

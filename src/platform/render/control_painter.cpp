@@ -46,7 +46,7 @@ void TControlPainter::PaintTree(const TFmxObject& object) {
 }
 
 void TControlPainter::PaintOwn(const TControl& control, const TRectF& r, float opacity) {
-  TPainter& p = kit_.Painter;
+  TGlPainter& p = kit_.Painter;
   if (auto* rect = dynamic_cast<const TRectangle*>(&control)) {
     const auto* round = dynamic_cast<const TRoundRect*>(rect);
     p.Shape(r, round ? round->Radius() : rect->CornerRadius, rect->Fill, rect->Stroke.Color,

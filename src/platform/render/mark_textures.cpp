@@ -7,8 +7,8 @@ namespace {
 
 constexpr int MarkMaskSize = 64;
 
-TGpuTexture Made(TGlLog& log, const char* name, const std::vector<std::uint8_t>& mask) {
-  return TGpuTexture::FromCoverage(log, name, MarkMaskSize, MarkMaskSize, MarkMaskSize, mask.data(), true);
+TGlTexture Made(TGlLog& log, const char* name, const std::vector<std::uint8_t>& mask) {
+  return TGlTexture::FromCoverage(log, name, MarkMaskSize, MarkMaskSize, MarkMaskSize, mask.data(), true);
 }
 
 } // namespace

@@ -13,6 +13,6 @@ public:
 
 private:
   TGlLog& log_;
-  TGpuTexture tick_, arrow_;
+  TGlTexture tick_, arrow_;
   bool tickMade_ = false, arrowMade_ = false;
 };

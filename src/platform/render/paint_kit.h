@@ -9,9 +9,9 @@
 #include "platform/render/text_painter.h"
 
 struct TPaintKit {
-  TPainter& Painter;
-  TTextPainter& Text;
-  TBitmapTextures& Bitmaps;
+  TGlPainter& Painter;
+  TGlTextPainter& Text;
+  TGlBitmapTextures& Bitmaps;
   TGlMarkTextures& Marks;
   const TStyleBook* Style = nullptr; // the window's, or a default one
 };

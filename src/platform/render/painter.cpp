@@ -25,7 +25,7 @@ void SetColour(GLint location, TAlphaColor colour) {
 
 } // namespace
 
-TPainter::TPainter(TGlLog& log)
+TGlPainter::TGlPainter(TGlLog& log)
     : log_(log), shape_(log, "2D shape", painter_shaders::QuadVertex, painter_shaders::ShapeFragment),
       texture_(log, "2D texture", painter_shaders::QuadVertex, painter_shaders::TextureFragment) {
   shapeUniforms_ = {shape_.Uniform("uRect"),       shape_.Uniform("uUv"),     shape_.Uniform("uViewSize"),
@@ -46,12 +46,12 @@ TPainter::TPainter(TGlLog& log)
   glBindVertexArray(0);
 }
 
-TPainter::~TPainter() {
+TGlPainter::~TGlPainter() {
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteBuffers(1, &quadBuffer_);
 }
 
-TPainter::TViewProgram& TPainter::ViewProgram(bool multisampled) {
+TGlPainter::TViewProgram& TGlPainter::ViewProgram(bool multisampled) {
   TViewProgram& v = view_[multisampled ? 1 : 0];
   if (v.Made) return v;
   v.Made = true;
@@ -67,42 +67,43 @@ TPainter::TViewProgram& TPainter::ViewProgram(bool multisampled) {
 
 // --- Recording ------------------------------------------------------------------------------------
 
-void TPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke, float strokeWidth,
-                     float opacity) {
+void TGlPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke,
+                       float strokeWidth, float opacity) {
   if (!shape_.Ok() || opacity <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
   list_.Shape(r, radius, fill, stroke, strokeWidth, opacity);
 }
 
-void TPainter::Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity) {
+void TGlPainter::Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity) {
   Shape(r, radius, TBrush::Solid(colour), 0, 0, opacity);
 }
 
-void TPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                     float opacity) {
+void TGlPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                       float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   list_.Image(r, texture, content, uv, opacity);
 }
 
-void TPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                    TAlphaColor colour, float opacity) {
+void TGlPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                      TAlphaColor colour, float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   list_.Mask(r, texture, content, uv, colour, opacity);
 }
 
-void TPainter::ViewImage(const TRectF& r, GLuint texture, int samples, int width, int height, float opacity) {
+void TGlPainter::ViewImage(const TRectF& r, GLuint texture, int samples, int width, int height,
+                           float opacity) {
   if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples > 1).Program.Ok()) return;
   list_.View(r, texture, samples, width, height, opacity);
 }
 
 // --- Painting -------------------------------------------------------------------------------------
 
-void TPainter::UseProgram(GLuint program) {
+void TGlPainter::UseProgram(GLuint program) {
   if (program == usedProgram_) return;
   glUseProgram(program);
   usedProgram_ = program;
 }
 
-void TPainter::Draw(const TPaintCommand& c) {
+void TGlPainter::Draw(const TPaintCommand& c) {
   const TRectF& q = c.Quad;
   switch (c.Kind) {
   case TPaintCommand::TKind::Shape: {
@@ -151,7 +152,7 @@ void TPainter::Draw(const TPaintCommand& c) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void TPainter::Paint(const TDamage& damage, const float background[4]) {
+void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
   framebufferHeight_ = damage.Height();
   if (!damage.Empty()) {
     const float width = list_.Width(), height = list_.Height();

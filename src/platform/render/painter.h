@@ -16,12 +16,12 @@
 
 #include <cstdint>
 
-class TPainter {
+class TGlPainter {
 public:
-  explicit TPainter(TGlLog& log);
-  ~TPainter();
-  TPainter(const TPainter&) = delete;
-  TPainter& operator=(const TPainter&) = delete;
+  explicit TGlPainter(TGlLog& log);
+  ~TGlPainter();
+  TGlPainter(const TGlPainter&) = delete;
+  TGlPainter& operator=(const TGlPainter&) = delete;
 
   // Starts recording a frame of a clientWidth x clientHeight client area, scale device pixels per
   // client pixel. The primitives below only record until Paint.

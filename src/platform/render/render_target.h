@@ -8,12 +8,12 @@
 
 #include <epoxy/gl.h>
 
-class TRenderTarget {
+class TGlRenderTarget {
 public:
-  TRenderTarget() = default;
-  ~TRenderTarget();
-  TRenderTarget(const TRenderTarget&) = delete;
-  TRenderTarget& operator=(const TRenderTarget&) = delete;
+  TGlRenderTarget() = default;
+  ~TGlRenderTarget();
+  TGlRenderTarget(const TGlRenderTarget&) = delete;
+  TGlRenderTarget& operator=(const TGlRenderTarget&) = delete;
 
   // Makes the target width x height with the given samples per pixel (clamped to what the driver
   // offers; 1 or less: no multisampling). Returns true when it had to be made anew, so the image it

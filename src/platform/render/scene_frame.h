@@ -13,7 +13,7 @@
 #include <vector>
 
 class TControl3D;
-class TGpuMesh;
+class TGlMesh;
 
 // The colours of one lit surface as the shader takes them.
 struct TSceneMaterial {
@@ -31,7 +31,7 @@ enum class TScenePrimitive : std::uint8_t { Triangles, Lines };
 // of the image it may touch (y down).
 struct TSceneItem {
   const TControl3D* Object = nullptr;
-  const TGpuMesh* Mesh = nullptr;
+  const TGlMesh* Mesh = nullptr;
   TScenePrimitive Primitive = TScenePrimitive::Triangles;
   int Parts = 1; // the 3D text: front, back, walls
   int First[3] = {0, 0, 0}, Count[3] = {0, 0, 0};

@@ -25,7 +25,7 @@ glm::vec3 Rgb(TAlphaColor colour) {
 
 } // namespace
 
-TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapTextures& bitmaps)
+TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TGlBitmapTextures& bitmaps)
     : log_(log), fonts_(fonts), bitmaps_(bitmaps),
       program_(log, "3D lit", scene_shaders::Vertex, scene_shaders::Fragment) {
   const TGlProgram& p = program_;
@@ -70,9 +70,9 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
   view.RenderFrame(this);
 }
 
-const TGpuMesh* TGlSceneRenderer::UnitMesh(const TMeshData& data) {
-  std::unique_ptr<TGpuMesh>& slot = unitMeshes_[&data];
-  if (!slot) slot = std::make_unique<TGpuMesh>(data);
+const TGlMesh* TGlSceneRenderer::UnitMesh(const TMeshData& data) {
+  std::unique_ptr<TGlMesh>& slot = unitMeshes_[&data];
+  if (!slot) slot = std::make_unique<TGlMesh>(data);
   return slot.get();
 }
 
@@ -96,7 +96,7 @@ const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string&
     const float nz = data.Vertices[data.Indices[i]].NZ;
     (nz < -0.5f ? entry.Front : nz > 0.5f ? entry.Back : entry.Walls) += 3;
   }
-  if (!data.Indices.empty()) entry.Mesh = std::make_unique<TGpuMesh>(data);
+  if (!data.Indices.empty()) entry.Mesh = std::make_unique<TGlMesh>(data);
   if (it == texts_.end()) it = texts_.emplace(text, TTextMesh{}).first;
   it->second = std::move(entry);
   return &it->second;
@@ -189,7 +189,7 @@ void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
 // own clear of part of an image draws with shaders of its own, built anew in every run, while
 // this one is the view's shader, built once and then found in the shader cache.
 void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4]) {
-  const TGpuMesh* plane = UnitMesh(UnitPlaneMesh());
+  const TGlMesh* plane = UnitMesh(UnitPlaneMesh());
   // Any point of the plane to the far plane, the plane four times the view: z = w = 1 in clip space.
   const glm::mat4 toFar(glm::vec4(4, 0, 0, 0), glm::vec4(0, 4, 0, 0), glm::vec4(0, 0, 0, 0),
                         glm::vec4(0, 0, 1, 1));

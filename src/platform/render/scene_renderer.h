@@ -22,7 +22,7 @@
 class TGlSceneRenderer : public TSceneRenderer {
 public:
   // fonts may be null: the 3D text is then skipped.
-  TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapTextures& bitmaps);
+  TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TGlBitmapTextures& bitmaps);
   ~TGlSceneRenderer() override;
 
   // Runs view's frame traversal (its render events fire) and records what it shows into frame, for
@@ -35,11 +35,11 @@ public:
 
 private:
   struct TTextMesh {
-    std::unique_ptr<TGpuMesh> Mesh;
+    std::unique_ptr<TGlMesh> Mesh;
     GLsizei Front = 0, Back = 0, Walls = 0; // index counts, in that order in the mesh
     float Depth = 0;
   };
-  const TGpuMesh* UnitMesh(const TMeshData& data); // uploaded the first time it is needed
+  const TGlMesh* UnitMesh(const TMeshData& data); // uploaded the first time it is needed
   const TTextMesh* TextMesh(const std::string& text, float depth);
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
   void SetMaterial(const TSceneMaterial& material);
@@ -47,14 +47,14 @@ private:
 
   TGlLog& log_;
   TFontLibrary* fonts_;
-  TBitmapTextures& bitmaps_;
+  TGlBitmapTextures& bitmaps_;
   TGlProgram program_;
   struct {
     GLint Model, NormalMatrix, ViewProjection, Lit, Emissive, Ambient, Diffuse, Specular, Shininess,
         LightCount, ToLight, LightColour, Viewpoint, Textured, Texture, Opacity;
   } u_{};
   // The GPU copy of each of the scene's unit meshes.
-  std::map<const TMeshData*, std::unique_ptr<TGpuMesh>> unitMeshes_;
+  std::map<const TMeshData*, std::unique_ptr<TGlMesh>> unitMeshes_;
   std::map<std::string, TTextMesh, std::less<>> texts_; // by text: looked up without a copy
   TLightMaterialSource defaultMaterial_;                // for shapes given none
   TSceneFrame* recording_ = nullptr;                    // between the start and end of Record

@@ -34,7 +34,7 @@ int SamplesOf(TMultisample m) {
 struct TWindowRenderer::TImpl : TViewImageSource {
   struct TViewImage {
     const TViewport3D* View = nullptr;
-    TRenderTarget Target;
+    TGlRenderTarget Target;
     TSceneFrame Frames[2]; // what the target shows, and the frame being made
     int Shown = 0;
     bool Drawn = false;
@@ -44,9 +44,9 @@ struct TWindowRenderer::TImpl : TViewImageSource {
 
   TGlLog Log;
   std::unique_ptr<TFontLibrary> Fonts;
-  std::unique_ptr<TBitmapTextures> Bitmaps;
-  std::unique_ptr<TPainter> Painter;
-  std::unique_ptr<TTextPainter> Text;
+  std::unique_ptr<TGlBitmapTextures> Bitmaps;
+  std::unique_ptr<TGlPainter> Painter;
+  std::unique_ptr<TGlTextPainter> Text;
   std::unique_ptr<TGlSceneRenderer> Scene;
   std::unique_ptr<TGlMarkTextures> Marks;
   std::unique_ptr<TPaintKit> Kit;
@@ -68,9 +68,9 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     } catch (const std::exception& e) {
       Log.Once(std::string("no font, text is not drawn: ") + e.what());
     }
-    Bitmaps = std::make_unique<TBitmapTextures>(Log);
-    Painter = std::make_unique<TPainter>(Log);
-    Text = std::make_unique<TTextPainter>(Log, Fonts.get(), *Painter);
+    Bitmaps = std::make_unique<TGlBitmapTextures>(Log);
+    Painter = std::make_unique<TGlPainter>(Log);
+    Text = std::make_unique<TGlTextPainter>(Log, Fonts.get(), *Painter);
     Scene = std::make_unique<TGlSceneRenderer>(Log, Fonts.get(), *Bitmaps);
     Marks = std::make_unique<TGlMarkTextures>(Log);
     Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Marks, nullptr});
