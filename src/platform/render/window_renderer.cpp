@@ -135,7 +135,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     // Where those pixels land in the window: the view's place, scaled as its image is drawn.
     const TRectF r = view.AbsoluteRect();
     const double left = r.Left * Scale, top = r.Top * Scale;
-    const double sx = r.Width() * Scale / w, sy = r.Height() * Scale / h;
+    const double sx = r.Width() * Scale / float(w), sy = r.Height() * Scale / float(h);
     for (const TPixelRect& d : image.Damage.Rects())
       Damage.Add({int(std::floor(left + d.X0 * sx)) - 1, int(std::floor(top + d.Y0 * sy)) - 1,
                   int(std::ceil(left + d.X1 * sx)) + 1, int(std::ceil(top + d.Y1 * sy)) + 1});

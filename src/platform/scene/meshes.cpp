@@ -95,7 +95,7 @@ TMeshData BuildCylinder(int segments) {
       TMeshVertex v{};
       v.PX = cx * r, v.PY = y, v.PZ = sz * r;
       v.NX = cx, v.NY = 0, v.NZ = sz;
-      v.U = float(i) / segments;
+      v.U = float(i) / float(segments);
       v.V = y + 0.5f;
       m.Vertices.push_back(v);
     }
