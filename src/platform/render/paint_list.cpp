@@ -1,4 +1,5 @@
 // Recording 2D primitives with the pixels they reach, and comparing a frame with the last one.
+// Arithmetic only: how a primitive is drawn is the painter's business.
 #include "platform/render/paint_list.h"
 
 #include <cmath>

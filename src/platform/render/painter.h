@@ -1,9 +1,8 @@
 // The 2D painter: the few primitives every control is drawn with (rounded shapes with fill and
 // outline, textured quads, tinted masks, the 3D view's image), in client pixels over a device-pixel
-// framebuffer. A frame's primitives are recorded first into a paint list, compared with the last
-// frame's, and then painted only inside the damaged rectangles, so an unchanged window costs no
-// drawing at all. Blends premultiplied alpha. Knows nothing of controls; a failed shader is logged
-// and skipped.
+// framebuffer. A frame's primitives go to a paint list first and are then painted only inside what
+// changed since the last frame, so an unchanged window costs no drawing at all. Blends premultiplied
+// alpha. Knows nothing of controls; a failed shader is logged and skipped.
 #pragma once
 
 #include "platform/controls/control.h"

@@ -1,4 +1,5 @@
-// Where an object lands on the image, and where two frames of a view differ.
+// Where an object lands on the image, and where two frames of a view differ. Arithmetic only: the
+// meshes and textures an item names belong to the renderer and are never looked into here.
 #include "platform/render/scene_frame.h"
 
 #include <algorithm>

@@ -1,10 +1,8 @@
-// Draws the 3D view's objects as the view's frame traversal hands them over: each shape's unit mesh
-// stretched to its size (the 3D text as it is), lit by the view's lights, depth-tested, back faces
-// culled, blended by opacity. A frame is first recorded into a scene frame (the traversal fires the
-// render events as it goes), then compared with the view's last frame, so only the parts of the
-// image where something changed are cleared and drawn again. GPU meshes and textures are made once
-// and kept.
-// Needs a current GL context and a bound target; never walks the scene itself.
+// Draws the 3D view's objects as the view's frame traversal hands them over (it never walks the scene
+// itself): each shape's unit mesh stretched to its size, the 3D text as it is, lit by the view's lights,
+// depth-tested, back faces culled, blended by opacity. A frame is first recorded into a scene frame (the
+// render events fire as it is), and only where it differs from the last is the image drawn again. GPU
+// meshes and textures are made once and kept. Needs a current GL context and a bound target.
 #pragma once
 
 #include "platform/render/bitmap_textures.h"
