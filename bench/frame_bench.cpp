@@ -8,7 +8,7 @@
 // heap allocations per iteration, which should be none once the game is under way.
 #include "platform/app/offscreen_window.h"
 #include "platform/app/renderer_threads.h"
-#include "platform/headless_host.h"
+#include "platform/application/headless_host.h"
 #include "principale.h"
 
 #include <benchmark/benchmark.h>

@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     }
   };
 
-  const TNotifyEvent formCreate = game.OnCreate;
-  game.OnCreate = [&](TFmxObject* sender) {
+  const THandler formCreate = game.OnCreate;
+  game.OnCreate = [&](TNode* sender) {
     formCreate(sender);
     phases[3] = exec.Elapsed();
     if (const auto* name = glGetString(GL_RENDERER)) renderer = reinterpret_cast<const char*>(name);
@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
                                                     : TMultisample::None);
     if (!home) game.actJouerExecute(nullptr);
 
-    const TNotifyEvent process = game.aniBouclePrincipale->OnProcess;
-    game.aniBouclePrincipale->OnProcess = [&, process](TFmxObject* s) {
+    const THandler process = game.aniBouclePrincipale->OnProcess;
+    game.aniBouclePrincipale->OnProcess = [&, process](TNode* s) {
       const Uint64 now = SDL_GetPerformanceCounter();
       if (log.Stamps.empty()) cpuAtFirstTick = bench::ProcessCpuSeconds();
       log.Stamps.push_back(now);
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
       }
     };
     for (TFloatAnimation* pauser : {game.aniBouclePrincipale, game.apparition}) {
-      const TNotifyEvent finish = pauser->OnFinish;
-      pauser->OnFinish = [&log, finish](TFmxObject* s) {
+      const THandler finish = pauser->OnFinish;
+      pauser->OnFinish = [&log, finish](TNode* s) {
         log.Paused = true;
         if (finish) finish(s);
       };

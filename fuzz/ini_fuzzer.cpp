@@ -4,7 +4,7 @@
 // Built by fuzz/run.sh with clang; the main build never sees this file.
 #include "platform/ini/ini_numbers.h"
 #include "platform/ini/ini_text.h"
-#include "platform/ini/mem_ini_file.h"
+#include "platform/ini/ini_document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ struct TLoaded {
   bool Gyroscope = false;
 };
 
-TLoaded ReadOptions(const TMemIniFile& ini) {
+TLoaded ReadOptions(const TIniDocument& ini) {
   TLoaded out;
   out.IA = ini.ReadFloat("OPTIONS", "IA", 0.7);
   out.Vitesse = ini.ReadFloat("OPTIONS", "Vitesse", 1.3);
@@ -82,7 +82,7 @@ void FuzzUtf16(std::string_view bytes) {
 }
 
 void FuzzOneSeparator(std::string_view bytes, char separator) {
-  TFormatSettings format;
+  TNumberFormat format;
   format.DecimalSeparator = separator;
 
   // The numbers on the raw input: no crash, no infinity or NaN out of the float reader.
@@ -93,18 +93,18 @@ void FuzzOneSeparator(std::string_view bytes, char separator) {
   (void)ParseIniInteger(bytes);
 
   // The load: five reads, then the rewrite of what was read.
-  const TMemIniFile loaded = TMemIniFile::FromBytes("options.ini", bytes, format);
+  const TIniDocument loaded = TIniDocument::FromBytes("options.ini", bytes, format);
   const TLoaded first = ReadOptions(loaded);
   for (double v : {first.IA, first.Vitesse, first.GyroSensibilite})
     CheckNumberRoundTrip(v, separator);
   const std::string a = loaded.FileBytes();
-  const TMemIniFile reread = TMemIniFile::FromBytes("options.ini", a, format);
+  const TIniDocument reread = TIniDocument::FromBytes("options.ini", a, format);
   if (reread.FileBytes() != a) Fail("the start's rewrite is not stable", separator);
   if (!SameLoad(ReadOptions(reread), first))
     Fail("the start's rewrite changed what the load reads", separator);
 
   // The save: the five writes over the file as it stands, values as the controls would hold them.
-  TMemIniFile saved = TMemIniFile::FromBytes("options.ini", bytes, format);
+  TIniDocument saved = TIniDocument::FromBytes("options.ini", bytes, format);
   const float ia = BarValue(first.IA, 0.5f, 1);
   const float speed = BarValue(first.Vitesse, 1, 3);
   const float sensitivity = BarValue(first.GyroSensibilite, 1, 5);
@@ -117,7 +117,7 @@ void FuzzOneSeparator(std::string_view bytes, char separator) {
   saved.WriteBool("OPTIONS", "Gyroscope", gyro);
   saved.WriteFloat("OPTIONS", "GyroSensibilite", sensitivity);
   const std::string s = saved.FileBytes();
-  const TMemIniFile next = TMemIniFile::FromBytes("options.ini", s, format);
+  const TIniDocument next = TIniDocument::FromBytes("options.ini", s, format);
   if (next.FileBytes() != s) Fail("the rewrite after a save is not stable", separator);
 
   // The next start reads exactly what the save wrote.

@@ -3,7 +3,7 @@
 // scene values are floats, rules compute in double from float operands and store floats.
 #include "principale.h"
 
-#include "platform/ini/mem_ini_file.h"
+#include "platform/ini/ini_document.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,7 +17,7 @@ TfPrincipale::~TfPrincipale() = default;
 
 // --- Start-up -------------------------------------------------------------------------------------
 
-void TfPrincipale::FormCreate(TFmxObject*) {
+void TfPrincipale::FormCreate(TNode*) {
   const std::string& exe = Application().ExeName;
   fichierConfig = exe.substr(0, exe.find_last_of('/') + 1);
 
@@ -44,19 +44,19 @@ void TfPrincipale::PreparationTerrain() {
   vitesse = 1.0f;
 
   // The CPU's paddle: a plum twin of the player's, deaf to the pointer, carrying its glide.
-  std::unique_ptr<TControl3D> copy = raquetteJoueur->Clone();
-  TControl3D* raquetteCPU = copy.get();
+  std::unique_ptr<TObject3D> copy = raquetteJoueur->Clone();
+  TObject3D* raquetteCPU = copy.get();
   dmyPrincipal->AddObject(std::move(copy));
   raquetteCPU->Position.SetY(-18);
-  raquetteCPU->OnRender = [this](TFmxObject* s, TContext3D* c) { raquetteJoueurRender(s, c); };
+  raquetteCPU->OnRender = [this](TNode* s, TRenderContext* c) { raquetteJoueurRender(s, c); };
   raquetteCPU->HitTest = false;
   CPUAI->SetParent(raquetteCPU);
   CPUAI->PropertyName = "Position.X";
   raquetteCPU->MaterialSource = LightPlum;
 
   // The CPU's zone line: each line lies 8.5 in front of its own paddle.
-  std::unique_ptr<TControl3D> line = LimiteZone->Clone();
-  TControl3D* LimiteZoneCPU = line.get();
+  std::unique_ptr<TObject3D> line = LimiteZone->Clone();
+  TObject3D* LimiteZoneCPU = line.get();
   dmyPrincipal->AddObject(std::move(line));
   LimiteZoneCPU->Position.SetY(-9.5f);
 
@@ -65,7 +65,7 @@ void TfPrincipale::PreparationTerrain() {
 
 // --- The main loop ---------------------------------------------------------------------------------
 
-void TfPrincipale::aniBouclePrincipaleProcess(TFmxObject*) {
+void TfPrincipale::aniBouclePrincipaleProcess(TNode*) {
   switch (jeu) {
   case 1: // home: the table turns in its own plane
     txtGagne->SetVisible(false);
@@ -106,26 +106,26 @@ void TfPrincipale::Service() {
   const std::int32_t n = (scoreJoueur + scoreCPU) / 2;
   const float s = float(1 - 2 * (n % 2));
 
-  dmyPalet->Position.SetDefaultValue(TPoint3D{1, 1, 0} * s);
-  const TPoint3D offset{float(double(base->Width()) - 5), float(double(base->Height()) - 20), 0};
+  dmyPalet->Position.SetDefaultValue(TPoint3{1, 1, 0} * s);
+  const TPoint3 offset{float(double(base->Width()) - 5), float(double(base->Height()) - 20), 0};
   dmyPalet->Position.SetPoint(offset * -0.5f * s);
 
   apparition->Start();
 }
 
-void TfPrincipale::aniBouclePrincipaleFinish(TFmxObject*) {
+void TfPrincipale::aniBouclePrincipaleFinish(TNode*) {
   disparition->Start();
 }
 
-void TfPrincipale::disparitionFinish(TFmxObject*) {
+void TfPrincipale::disparitionFinish(TNode*) {
   Service();
 }
 
-void TfPrincipale::apparitionFinish(TFmxObject*) {
+void TfPrincipale::apparitionFinish(TNode*) {
   aniBouclePrincipale->Start();
 }
 
-void TfPrincipale::actJouerExecute(TFmxObject*) {
+void TfPrincipale::actJouerExecute(TNode*) {
   txtGagne->SetVisible(false);
   txtGagne->RotationAngle.SetX(0);
   scoreJoueur = 0;
@@ -141,11 +141,11 @@ void TfPrincipale::RetourAccueil() {
   if (jeu == 3 || jeu == 4) jeu = 1;
 }
 
-void TfPrincipale::affichage3DClick(TFmxObject*) {
+void TfPrincipale::affichage3DClick(TNode*) {
   RetourAccueil();
 }
 
-void TfPrincipale::bordDroitClick(TFmxObject*) {
+void TfPrincipale::bordDroitClick(TNode*) {
   RetourAccueil();
 }
 
@@ -157,12 +157,12 @@ void TfPrincipale::DeplacementPalet() {
   const double L = std::sqrt(double(base->Width()) * base->Width() + double(base->Height()) * base->Height());
   vitesse = float(L / (double(vitesseInitiale) * (double(tbVitesse->Max()) - double(tbVitesse->Value()))));
 
-  const TPoint3D P = dmyPrincipal->AbsoluteToLocal(dmyPalet->AbsolutePosition());
-  TPoint3D D = dmyPalet->Position.DefaultValue().Normalize();
-  const TPoint3D H = (TPoint3D{cubeBande->Width(), cubeBande->Height(), cubeBande->Depth()} -
-                      TPoint3D{dmyPalet->Width(), dmyPalet->Height(), dmyPalet->Depth()}) *
+  const TPoint3 P = dmyPrincipal->AbsoluteToLocal(dmyPalet->AbsolutePosition());
+  TPoint3 D = dmyPalet->Position.DefaultValue().Normalize();
+  const TPoint3 H = (TPoint3{cubeBande->Width(), cubeBande->Height(), cubeBande->Depth()} -
+                      TPoint3{dmyPalet->Width(), dmyPalet->Height(), dmyPalet->Depth()}) *
                      0.5f;
-  const TPoint3D N = P + D * vitesse;
+  const TPoint3 N = P + D * vitesse;
 
   // Side walls: only a puck heading into a wall is turned.
   if ((N.X > H.X && D.X > 0) || (N.X < -H.X && D.X < 0)) {
@@ -185,24 +185,24 @@ void TfPrincipale::DeplacementPalet() {
   // At the bar's maximum the step is infinite: a puck that did not score (a shallow one whose along
   // part the side-wall rule just turned, one running straight across, one with no direction) would be
   // carried off to infinity, where no rule reaches it again. It stays; the next step scores it.
-  const TPoint3D moved = dmyPalet->Position.Point() + D * vitesse;
+  const TPoint3 moved = dmyPalet->Position.Point() + D * vitesse;
   if (std::isfinite(moved.X) && std::isfinite(moved.Y) && std::isfinite(moved.Z))
     dmyPalet->Position.SetPoint(moved);
-  dmyPalet->Position.SetDefaultValue(D * TPoint3D{1, 1, 0});
+  dmyPalet->Position.SetDefaultValue(D * TPoint3{1, 1, 0});
 }
 
 // --- Paddle and puck --------------------------------------------------------------------------------
 
-void TfPrincipale::raquetteJoueurRender(TFmxObject* Sender, TContext3D*) {
-  auto* raquette = dynamic_cast<TControl3D*>(Sender);
+void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
+  auto* raquette = dynamic_cast<TObject3D*>(Sender);
   if (!raquette) return;
-  const TPoint3D Lp = raquette->AbsoluteToLocal(dmyPalet->AbsolutePosition());
+  const TPoint3 Lp = raquette->AbsoluteToLocal(dmyPalet->AbsolutePosition());
   const float hx = (raquette->Width() + dmyPalet->Width()) * 0.5f;
   const float hy = (raquette->Height() + dmyPalet->Height()) * 0.5f;
   if (!(std::fabs(double(Lp.X)) < double(hx) && std::fabs(double(Lp.Y)) < double(hy))) return;
 
   // Away from the paddle's centre, the along-table part weighted twice.
-  const TPoint3D n = (dmyPalet->Position.Point() - raquette->Position.Point()).Normalize();
+  const TPoint3 n = (dmyPalet->Position.Point() - raquette->Position.Point()).Normalize();
   dmyPalet->Position.SetDefaultValue({float(45.0 * n.X), float(90.0 * n.Y), 0});
 }
 
@@ -218,23 +218,23 @@ void TfPrincipale::CPU() {
     return;
   }
 
-  const TPoint3D P = dmyPalet->Position.Point();
-  const TPoint3D E{float(double(cubeBande->Width()) * 0.5), raquetteJoueur->Position.Y(), 0};
-  const TPoint3D stored = dmyPalet->Position.DefaultValue();
-  const TPoint3D D = stored.Normalize();
+  const TPoint3 P = dmyPalet->Position.Point();
+  const TPoint3 E{float(double(cubeBande->Width()) * 0.5), raquetteJoueur->Position.Y(), 0};
+  const TPoint3 stored = dmyPalet->Position.DefaultValue();
+  const TPoint3 D = stored.Normalize();
 
   if (CPUAI->Running()) return; // a glide runs to its end before another starts
   if (!(stored.Y < 0)) return;  // only a puck heading for the CPU's end is followed
 
   // Where the puck crosses the mirror of the player's paddle line; walls are not foreseen.
   const float t = float(std::fabs((double(P.Y) + double(E.Y)) / double(D.Y)));
-  TPoint3D T = P + D * t;
+  TPoint3 T = P + D * t;
   const float h = float(double(raquetteJoueur->Width()) * 0.5);
   if (double(-E.X) > double(T.X) - double(h)) T.X = float(double(-E.X) + double(h));
   if (double(T.X) + double(h) > double(E.X)) T.X = float(double(E.X) - double(h));
 
   // Reaction time: the weaker the CPU, the slower its glide.
-  auto* raquetteCPU = dynamic_cast<TControl3D*>(CPUAI->Parent());
+  auto* raquetteCPU = dynamic_cast<TObject3D*>(CPUAI->Parent());
   CPUAI->Duration =
       float((double(tbForceIA->Max()) - double(tbForceIA->Value())) + Application().Random.Next() * 0.25);
   CPUAI->StartValue = raquetteCPU ? raquetteCPU->Position.X() : 0;
@@ -247,26 +247,26 @@ void TfPrincipale::CPU() {
 namespace {
 
 // The table-plane part of the point on the pointer's ray at the paddle's distance from the eye.
-TPoint3D RayOffset(const TVector3D& RayPos, const TVector3D& RayDir) {
+TPoint3 RayOffset(const TVector4& RayPos, const TVector4& RayDir) {
   const float k = float(std::sqrt(double(RayPos.X) * RayPos.X + double(RayPos.Y) * RayPos.Y +
                                   double(RayPos.Z) * RayPos.Z + double(RayPos.W) * RayPos.W));
-  const TVector3D scaled = RayDir * k;
+  const TVector4 scaled = RayDir * k;
   return {scaled.X, scaled.Y, 0};
 }
 
 } // namespace
 
-void TfPrincipale::raquetteJoueurMouseDown(TFmxObject* Sender, TMouseButton, TShiftState Shift, float, float,
-                                           TVector3D RayPos, TVector3D RayDir) {
+void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftState Shift, float, float,
+                                           TVector4 RayPos, TVector4 RayDir) {
   if (!(Shift & ssLeft)) return;
-  auto* raquette = dynamic_cast<TControl3D*>(Sender);
+  auto* raquette = dynamic_cast<TObject3D*>(Sender);
   if (!raquette) return;
   raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
 }
 
-void TfPrincipale::raquetteJoueurMouseMove(TFmxObject* Sender, TShiftState Shift, float, float,
-                                           TVector3D RayPos, TVector3D RayDir) {
-  auto* raquette = dynamic_cast<TControl3D*>(Sender);
+void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float,
+                                           TVector4 RayPos, TVector4 RayDir) {
+  auto* raquette = dynamic_cast<TObject3D*>(Sender);
   if (!raquette) return;
   // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
   affichage3D->BeginUpdate();
@@ -277,14 +277,14 @@ void TfPrincipale::raquetteJoueurMouseMove(TFmxObject* Sender, TShiftState Shift
   affichage3D->EndUpdate();
 }
 
-void TfPrincipale::raquetteJoueurMouseUp(TFmxObject* Sender, TMouseButton, TShiftState, float, float,
-                                         TVector3D, TVector3D) {
+void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftState, float, float,
+                                         TVector4, TVector4) {
   if (Sender != raquetteJoueur) return;
   AnimateFloat(raquetteJoueur, "Position.X", 0, 0.2);
   AnimateFloat(raquetteJoueur, "Position.Y", 19, 0.2);
 }
 
-TPoint3D TfPrincipale::LimitationRaquette(TPoint3D P) {
+TPoint3 TfPrincipale::LimitationRaquette(TPoint3 P) {
   const float lo = float((0 - (double(cubeBande->Width()) - double(raquetteJoueur->Width()))) / 2);
   const float hi = float((double(cubeBande->Width()) - double(raquetteJoueur->Width())) / 2);
   if (double(lo) > double(P.X)) P.X = lo;
@@ -297,7 +297,7 @@ TPoint3D TfPrincipale::LimitationRaquette(TPoint3D P) {
 // --- The player's paddle by motion sensor -----------------------------------------------------------
 
 void TfPrincipale::DeplacementGyroscope() {
-  TCustomMotionSensor* S = MotionSensor ? MotionSensor->Sensor() : nullptr;
+  TSensorDevice* S = MotionSensor ? MotionSensor->Sensor() : nullptr;
   if (!S) return;
   const float ax = float(S->AccelerationX() * double(tbGyroSensibilite->Value()));
   const float ay = float(S->AccelerationY() * double(tbGyroSensibilite->Value()));
@@ -326,7 +326,7 @@ int TfPrincipale::PanelY() const {
   return RoundHalfEven(OuterHeight / 2.0) - RoundHalfEven(layOptions->Height() / 2.0);
 }
 
-void TfPrincipale::actOptionsExecute(TFmxObject*) {
+void TfPrincipale::actOptionsExecute(TNode*) {
   aniBouclePrincipale->Pause = true;
   layOptions->SetX(float(PanelX()));
   layOptions->SetVisible(true);
@@ -335,7 +335,7 @@ void TfPrincipale::actOptionsExecute(TFmxObject*) {
   FloatAnimation1->Start();
 }
 
-void TfPrincipale::btnOkClick(TFmxObject*) {
+void TfPrincipale::btnOkClick(TNode*) {
   layOptions->SetX(float(PanelX()));
   FloatAnimation1->StartValue = float(PanelY());
   FloatAnimation1->StopValue = 0 - layOptions->Height();
@@ -363,7 +363,7 @@ void TfPrincipale::btnOkClick(TFmxObject*) {
 
 // A window resized while the panel is out keeps it centred: across while it shows, and on its way
 // down or where it rests while it is open. Parked above the window, it waits for the next opening.
-void TfPrincipale::FormResize(TFmxObject*) {
+void TfPrincipale::FormResize(TNode*) {
   if (!layOptions->Visible()) return;
   const bool open = FloatAnimation1->StopValue != 0 - layOptions->Height();
   const bool sliding = FloatAnimation1->Running();
@@ -376,7 +376,7 @@ void TfPrincipale::FormResize(TFmxObject*) {
     layOptions->SetY(float(PanelY()));
 }
 
-void TfPrincipale::cbGyroActiveChange(TFmxObject*) {
+void TfPrincipale::cbGyroActiveChange(TNode*) {
   tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
 }
 
@@ -396,7 +396,7 @@ bool FileExists(const std::string& path) {
 void TfPrincipale::ChargementOptions() {
   const std::string path = fichierConfig + "options.ini";
   if (!FileExists(path)) return;
-  TMemIniFile ini(path, Application().FormatSettings);
+  TIniDocument ini(path, Application().NumberFormat);
   tbForceIA->SetValue(float(ini.ReadFloat("OPTIONS", "IA", 0.7)));
   tbVitesse->SetValue(float(ini.ReadFloat("OPTIONS", "Vitesse", 1.3)));
   const std::string s = ini.ReadString("OPTIONS", "Multisample", "4X");
@@ -411,7 +411,7 @@ void TfPrincipale::ChargementOptions() {
 }
 
 void TfPrincipale::SauvegardeOptions() {
-  TMemIniFile ini(fichierConfig + "options.ini", Application().FormatSettings);
+  TIniDocument ini(fichierConfig + "options.ini", Application().NumberFormat);
   ini.WriteFloat("OPTIONS", "IA", tbForceIA->Value());
   ini.WriteFloat("OPTIONS", "Vitesse", tbVitesse->Value());
   ini.WriteString("OPTIONS", "Multisample", cbMultisample->SelectedText());

@@ -8,7 +8,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/option_controls.h"
 #include "platform/controls/style.h"
-#include "platform/scene/control3d.h"
+#include "platform/scene/object3d.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/motion_sensor.h"
 
@@ -92,25 +92,25 @@ public:
   std::int32_t scoreCPU = 0;
 
   // Event handlers.
-  void FormCreate(TFmxObject* Sender);
-  void FormResize(TFmxObject* Sender);
-  void aniBouclePrincipaleProcess(TFmxObject* Sender);
-  void aniBouclePrincipaleFinish(TFmxObject* Sender);
-  void disparitionFinish(TFmxObject* Sender);
-  void apparitionFinish(TFmxObject* Sender);
-  void actJouerExecute(TFmxObject* Sender);
-  void actOptionsExecute(TFmxObject* Sender);
-  void btnOkClick(TFmxObject* Sender);
-  void cbGyroActiveChange(TFmxObject* Sender);
-  void affichage3DClick(TFmxObject* Sender);
-  void bordDroitClick(TFmxObject* Sender);
-  void raquetteJoueurRender(TFmxObject* Sender, TContext3D* Context);
-  void raquetteJoueurMouseDown(TFmxObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
-                               TVector3D RayPos, TVector3D RayDir);
-  void raquetteJoueurMouseMove(TFmxObject* Sender, TShiftState Shift, float X, float Y, TVector3D RayPos,
-                               TVector3D RayDir);
-  void raquetteJoueurMouseUp(TFmxObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
-                             TVector3D RayPos, TVector3D RayDir);
+  void FormCreate(TNode* Sender);
+  void FormResize(TNode* Sender);
+  void aniBouclePrincipaleProcess(TNode* Sender);
+  void aniBouclePrincipaleFinish(TNode* Sender);
+  void disparitionFinish(TNode* Sender);
+  void apparitionFinish(TNode* Sender);
+  void actJouerExecute(TNode* Sender);
+  void actOptionsExecute(TNode* Sender);
+  void btnOkClick(TNode* Sender);
+  void cbGyroActiveChange(TNode* Sender);
+  void affichage3DClick(TNode* Sender);
+  void bordDroitClick(TNode* Sender);
+  void raquetteJoueurRender(TNode* Sender, TRenderContext* Context);
+  void raquetteJoueurMouseDown(TNode* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
+                               TVector4 RayPos, TVector4 RayDir);
+  void raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float X, float Y, TVector4 RayPos,
+                               TVector4 RayDir);
+  void raquetteJoueurMouseUp(TNode* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
+                             TVector4 RayPos, TVector4 RayDir);
 
   // Public operations.
   void DeplacementPalet();
@@ -124,7 +124,7 @@ private:
   void RetourAccueil();
   void DeplacementGyroscope();
   void PreparationTerrain();
-  TPoint3D LimitationRaquette(TPoint3D P);
+  TPoint3 LimitationRaquette(TPoint3 P);
   int PanelX() const; // the options panel centred on the outer window
   int PanelY() const;
 };

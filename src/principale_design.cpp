@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr TAlphaColor claWhite = 0xFFFFFFFF, claBlack = 0xFF000000, claNull = 0x00000000;
-constexpr TAlphaColor claCoral = 0xFFFF7F50, claAquamarine = 0xFF7FFFD4, claChocolate = 0xFFD2691E;
-constexpr TAlphaColor claPlum = 0xFFDDA0DD;
-constexpr TAlphaColor IconColour = 0xFFE0E0E0;
+constexpr TColour claWhite = 0xFFFFFFFF, claBlack = 0xFF000000, claNull = 0x00000000;
+constexpr TColour claCoral = 0xFFFF7F50, claAquamarine = 0xFF7FFFD4, claChocolate = 0xFFD2691E;
+constexpr TColour claPlum = 0xFFDDA0DD;
+constexpr TColour IconColour = 0xFFE0E0E0;
 
-TLightMaterialSource* Material(TFmxObject* owner, const char* name, TAlphaColor diffuse, TAlphaColor ambient,
+TLightMaterialSource* Material(TNode* owner, const char* name, TColour diffuse, TColour ambient,
                                int shininess) {
   auto* m = owner->Add<TLightMaterialSource>(name);
   m->Diffuse = diffuse;
@@ -26,7 +26,7 @@ TLightMaterialSource* Material(TFmxObject* owner, const char* name, TAlphaColor 
   return m;
 }
 
-TLabel* Label(TFmxObject* parent, const char* name, const char* text, float x, float width, float height) {
+TLabel* Label(TNode* parent, const char* name, const char* text, float x, float width, float height) {
   auto* l = parent->Add<TLabel>(name);
   l->SetBounds(x, 0, width, height);
   l->SetText(text);
@@ -34,15 +34,15 @@ TLabel* Label(TFmxObject* parent, const char* name, const char* text, float x, f
 }
 
 // A row label in the panel: bold, its own size, its text at the top of the row.
-TLabel* RowTitle(TFmxObject* parent, const char* name, const char* text, float width, float height) {
+TLabel* RowTitle(TNode* parent, const char* name, const char* text, float width, float height) {
   TLabel* l = Label(parent, name, text, 5, width, height);
-  l->TextSettings.Size = 14;
-  l->TextSettings.Bold = true;
-  l->TextSettings.VertAlign = TTextAlign::Leading;
+  l->TextStyle.Size = 14;
+  l->TextStyle.Bold = true;
+  l->TextStyle.VertAlign = TTextAlign::Leading;
   return l;
 }
 
-TTrackBar* TrackBar(TFmxObject* parent, const char* name, float x, float y, float width, float height,
+TTrackBar* TrackBar(TNode* parent, const char* name, float x, float y, float width, float height,
                     float min, float max, float value) {
   auto* tb = parent->Add<TTrackBar>(name);
   tb->SetBounds(x, y, width, height);
@@ -222,8 +222,8 @@ void TfPrincipale::BuildDesign() {
   Name = "fPrincipale";
   Caption = "Rondelo";
   SetClientSize(345, 540);
-  OnCreate = [this](TFmxObject* s) { FormCreate(s); };
-  OnResize = [this](TFmxObject* s) { FormResize(s); };
+  OnCreate = [this](TNode* s) { FormCreate(s); };
+  OnResize = [this](TNode* s) { FormResize(s); };
 
   TableImage = MakeTableImage();
   PlayIcon = MakePlayIcon();
@@ -241,21 +241,21 @@ void TfPrincipale::BuildDesign() {
   actListe = Add<TActionList>("actListe");
   actJouer = actListe->Add<TAction>("actJouer");
   actJouer->Caption = "Jouer";
-  actJouer->OnExecute = [this](TFmxObject* s) { actJouerExecute(s); };
+  actJouer->OnExecute = [this](TNode* s) { actJouerExecute(s); };
   actOptions = actListe->Add<TAction>("actOptions");
   actOptions->Caption = "Options";
-  actOptions->OnExecute = [this](TFmxObject* s) { actOptionsExecute(s); };
+  actOptions->OnExecute = [this](TNode* s) { actOptionsExecute(s); };
   if (Application().Sensors) MotionSensor = std::make_unique<TMotionSensor>(*Application().Sensors);
 
   Rectangle2 = Add<TRectangle>("Rectangle2");
-  Rectangle2->Align = TAlignLayout::Client;
-  Rectangle2->Fill = TBrush::Gradient(0xFF040404, 0xFF0081B3);
+  Rectangle2->Align = TAlign::Client;
+  Rectangle2->Fill = TFillStyle::Gradient(0xFF040404, 0xFF0081B3);
   Rectangle2->Stroke = {claBlack, 1};
 
   affichage3D = Rectangle2->Add<TViewport3D>("affichage3D");
-  affichage3D->Align = TAlignLayout::Client;
+  affichage3D->Align = TAlign::Client;
   affichage3D->Color = claNull;
-  affichage3D->OnClick = [this](TFmxObject* s) { affichage3DClick(s); };
+  affichage3D->OnClick = [this](TNode* s) { affichage3DClick(s); };
 
   dmyPrincipal = affichage3D->Add<TDummy>("dmyPrincipal");
   dmyPrincipal->Position.SetPoint({0, 0, 6});
@@ -267,15 +267,15 @@ void TfPrincipale::BuildDesign() {
   raquetteJoueur->SetSize(3.5f, 1.5f, 1);
   raquetteJoueur->MaterialSource = LightAquamarine;
   raquetteJoueur->Cursor = TCursor::HandPoint;
-  raquetteJoueur->OnMouseDown = [this](TFmxObject* s, TMouseButton b, TShiftState sh, float x, float y,
-                                       TVector3D p,
-                                       TVector3D d) { raquetteJoueurMouseDown(s, b, sh, x, y, p, d); };
-  raquetteJoueur->OnMouseMove = [this](TFmxObject* s, TShiftState sh, float x, float y, TVector3D p,
-                                       TVector3D d) { raquetteJoueurMouseMove(s, sh, x, y, p, d); };
-  raquetteJoueur->OnMouseUp = [this](TFmxObject* s, TMouseButton b, TShiftState sh, float x, float y,
-                                     TVector3D p,
-                                     TVector3D d) { raquetteJoueurMouseUp(s, b, sh, x, y, p, d); };
-  raquetteJoueur->OnRender = [this](TFmxObject* s, TContext3D* c) { raquetteJoueurRender(s, c); };
+  raquetteJoueur->OnMouseDown = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y,
+                                       TVector4 p,
+                                       TVector4 d) { raquetteJoueurMouseDown(s, b, sh, x, y, p, d); };
+  raquetteJoueur->OnMouseMove = [this](TNode* s, TShiftState sh, float x, float y, TVector4 p,
+                                       TVector4 d) { raquetteJoueurMouseMove(s, sh, x, y, p, d); };
+  raquetteJoueur->OnMouseUp = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y,
+                                     TVector4 p,
+                                     TVector4 d) { raquetteJoueurMouseUp(s, b, sh, x, y, p, d); };
+  raquetteJoueur->OnRender = [this](TNode* s, TRenderContext* c) { raquetteJoueurRender(s, c); };
 
   dmyPalet = dmyPrincipal->Add<TDummy>("dmyPalet");
 
@@ -284,17 +284,17 @@ void TfPrincipale::BuildDesign() {
   apparition->StartValue = 0;
   apparition->StopValue = 1;
   apparition->Duration = 0.5;
-  apparition->OnFinish = [this](TFmxObject* s) { apparitionFinish(s); };
+  apparition->OnFinish = [this](TNode* s) { apparitionFinish(s); };
 
   disparition = dmyPalet->Add<TFloatAnimation>("disparition");
   disparition->PropertyName = "Opacity";
   disparition->StartValue = 1;
   disparition->StopValue = 0;
   disparition->Duration = 0.5;
-  disparition->OnFinish = [this](TFmxObject* s) { disparitionFinish(s); };
+  disparition->OnFinish = [this](TNode* s) { disparitionFinish(s); };
 
   palet = dmyPalet->Add<TCylinder>("palet");
-  palet->SetDesignOrientation(TQuaternion3D::FromAxisAngle({1, 0, 0}, 90), {90, 0, 0});
+  palet->SetDesignOrientation(TQuaternion::FromAxisAngle({1, 0, 0}, 90), {90, 0, 0});
   palet->Scale = {0.7f, 0.7f, 0.7f};
   palet->SetSize(2, 0.5f, 2);
   palet->MaterialSource = LightPalet;
@@ -310,19 +310,19 @@ void TfPrincipale::BuildDesign() {
   bordDroit->Position.SetPoint({8.5f, 0, 0});
   bordDroit->SetSize(1, 40, 4);
   bordDroit->MaterialSource = textureTable;
-  bordDroit->OnClick = [this](TFmxObject* s) { bordDroitClick(s); };
+  bordDroit->OnClick = [this](TNode* s) { bordDroitClick(s); };
 
   bordGauche = dmyPrincipal->Add<TCube>("bordGauche");
   bordGauche->Position.SetPoint({-8.5f, 0, 0});
   bordGauche->SetSize(1, 40, 4);
   bordGauche->MaterialSource = textureTable;
-  bordGauche->OnClick = [this](TFmxObject* s) { bordDroitClick(s); };
+  bordGauche->OnClick = [this](TNode* s) { bordDroitClick(s); };
 
   base = dmyPrincipal->Add<TCube>("base");
   base->Position.SetPoint({0, 0, 2});
   base->SetSize(18, 40, 1);
   base->MaterialSource = textureTable;
-  base->OnClick = [this](TFmxObject* s) { bordDroitClick(s); };
+  base->OnClick = [this](TNode* s) { bordDroitClick(s); };
 
   txtGagne = dmyPrincipal->Add<TText3D>("txtGagne");
   txtGagne->Position.SetPoint({0, 8, -2});
@@ -334,12 +334,12 @@ void TfPrincipale::BuildDesign() {
 
   LimiteZone = dmyPrincipal->Add<TPlane>("LimiteZone");
   LimiteZone->Position.SetPoint({0, 10.5f, 1.4f});
-  LimiteZone->SetDesignOrientation(TQuaternion3D::FromAxisAngle({0, 0, 1}, 90), {0, 0, 90});
+  LimiteZone->SetDesignOrientation(TQuaternion::FromAxisAngle({0, 0, 1}, 90), {0, 0, 90});
   LimiteZone->SetSize(0.3f, 16, 0.001f);
   LimiteZone->MaterialSource = LightLimite;
 
   CPUAI = affichage3D->Add<TFloatAnimation>("CPUAI");
-  CPUAI->Interpolation = TInterpolationType::Sinusoidal;
+  CPUAI->Interpolation = TInterpolation::Sinusoidal;
   CPUAI->Duration = 0.2;
 
   lumiere = affichage3D->Add<TLight>("lumiere");
@@ -354,56 +354,56 @@ void TfPrincipale::BuildDesign() {
   aniBouclePrincipale->Duration = 0.1;
   aniBouclePrincipale->Delay = 0.1;
   aniBouclePrincipale->Loop = true;
-  aniBouclePrincipale->OnProcess = [this](TFmxObject* s) { aniBouclePrincipaleProcess(s); };
-  aniBouclePrincipale->OnFinish = [this](TFmxObject* s) { aniBouclePrincipaleFinish(s); };
+  aniBouclePrincipale->OnProcess = [this](TNode* s) { aniBouclePrincipaleProcess(s); };
+  aniBouclePrincipale->OnFinish = [this](TNode* s) { aniBouclePrincipaleFinish(s); };
 
   layHaut = affichage3D->Add<TLayout>("layHaut");
-  layHaut->Align = TAlignLayout::Top;
+  layHaut->Align = TAlign::Top;
   layHaut->Margins.Top = 5;
   layHaut->SetSize(345, 40);
 
   RoundRect1 = layHaut->Add<TRoundRect>("RoundRect1");
-  RoundRect1->Align = TAlignLayout::Client;
+  RoundRect1->Align = TAlign::Client;
   RoundRect1->Margins.Left = 10;
   RoundRect1->Margins.Right = 10;
-  RoundRect1->Fill = TBrush::Gradient(claBlack, 0xFFE88754);
+  RoundRect1->Fill = TFillStyle::Gradient(claBlack, 0xFFE88754);
   RoundRect1->Stroke = {claBlack, 1};
 
   btnPlay = RoundRect1->Add<TImage>("btnPlay");
-  btnPlay->Align = TAlignLayout::Left;
+  btnPlay->Align = TAlign::Left;
   btnPlay->Margins = {10, 8, 0, 8};
   btnPlay->SetSize(50, 24);
   btnPlay->Bitmap = &PlayIcon;
   btnPlay->Cursor = TCursor::HandPoint;
-  btnPlay->OnClick = [this](TFmxObject* s) { actJouerExecute(s); };
+  btnPlay->OnClick = [this](TNode* s) { actJouerExecute(s); };
 
   lblScoreJoueur = RoundRect1->Add<TLabel>("lblScoreJoueur");
-  lblScoreJoueur->Align = TAlignLayout::Left;
+  lblScoreJoueur->Align = TAlign::Left;
   lblScoreJoueur->Margins.Right = 5;
   lblScoreJoueur->SetSize(101, 40);
-  lblScoreJoueur->TextSettings = {
+  lblScoreJoueur->TextStyle = {
       22, true, false, false, claAquamarine, TTextAlign::Trailing, TTextAlign::Center};
 
   btnOptions = RoundRect1->Add<TImage>("btnOptions");
-  btnOptions->Align = TAlignLayout::Right;
+  btnOptions->Align = TAlign::Right;
   btnOptions->Margins = {0, 8, 10, 8};
   btnOptions->SetSize(50, 24);
   btnOptions->Bitmap = &OptionsIcon;
   btnOptions->Cursor = TCursor::HandPoint;
-  btnOptions->OnClick = [this](TFmxObject* s) { actOptionsExecute(s); };
+  btnOptions->OnClick = [this](TNode* s) { actOptionsExecute(s); };
 
   lblScoreCPU = RoundRect1->Add<TLabel>("lblScoreCPU");
-  lblScoreCPU->Align = TAlignLayout::Client;
+  lblScoreCPU->Align = TAlign::Client;
   lblScoreCPU->Margins.Left = 5;
-  lblScoreCPU->TextSettings = {22, true, false, false, claPlum, TTextAlign::Leading, TTextAlign::Center};
+  lblScoreCPU->TextStyle = {22, true, false, false, claPlum, TTextAlign::Leading, TTextAlign::Center};
 
   lSiteWeb = affichage3D->Add<TLabel>("lSiteWeb");
-  lSiteWeb->Align = TAlignLayout::Bottom;
+  lSiteWeb->Align = TAlign::Bottom;
   lSiteWeb->Margins.Right = 5;
   lSiteWeb->SetSize(340, 17);
   lSiteWeb->SetText("rondelo.example.org");
-  lSiteWeb->TextSettings.Italic = true;
-  lSiteWeb->TextSettings.HorzAlign = TTextAlign::Trailing;
+  lSiteWeb->TextStyle.Italic = true;
+  lSiteWeb->TextStyle.HorzAlign = TTextAlign::Trailing;
 
   layOptions = Rectangle2->Add<TLayout>("layOptions");
   layOptions->SetBounds(0, 0, 330, 321);
@@ -411,28 +411,28 @@ void TfPrincipale::BuildDesign() {
   layOptions->SetVisible(false);
 
   Rectangle1 = layOptions->Add<TRectangle>("Rectangle1");
-  Rectangle1->Align = TAlignLayout::Client;
-  Rectangle1->Fill = TBrush::Gradient(claBlack, 0xFFE88754);
+  Rectangle1->Align = TAlign::Client;
+  Rectangle1->Fill = TFillStyle::Gradient(claBlack, 0xFFE88754);
   Rectangle1->Stroke = {claBlack, 1};
 
   btnOk = Rectangle1->Add<TImage>("btnOk");
-  btnOk->Align = TAlignLayout::Client;
+  btnOk->Align = TAlign::Client;
   btnOk->Margins = {60, 15, 60, 15};
   btnOk->Bitmap = &OkIcon;
   btnOk->Cursor = TCursor::HandPoint;
-  btnOk->OnClick = [this](TFmxObject* s) { btnOkClick(s); };
+  btnOk->OnClick = [this](TNode* s) { btnOkClick(s); };
 
   lOptions = Rectangle1->Add<TLabel>("lOptions");
-  lOptions->Align = TAlignLayout::Top;
+  lOptions->Align = TAlign::Top;
   lOptions->SetSize(330, 50);
   lOptions->SetText("Options");
-  lOptions->TextSettings.Size = 18;
-  lOptions->TextSettings.Bold = true;
-  lOptions->TextSettings.Underline = true;
-  lOptions->TextSettings.HorzAlign = TTextAlign::Center;
+  lOptions->TextStyle.Size = 18;
+  lOptions->TextStyle.Bold = true;
+  lOptions->TextStyle.Underline = true;
+  lOptions->TextStyle.HorzAlign = TTextAlign::Center;
 
   Layout2 = Rectangle1->Add<TLayout>("Layout2");
-  Layout2->Align = TAlignLayout::Top;
+  Layout2->Align = TAlign::Top;
   Layout2->SetSize(330, 47);
   lForceIA = RowTitle(Layout2, "lForceIA", "Force IA :", 68, 47);
   tbForceIA = TrackBar(Layout2, "tbForceIA", 113, 13.5f, 167, 20, 0.5f, 1, 0.7f);
@@ -440,16 +440,16 @@ void TfPrincipale::BuildDesign() {
   lFort = Label(Layout2, "lFort", "Fort", 288, 37, 47);
 
   Layout1 = Rectangle1->Add<TLayout>("Layout1");
-  Layout1->Align = TAlignLayout::Top;
+  Layout1->Align = TAlign::Top;
   Layout1->SetSize(330, 50);
   lVitesse = RowTitle(Layout1, "lVitesse", "Vitesse :", 68, 50);
   lLent = Label(Layout1, "lLent", "Lent", 73, 40, 50);
   lRapide = Label(Layout1, "lRapide", "Rapide", 280, 45, 50);
-  lRapide->TextSettings.HorzAlign = TTextAlign::Trailing;
+  lRapide->TextStyle.HorzAlign = TTextAlign::Trailing;
   tbVitesse = TrackBar(Layout1, "tbVitesse", 113, 15, 167, 20, 1, 3, 1.3f);
 
   Layout3 = Rectangle1->Add<TLayout>("Layout3");
-  Layout3->Align = TAlignLayout::Top;
+  Layout3->Align = TAlign::Top;
   Layout3->SetSize(330, 50);
   lAnticrénelage = RowTitle(Layout3, "lAnticrénelage", "Anticrénelage :", 108, 50);
   cbMultisample = Layout3->Add<TComboBox>("cbMultisample");
@@ -457,7 +457,7 @@ void TfPrincipale::BuildDesign() {
   cbMultisample->Items = {"Aucun", "2X", "4X"};
 
   Layout4 = Rectangle1->Add<TLayout>("Layout4");
-  Layout4->Align = TAlignLayout::Top;
+  Layout4->Align = TAlign::Top;
   Layout4->SetSize(330, 50);
   lGyroscope = RowTitle(Layout4, "lGyroscope", "Gyroscope :", 108, 32);
   tbGyroSensibilite = TrackBar(Layout4, "tbGyroSensibilite", 118, 32, 162, 18, 1, 5, 1.3f);
@@ -465,7 +465,7 @@ void TfPrincipale::BuildDesign() {
   cbGyroActive = Layout4->Add<TCheckBox>("cbGyroActive");
   cbGyroActive->SetBounds(118, 8, 120, 19);
   cbGyroActive->Text = "Activer";
-  cbGyroActive->OnChange = [this](TFmxObject* s) { cbGyroActiveChange(s); };
+  cbGyroActive->OnChange = [this](TNode* s) { cbGyroActiveChange(s); };
 
   FloatAnimation1 = layOptions->Add<TFloatAnimation>("FloatAnimation1");
   FloatAnimation1->PropertyName = "Position.Y";

@@ -1,5 +1,5 @@
 // Error reporting shared by every dispatcher of handlers.
-#include "platform/application.h"
+#include "platform/application/application.h"
 
 TApplication::TApplication(std::function<double()> monotonicSeconds) : Clock(std::move(monotonicSeconds)) {
   Clock.OnHandlerError = [this](const std::exception& e) { ShowException(e); };

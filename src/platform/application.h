@@ -4,14 +4,14 @@
 #pragma once
 
 #include "platform/animation/animation.h"
-#include "platform/format_settings.h"
-#include "platform/random.h"
+#include "platform/core/number_format.h"
+#include "platform/core/random.h"
 
 #include <exception>
 #include <functional>
 #include <string>
 
-class TSensorManager;
+class TSensorService;
 
 class TApplication {
 public:
@@ -19,9 +19,9 @@ public:
 
   TAnimationClock Clock;
   TRandom Random;
-  TFormatSettings FormatSettings;
+  TNumberFormat NumberFormat;
   std::string ExeName;               // full path of the running executable
-  TSensorManager* Sensors = nullptr; // the platform's sensor service, owned by the host
+  TSensorService* Sensors = nullptr; // the platform's sensor service, owned by the host
 
   // Shows an error box with one OK button. The host sets it; without one the message is kept only.
   std::function<void(const std::string& text)> ErrorBox;

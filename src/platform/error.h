@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-class EPlatformError : public std::runtime_error {
+class TPlatformError : public std::runtime_error {
 public:
-  explicit EPlatformError(const std::string& message) : std::runtime_error(message) {}
+  explicit TPlatformError(const std::string& message) : std::runtime_error(message) {}
 };

@@ -3,10 +3,10 @@
 // rest of the program keeps printing and parsing with "." whatever the user's region says.
 #pragma once
 
-struct TFormatSettings {
+struct TNumberFormat {
   char DecimalSeparator = '.';
 
   // The decimal separator of the user's LC_NUMERIC (LC_ALL, LC_NUMERIC, LANG from the environment).
   // Falls back to '.' when the locale cannot be loaded or its separator is not one plain ASCII mark.
-  static TFormatSettings FromUserLocale();
+  static TNumberFormat FromUserLocale();
 };

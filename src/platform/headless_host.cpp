@@ -1,5 +1,5 @@
 // The headless host's timer events and frames.
-#include "platform/headless_host.h"
+#include "platform/application/headless_host.h"
 
 THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
     : application_([this] { return double(milliseconds_) / 1000.0; }) {

@@ -3,7 +3,7 @@
 // scene's render events. The replay tool and the tests drive the real game window through it.
 #pragma once
 
-#include "platform/application.h"
+#include "platform/application/application.h"
 #include "platform/controls/form.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/fake_sensors.h"
@@ -39,7 +39,7 @@ public:
 private:
   std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation
   long long milliseconds_ = 0;
-  TSensorManager sensors_;
+  TSensorService sensors_;
   TFakeSensorBackend* sensorBackend_ = nullptr;
   TApplication application_;
   std::vector<std::string> errors_;

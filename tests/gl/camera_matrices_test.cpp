@@ -10,7 +10,7 @@ namespace {
 constexpr double ViewWidth = 345, ViewHeight = 540;
 
 // World point to view pixels (y down) through the matrices the renderer draws with.
-glm::dvec2 ThroughGl(const TPoint3D& p) {
+glm::dvec2 ThroughGl(const TPoint3& p) {
   const glm::vec4 clip =
       CameraProjectionMatrix(ViewWidth, ViewHeight) * CameraViewMatrix() * glm::vec4(p.X, p.Y, p.Z, 1.0f);
   const double nx = clip.x / clip.w, ny = clip.y / clip.w;
@@ -30,11 +30,11 @@ TEST(CameraMatrices, AgreeWithTheScenesProjectionOverTheWholeTable) {
 }
 
 TEST(CameraMatrices, ToColumnMajorMapsPointsLikeTheRowVectorMatrix) {
-  const TMatrix3D m = TMatrix3D::Scaling({2, 3, 0.5f}) *
-                      TMatrix3D::Rotation(TQuaternion3D::FromAxisAngle({0.6f, 0, 0.8f}, 37)) *
-                      TMatrix3D::Translation({1, -2, 6});
-  for (const TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{1, 2, 3}, TPoint3D{-4, 0.5f, 9}}) {
-    const TPoint3D expected = m.Transform(p);
+  const TMatrix4 m = TMatrix4::Scaling({2, 3, 0.5f}) *
+                      TMatrix4::Rotation(TQuaternion::FromAxisAngle({0.6f, 0, 0.8f}, 37)) *
+                      TMatrix4::Translation({1, -2, 6});
+  for (const TPoint3 p : {TPoint3{0, 0, 0}, TPoint3{1, 2, 3}, TPoint3{-4, 0.5f, 9}}) {
+    const TPoint3 expected = m.Transform(p);
     const glm::vec4 got = ToColumnMajor(m) * glm::vec4(p.X, p.Y, p.Z, 1);
     EXPECT_NEAR(got.x, expected.X, 1e-4);
     EXPECT_NEAR(got.y, expected.Y, 1e-4);
@@ -47,11 +47,11 @@ TEST(CameraMatrices, PutTheTablesLandmarksWhereThePlayerSeesThem) {
   TApplication application([] { return 0.0; });
   TfPrincipale form(application); // the design's resting table; no start-up needed
   // The slab's top face is its unit box's z = -0.5 face (up from the table is -Z).
-  const TMatrix3D slab = TMatrix3D::Scaling({form.base->Width(), form.base->Height(), form.base->Depth()}) *
+  const TMatrix4 slab = TMatrix4::Scaling({form.base->Width(), form.base->Height(), form.base->Depth()}) *
                          form.base->AbsoluteMatrix();
   struct TLandmark {
     const char* What;
-    TPoint3D World;
+    TPoint3 World;
     double X, Y, Tolerance;
   } landmarks[] = {
       {"player's edge, left", slab.Transform({-0.5f, 0.5f, -0.5f}), 14, 445, 1.5},

@@ -32,15 +32,15 @@ TRgba BackgroundAt(double y, double height) {
 }
 
 // A point on the slab's top face, in the table's frame (X across, Y along, top face at Z = 1.5).
-TPoint3D OnSlab(const TfPrincipale& f, float x, float y) {
+TPoint3 OnSlab(const TfPrincipale& f, float x, float y) {
   return f.dmyPrincipal->AbsoluteMatrix().Transform({x, y, 1.5f});
 }
 
-TPoint3D Centre(const TControl3D& o) {
+TPoint3 Centre(const TObject3D& o) {
   return o.AbsoluteMatrix().Transform({0, 0, 0});
 }
 
-bool AnyPixel(const TBitmap& frame, const TRectF& clientRect, double scale, bool (*is)(TRgba)) {
+bool AnyPixel(const TBitmap& frame, const TRect& clientRect, double scale, bool (*is)(TRgba)) {
   for (int y = int(clientRect.Top * scale); y < int(clientRect.Bottom * scale); ++y)
     for (int x = int(clientRect.Left * scale); x < int(clientRect.Right * scale); ++x)
       if (is(PixelAt(frame, x, y))) return true;
@@ -159,7 +159,7 @@ TEST(GameFrame, OptionsPanelShowsItsControlsAndTheOpenListOverEverything) {
   TBitmap frame = run.Frame();
   run.window.SavePng(ArtifactPath("game_options.png"));
   EXPECT_PRED1(Orange, PixelAt(frame, 172, 113)) << "the panel's top";
-  const TRectF box = f.cbMultisample->AbsoluteRect();
+  const TRect box = f.cbMultisample->AbsoluteRect();
   const TRgba boxColour = PixelAt(frame, int(box.Left + 20), int(box.Bottom - 4));
   EXPECT_TRUE(std::abs(boxColour.R - boxColour.G) < 12 && std::abs(boxColour.G - boxColour.B) < 12 &&
               boxColour.R > 40 && boxColour.R < 120)
@@ -167,9 +167,9 @@ TEST(GameFrame, OptionsPanelShowsItsControlsAndTheOpenListOverEverything) {
   EXPECT_TRUE(AnyPixel(frame, f.tbVitesse->AbsoluteRect(), 1, [](TRgba c) {
     return c.R > 230 && c.G > 130 && c.B < 90;
   })) << "the speed bar's filled part glows";
-  const TRectF check = f.cbGyroActive->AbsoluteRect();
+  const TRect check = f.cbGyroActive->AbsoluteRect();
   auto glowing = [](TRgba c) { return c.R > 200 && c.G > 120 && c.G < 190 && c.B < 90; };
-  const TRectF tickZone{check.Left + 3, check.Top + 3, check.Left + 14, check.Bottom - 3};
+  const TRect tickZone{check.Left + 3, check.Top + 3, check.Left + 14, check.Bottom - 3};
   EXPECT_FALSE(AnyPixel(frame, tickZone, 1, +glowing)) << "no tick while unchecked";
 
   f.cbGyroActive->SetIsChecked(true);
@@ -177,7 +177,7 @@ TEST(GameFrame, OptionsPanelShowsItsControlsAndTheOpenListOverEverything) {
   frame = run.Frame();
   run.window.SavePng(ArtifactPath("game_options_open_list.png"));
   // The open list covers the row below, the check box included.
-  const TRectF item = f.cbMultisample->ItemRect(1);
+  const TRect item = f.cbMultisample->ItemRect(1);
   EXPECT_GT(item.Bottom, check.Top) << "the list reaches over the check box's row";
   const TRgba under = PixelAt(frame, int(item.Left + 60), int(item.Top + item.Height() / 2));
   EXPECT_TRUE(std::abs(under.R - under.G) < 12 && std::abs(under.G - under.B) < 12)

@@ -78,21 +78,21 @@ public:
     return window.Pixels();
   }
   // Where a world point lands in window pixels, by the scene's own camera math.
-  void Project(const TPoint3D& world, double& x, double& y) const {
+  void Project(const TPoint3& world, double& x, double& y) const {
     const double scale = double(window.Width()) / form->ClientWidth();
     TViewCamera::Project(world, form->affichage3D->Width(), form->affichage3D->Height(), x, y);
     x *= scale;
     y *= scale;
   }
-  TRgba At(const TBitmap& frame, const TPoint3D& world) const {
+  TRgba At(const TBitmap& frame, const TPoint3& world) const {
     double x = 0, y = 0;
     Project(world, x, y);
     return PixelAt(frame, int(x), int(y));
   }
   // The CPU's paddle: made at start-up, held in no field.
-  TControl3D* CpuPaddle() const {
+  TObject3D* CpuPaddle() const {
     for (const auto& child : form->dmyPrincipal->Children())
-      if (auto* c = dynamic_cast<TControl3D*>(child.get()); c && c->MaterialSource == form->LightPlum)
+      if (auto* c = dynamic_cast<TObject3D*>(child.get()); c && c->MaterialSource == form->LightPlum)
         return c;
     return nullptr;
   }

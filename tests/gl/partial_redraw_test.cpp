@@ -74,7 +74,7 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
       {"list_open",
        [&] {
          f.cbMultisample->SetDroppedDown(true);
-         const TRectF item = f.cbMultisample->ItemRect(1);
+         const TRect item = f.cbMultisample->ItemRect(1);
          f.MouseMove(0, (item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2);
          run.Ticks(2);
        }},

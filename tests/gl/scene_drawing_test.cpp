@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int Size = 200;
-constexpr TAlphaColor Behind = 0xFF336699; // what lies behind the transparent view
+constexpr TColour Behind = 0xFF336699; // what lies behind the transparent view
 
 // A form with a solid background, a view filling it and one white light shining into the screen.
 class TSmallScene {
@@ -21,11 +21,11 @@ public:
   TSmallScene() : application([] { return 0.0; }), form(application), window(Size, Size) {
     form.SetClientSize(Size, Size);
     auto* back = form.Add<TRectangle>("back");
-    back->Align = TAlignLayout::Client;
-    back->Fill.Kind = TBrush::TKind::Solid;
+    back->Align = TAlign::Client;
+    back->Fill.Kind = TFillStyle::TKind::Solid;
     back->Fill.Color = Behind;
     view = back->Add<TViewport3D>("view");
-    view->Align = TAlignLayout::Client;
+    view->Align = TAlign::Client;
     light = view->Add<TLight>("light");
     material = form.Add<TLightMaterialSource>("material");
     form.Realign();
@@ -36,8 +36,8 @@ public:
     return window.Pixels();
   }
   // Turns the light so it shines along the given world direction's rotation of +Z.
-  void TurnLight(const TPoint3D& axis, double degrees) {
-    light->SetDesignOrientation(TQuaternion3D::FromAxisAngle(axis, degrees), {0, 0, 0});
+  void TurnLight(const TPoint3& axis, double degrees) {
+    light->SetDesignOrientation(TQuaternion::FromAxisAngle(axis, degrees), {0, 0, 0});
   }
 
   TApplication application;
@@ -48,12 +48,12 @@ public:
   TLightMaterialSource* material = nullptr;
 };
 
-glm::dvec3 Rgb(TAlphaColor c) {
+glm::dvec3 Rgb(TColour c) {
   return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0};
 }
 
 // The lighting rule at one vertex, written out from the rule itself.
-glm::dvec3 VertexColour(const TLightMaterialSource& m, TAlphaColor lightColour, glm::dvec3 toLight,
+glm::dvec3 VertexColour(const TLightMaterialSource& m, TColour lightColour, glm::dvec3 toLight,
                         glm::dvec3 normal, glm::dvec3 position) {
   glm::dvec3 c = Rgb(m.Emissive) + Rgb(m.Ambient);
   const double n = std::max(0.0, glm::dot(normal, toLight));
@@ -82,10 +82,10 @@ TEST(SceneDrawing, LightsEachVertexByTheRuleAndBlendsByOpacity) {
 
   struct TCase {
     const char* What;
-    TAlphaColor Diffuse, Ambient, Emissive, Specular;
+    TColour Diffuse, Ambient, Emissive, Specular;
     int Shininess;
-    TAlphaColor LightColour;
-    TPoint3D LightAxis;
+    TColour LightColour;
+    TPoint3 LightAxis;
     double LightDegrees; // turns the light from shining into the screen
     float PlaneSize;
     bool Textured;
@@ -119,7 +119,7 @@ TEST(SceneDrawing, LightsEachVertexByTheRuleAndBlendsByOpacity) {
 
     // The view's centre lies on the diagonal joining the face's corners (-s, -s) and (s, s): there the
     // interpolated colour is the mean of those two corners' colours.
-    const TPoint3D shine = scene.light->ShineDirection();
+    const TPoint3 shine = scene.light->ShineDirection();
     const glm::dvec3 toLight(-shine.X, -shine.Y, -shine.Z), normal(0, 0, -1);
     const double s = c.PlaneSize / 2;
     glm::dvec3 expected = (VertexColour(m, c.LightColour, toLight, normal, {-s, -s, 0}) +
@@ -153,7 +153,7 @@ TBox DrawnBox(const TBitmap& frame) {
   return box;
 }
 
-TBox ProjectedBox(const TMeshData& mesh, const TMatrix3D& toWorld) {
+TBox ProjectedBox(const TMeshData& mesh, const TMatrix4& toWorld) {
   TBox box;
   for (const TMeshVertex& v : mesh.Vertices) {
     double x = 0, y = 0;
@@ -171,42 +171,42 @@ TEST(SceneDrawing, DrawsEachShapeStretchedToItsSizeWhereTheCameraSeesIt) {
   TFontLibrary fonts;
   struct TCase {
     const char* What;
-    std::function<TControl3D*(TViewport3D&)> Make;
-    std::function<TMeshData(const TControl3D&)> Mesh; // in the object's unit frame
+    std::function<TObject3D*(TViewport3D&)> Make;
+    std::function<TMeshData(const TObject3D&)> Mesh; // in the object's unit frame
     bool Stretched;
   } cases[] = {
       {"box", [](TViewport3D& v) { return v.Add<TCube>("o"); },
-       [](const TControl3D&) { return UnitCubeMesh(); }, true},
+       [](const TObject3D&) { return UnitCubeMesh(); }, true},
       {"rounded box", [](TViewport3D& v) { return v.Add<TRoundCube>("o"); },
-       [](const TControl3D&) { return UnitRoundCubeMesh(); }, true},
+       [](const TObject3D&) { return UnitRoundCubeMesh(); }, true},
       {"cylinder", [](TViewport3D& v) { return v.Add<TCylinder>("o"); },
-       [](const TControl3D&) { return UnitCylinderMesh(32); }, true},
+       [](const TObject3D&) { return UnitCylinderMesh(32); }, true},
       {"flat rectangle", [](TViewport3D& v) { return v.Add<TPlane>("o"); },
-       [](const TControl3D&) { return UnitPlaneMesh(); }, true},
+       [](const TObject3D&) { return UnitPlaneMesh(); }, true},
       {"wire box", [](TViewport3D& v) { return v.Add<TStrokeCube>("o"); },
-       [](const TControl3D&) { return UnitWireCubeMesh(); }, true},
+       [](const TObject3D&) { return UnitWireCubeMesh(); }, true},
       {"3D text, never stretched",
        [](TViewport3D& v) {
          auto* t = v.Add<TText3D>("o");
          t->SetText("Hé");
          return t;
        },
-       [&](const TControl3D& o) {
+       [&](const TObject3D& o) {
          return BuildText3DMesh(fonts, static_cast<const TText3D&>(o).Text(), 12, o.Depth());
        },
        false},
   };
   int index = 0;
   for (const TCase& c : cases) {
-    TControl3D* object = c.Make(*scene.view);
+    TObject3D* object = c.Make(*scene.view);
     object->MaterialSource = scene.material;
     object->Position.SetPoint({1, -0.5f, 2});
     object->RotationAngle.SetY(25);
     object->SetSize(3, 1.5f, c.Stretched ? 2 : 0.3f);
     const TBitmap frame = scene.Frame();
     scene.window.SavePng(ArtifactPath("scene_shape_" + std::to_string(index++) + ".png"));
-    const TMatrix3D toWorld = c.Stretched
-                                  ? TMatrix3D::Scaling({object->Width(), object->Height(), object->Depth()}) *
+    const TMatrix4 toWorld = c.Stretched
+                                  ? TMatrix4::Scaling({object->Width(), object->Height(), object->Depth()}) *
                                         object->AbsoluteMatrix()
                                   : object->AbsoluteMatrix();
     const TBox expected = ProjectedBox(c.Mesh(*object), toWorld), drawn = DrawnBox(frame);
@@ -216,7 +216,7 @@ TEST(SceneDrawing, DrawsEachShapeStretchedToItsSizeWhereTheCameraSeesIt) {
     EXPECT_NEAR(drawn.Top, expected.Top, 1.5) << c.What;
     EXPECT_NEAR(drawn.Bottom, expected.Bottom, 1.5) << c.What;
 
-    for (auto hide : {+[](TControl3D& o) { o.SetVisible(false); }, +[](TControl3D& o) { o.SetOpacity(0); }}) {
+    for (auto hide : {+[](TObject3D& o) { o.SetVisible(false); }, +[](TObject3D& o) { o.SetOpacity(0); }}) {
       hide(*object);
       EXPECT_TRUE(DrawnBox(scene.Frame()).Empty())
           << c.What << ": a hidden or fully transparent object shows";
@@ -235,14 +235,14 @@ TEST(SceneDrawing, ShowsFrontFacesAndCullsBackFaces) {
   scene.material->Diffuse = 0xFFFFFFFF;
   scene.material->Ambient = 0xFF000000;
   scene.material->Specular = 0;
-  using TMake = TControl3D* (*)(TViewport3D&);
+  using TMake = TObject3D* (*)(TViewport3D&);
   const std::pair<const char*, TMake> shapes[] = {
-      {"box", [](TViewport3D& v) -> TControl3D* { return v.Add<TCube>("o"); }},
-      {"rounded box", [](TViewport3D& v) -> TControl3D* { return v.Add<TRoundCube>("o"); }},
-      {"cylinder", [](TViewport3D& v) -> TControl3D* { return v.Add<TCylinder>("o"); }},
+      {"box", [](TViewport3D& v) -> TObject3D* { return v.Add<TCube>("o"); }},
+      {"rounded box", [](TViewport3D& v) -> TObject3D* { return v.Add<TRoundCube>("o"); }},
+      {"cylinder", [](TViewport3D& v) -> TObject3D* { return v.Add<TCylinder>("o"); }},
   };
   for (const auto& [what, make] : shapes) {
-    TControl3D* object = make(*scene.view);
+    TObject3D* object = make(*scene.view);
     object->MaterialSource = scene.material;
     object->SetSize(4, 4, 4);
     const TRgba centre = PixelAt(scene.Frame(), Size / 2, Size / 2);
@@ -258,7 +258,7 @@ TEST(SceneDrawing, RendersAnewOnlyWhenTheViewAsksOrItsImageChanges) {
   cube->MaterialSource = scene.material;
   cube->SetSize(3, 3, 3);
   int renders = 0;
-  cube->OnRender = [&](TFmxObject*, TContext3D*) { ++renders; };
+  cube->OnRender = [&](TNode*, TRenderContext*) { ++renders; };
 
   const TBitmap first = scene.Frame();
   ASSERT_EQ(renders, 1);

@@ -39,11 +39,11 @@ unsigned long long FromEnvironment(const char* name, unsigned long long fallback
   return *end == '\0' ? value : fallback;
 }
 
-bool Finite(const TPoint3D& p) {
+bool Finite(const TPoint3& p) {
   return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z);
 }
 
-std::string Text(const TPoint3D& p) {
+std::string Text(const TPoint3& p) {
   std::ostringstream o;
   o.precision(9);
   o << "(" << p.X << ", " << p.Y << ", " << p.Z << ")";
@@ -293,10 +293,10 @@ private:
 
   std::string Check(bool ticked) {
     TfPrincipale& f = game_.F();
-    const TPoint3D puck = f.dmyPalet->Position.Point();
-    const TPoint3D direction = f.dmyPalet->Position.DefaultValue();
-    const TPoint3D player = f.raquetteJoueur->Position.Point();
-    const TPoint3D cpu = cpu_->Position.Point();
+    const TPoint3 puck = f.dmyPalet->Position.Point();
+    const TPoint3 direction = f.dmyPalet->Position.DefaultValue();
+    const TPoint3 player = f.raquetteJoueur->Position.Point();
+    const TPoint3 cpu = cpu_->Position.Point();
 
     // Nothing infinite either: a puck at infinity is out of every rule's reach and the match freezes.
     if (!Finite(puck)) return "puck position " + Text(puck);
@@ -374,14 +374,14 @@ private:
 
   struct TTickState {
     long long Tick = 0;
-    TPoint3D Puck, Direction;
+    TPoint3 Puck, Direction;
     float Step = 0;
   };
 
   TGame game_;
   std::mt19937 random_;
   TTickState recent_[TicksKept];
-  TControl3D* cpu_;
+  TObject3D* cpu_;
   std::deque<std::string> actions_;
   long long events_ = 0;
   int dragLeft_ = 0;

@@ -1,10 +1,10 @@
 // The animation clock's rules: the time step, newest first, delays, loops, pause, the two stops,
 // starts on hidden objects, and temporary glides.
 #include "platform/animation/animation.h"
-#include "platform/application.h"
+#include "platform/application/application.h"
 #include "platform/controls/form.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ struct ClockFixture : ::testing::Test {
     a->Duration = duration;
     a->StartValue = from;
     a->StopValue = to;
-    a->OnProcess = [this, name](TFmxObject*) { log.push_back(std::string(name) + ".process"); };
-    a->OnFinish = [this, name](TFmxObject*) { log.push_back(std::string(name) + ".finish"); };
+    a->OnProcess = [this, name](TNode*) { log.push_back(std::string(name) + ".process"); };
+    a->OnFinish = [this, name](TNode*) { log.push_back(std::string(name) + ".finish"); };
     return a;
   }
 };
@@ -200,8 +200,8 @@ TEST_F(ClockFixture, AHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
   app.ErrorBox = [&](const std::string& t) { boxes.push_back(t); };
   TFloatAnimation* a = Animation("a", 0.1, 0, 1);
   a->Loop = true;
-  a->OnProcess = [](TFmxObject*) { throw EPlatformError("Impossible"); };
-  EXPECT_THROW(a->Start(), EPlatformError); // inside the call: to the caller
+  a->OnProcess = [](TNode*) { throw TPlatformError("Impossible"); };
+  EXPECT_THROW(a->Start(), TPlatformError); // inside the call: to the caller
   Event();
   Event();
   EXPECT_EQ(boxes, (std::vector<std::string>{"Impossible.", "Impossible."}));

@@ -7,17 +7,17 @@
 
 namespace {
 
-const TPoint3D Untouched{9, 9, 9};
+const TPoint3 Untouched{9, 9, 9};
 
-TPoint3D AfterContact(TfPrincipale& f, TControl3D& paddle, TPoint3D puck) {
+TPoint3 AfterContact(TfPrincipale& f, TObject3D& paddle, TPoint3 puck) {
   f.dmyPalet->Position.SetPoint(puck);
   f.dmyPalet->Position.SetDefaultValue(Untouched);
   f.raquetteJoueurRender(&paddle, nullptr);
   return f.dmyPalet->Position.DefaultValue();
 }
 
-TPoint3D Expected(TPoint3D puck, TPoint3D paddle) {
-  const TPoint3D n = (puck - paddle).Normalize();
+TPoint3 Expected(TPoint3 puck, TPoint3 paddle) {
+  const TPoint3 n = (puck - paddle).Normalize();
   return {float(45.0 * n.X), float(90.0 * n.Y), 0};
 }
 
@@ -26,9 +26,9 @@ TPoint3D Expected(TPoint3D puck, TPoint3D paddle) {
 TEST(PaddleContact, PlayerPaddleCases) {
   TGame game;
   TfPrincipale& f = game.F();
-  const TPoint3D paddle{0, 19, 0.5f};
+  const TPoint3 paddle{0, 19, 0.5f};
   const struct {
-    TPoint3D puck;
+    TPoint3 puck;
     bool contact;
   } cases[] = {
       {{0, 17.8f, 0}, true},   // inside: straight back toward the CPU
@@ -41,7 +41,7 @@ TEST(PaddleContact, PlayerPaddleCases) {
       {{0, 0, 0}, false},
   };
   for (const auto& c : cases) {
-    const TPoint3D d = AfterContact(f, *f.raquetteJoueur, c.puck);
+    const TPoint3 d = AfterContact(f, *f.raquetteJoueur, c.puck);
     if (c.contact) {
       EXPECT_EQ(d, Expected(c.puck, paddle)) << c.puck.X << "," << c.puck.Y;
     } else {
@@ -51,13 +51,13 @@ TEST(PaddleContact, PlayerPaddleCases) {
   EXPECT_FLOAT_EQ(AfterContact(f, *f.raquetteJoueur, {0, 17.8f, 0}).Y, float(90.0 * -1.2f / 1.3f));
   EXPECT_GT(AfterContact(f, *f.raquetteJoueur, {1, 20, 0}).Y, 0);
   EXPECT_EQ(AfterContact(f, *f.raquetteJoueur, {1, 19, 0}).Y, 0);
-  EXPECT_EQ(AfterContact(f, *f.raquetteJoueur, {0, 19, 0}), (TPoint3D{0, 0, 0}));
+  EXPECT_EQ(AfterContact(f, *f.raquetteJoueur, {0, 19, 0}), (TPoint3{0, 0, 0}));
 }
 
 TEST(PaddleContact, TheCPUPaddleSendsThePuckTowardThePlayer) {
   TGame game;
   TfPrincipale& f = game.F();
-  const TPoint3D d = AfterContact(f, game.CPUPaddle(), {0.5f, -17, 0});
+  const TPoint3 d = AfterContact(f, game.CPUPaddle(), {0.5f, -17, 0});
   EXPECT_EQ(d, Expected({0.5f, -17, 0}, {0, -18, 0.5f}));
   EXPECT_GT(d.Y, 0);
 }

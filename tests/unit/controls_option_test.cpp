@@ -3,7 +3,7 @@
 // headless host for each rule, and the real game window with its options panel on screen.
 #include "platform/controls/form.h"
 #include "platform/controls/option_controls.h"
-#include "platform/headless_host.h"
+#include "platform/application/headless_host.h"
 #include "principale.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ struct TMouse {
     Down(x, y, b);
     Up(x, y, b);
   }
-  void Click(const TRectF& r) { Click((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+  void Click(const TRect& r) { Click((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
   // The window lost the pointer with the buttons held: the host ends the press for them.
   void Cancel(float x, float y) {
     Held = 0;
@@ -45,10 +45,10 @@ struct TMouse {
   }
 };
 
-float CentreX(const TRectF& r) {
+float CentreX(const TRect& r) {
   return (r.Left + r.Right) / 2;
 }
-float CentreY(const TRectF& r) {
+float CentreY(const TRect& r) {
   return (r.Top + r.Bottom) / 2;
 }
 
@@ -63,8 +63,8 @@ struct TSmallForm {
   TSmallForm() {
     Form.SetClientSize(400, 300);
     Background = Form.Add<TRectangle>("Background");
-    Background->Align = TAlignLayout::Client;
-    Background->OnClick = [this](TFmxObject*) { ++BackgroundClicks; };
+    Background->Align = TAlign::Client;
+    Background->OnClick = [this](TNode*) { ++BackgroundClicks; };
     Form.Realign();
   }
   template <class T> T* Add(float x, float y, float w, float h) {
@@ -89,7 +89,7 @@ struct TTrackBarForm : TSmallForm {
 TEST(ControlTrackBar, ThumbStaysInsideTheBarAndMapsLinearlyOntoTheRange) {
   TTrackBarForm f;
   TTrackBar& bar = *f.Bar;
-  const TRectF track = bar.TrackRect();
+  const TRect track = bar.TrackRect();
   EXPECT_FLOAT_EQ(track.Left, TTrackBar::ThumbWidth / 2);
   EXPECT_FLOAT_EQ(track.Right, bar.Width() - TTrackBar::ThumbWidth / 2);
 
@@ -191,13 +191,13 @@ struct TCheckBoxForm : TSmallForm {
   int Changes = 0;
   TCheckBoxForm() {
     Box->Text = "Activer";
-    Box->OnChange = [this](TFmxObject*) { ++Changes; };
+    Box->OnChange = [this](TNode*) { ++Changes; };
   }
 };
 
 TEST(ControlCheckBox, AClickAnywhereOnBoxOrTextToggles) {
   TCheckBoxForm f;
-  const TRectF r = f.Box->AbsoluteRect();
+  const TRect r = f.Box->AbsoluteRect();
   const float points[] = {r.Left + CentreX(f.Box->BoxRect()), r.Left + CentreX(f.Box->TextRect()),
                           r.Right - 1};
   bool expected = false;
@@ -234,7 +234,7 @@ TEST(ControlCheckBox, WhatIsNotAClickLeavesItAlone) {
 
 TEST(ControlCheckBox, AChangeHandlerThatThrowsIsReportedAndTheWindowGoesOn) {
   TCheckBoxForm f;
-  f.Box->OnChange = [](TFmxObject*) { throw std::runtime_error("Capteur indisponible"); };
+  f.Box->OnChange = [](TNode*) { throw std::runtime_error("Capteur indisponible"); };
   f.Mouse.Click(f.Box->AbsoluteRect());
   ASSERT_EQ(f.Host.Errors().size(), 1u);
   EXPECT_EQ(f.Host.Errors()[0], "Capteur indisponible.");
@@ -254,24 +254,24 @@ struct TComboForm : TSmallForm {
   TComboForm() {
     Combo->Items = {"Aucun", "2X", "4X"};
     Combo->SetItemIndex(0);
-    Below->OnClick = [this](TFmxObject*) { ++BelowClicks; };
+    Below->OnClick = [this](TNode*) { ++BelowClicks; };
     // The button moved to the front: only the open list may cover it.
     Background->AddObject(Background->RemoveObject(Below));
     Form.Realign();
   }
-  TRectF Item(int i) const { return Combo->ItemRect(i); }
+  TRect Item(int i) const { return Combo->ItemRect(i); }
 };
 
 TEST(ControlComboBox, TheListLiesJustBelowTheBoxOneBoxHeightPerItem) {
   TComboForm f;
-  const TRectF box = f.Combo->AbsoluteRect();
-  const TRectF list = f.Combo->DropDownRect();
+  const TRect box = f.Combo->AbsoluteRect();
+  const TRect list = f.Combo->DropDownRect();
   EXPECT_FLOAT_EQ(list.Top, box.Bottom);
   EXPECT_FLOAT_EQ(list.Left, box.Left);
   EXPECT_FLOAT_EQ(list.Right, box.Right);
   EXPECT_FLOAT_EQ(list.Height(), 3 * box.Height());
   for (int i = 0; i < 3; ++i) {
-    const TRectF item = f.Item(i);
+    const TRect item = f.Item(i);
     EXPECT_FLOAT_EQ(item.Top, list.Top + i * box.Height());
     EXPECT_EQ(f.Combo->ItemAt(item.Left + 1, item.Top + 0.5f), i);
     EXPECT_EQ(f.Combo->ItemAt(item.Right - 1, item.Bottom - 0.5f), i);
@@ -285,7 +285,7 @@ TEST(ControlComboBox, NearTheWindowsBottomEdgeTheListOpensAboveTheBox) {
   TSmallForm f;
   TComboBox* combo = f.Add<TComboBox>(100, 250, 160, 30);
   combo->Items = {"Aucun", "2X", "4X"};
-  const TRectF list = combo->DropDownRect();
+  const TRect list = combo->DropDownRect();
   EXPECT_FLOAT_EQ(list.Bottom, 250);
   EXPECT_FLOAT_EQ(list.Top, 160);
   f.Mouse.Click(combo->AbsoluteRect());
@@ -319,7 +319,7 @@ TEST(ControlComboBox, AClickOnAnItemSelectsItAndClosesTheListOverWhatLiesBelow) 
 
 TEST(ControlComboBox, APressOutsideTheOpenListOnlyClosesIt) {
   TComboForm f;
-  const TRectF below = f.Below->AbsoluteRect();
+  const TRect below = f.Below->AbsoluteRect();
   const float x = CentreX(below), y = below.Bottom - 10; // on the button, under no item
   ASSERT_EQ(f.Combo->ItemAt(x, y), -1);
   f.Mouse.Click(f.Combo->AbsoluteRect());
@@ -405,9 +405,9 @@ TEST(ControlRepaint, WhatTheMouseChangesAsksForAFrameAndNothingElseDoes) {
   TComboForm f;
   TTrackBar* bar = f.Add<TTrackBar>(10, 260, 112, 20);
   TCheckBox* box = f.Add<TCheckBox>(200, 260, 120, 19);
-  const TRectF barRect = bar->AbsoluteRect();
+  const TRect barRect = bar->AbsoluteRect();
   const float barY = CentreY(barRect);
-  const TRectF item1 = f.Item(1);
+  const TRect item1 = f.Item(1);
   const struct {
     const char* what;
     std::function<void()> act;
@@ -435,7 +435,7 @@ TEST(ControlRepaint, WhatTheMouseChangesAsksForAFrameAndNothingElseDoes) {
 TEST(ControlCursor, ControlsShowTheirOwnCursorExceptAroundAnOpenList) {
   TComboForm f;
   f.Below->Cursor = TCursor::HandPoint;
-  const TRectF below = f.Below->AbsoluteRect();
+  const TRect below = f.Below->AbsoluteRect();
   const float x = CentreX(below), y = below.Bottom - 10;
   EXPECT_EQ(f.Form.CursorAt(x, y), TCursor::HandPoint);
   EXPECT_EQ(f.Form.CursorAt(CentreX(f.Item(1)), CentreY(f.Item(1))), TCursor::HandPoint);
@@ -478,7 +478,7 @@ struct TGameForm {
 
 TEST(ControlCursor, TheHandShowsOverTheThreeImagesAndThePlayersPaddle) {
   TGameForm g;
-  const TRectF play = g.F.btnPlay->AbsoluteRect(), options = g.F.btnOptions->AbsoluteRect();
+  const TRect play = g.F.btnPlay->AbsoluteRect(), options = g.F.btnOptions->AbsoluteRect();
   EXPECT_EQ(g.F.CursorAt(CentreX(play), CentreY(play)), TCursor::HandPoint);
   EXPECT_EQ(g.F.CursorAt(CentreX(options), CentreY(options)), TCursor::HandPoint);
   EXPECT_EQ(g.F.CursorAt(172.5f, 25), TCursor::Default);    // the header between the images
@@ -487,7 +487,7 @@ TEST(ControlCursor, TheHandShowsOverTheThreeImagesAndThePlayersPaddle) {
   EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::Default);        // empty view
 
   g.OpenPanel();
-  const TRectF ok = g.F.btnOk->AbsoluteRect();
+  const TRect ok = g.F.btnOk->AbsoluteRect();
   EXPECT_EQ(g.F.CursorAt(CentreX(ok), CentreY(ok)), TCursor::HandPoint);
   EXPECT_EQ(g.F.CursorAt(ok.Left - 20, CentreY(ok)), TCursor::Default); // the panel's background
 }
@@ -507,19 +507,19 @@ TEST(ControlOptionsPanel, TheMouseSetsEveryOptionOnThePanel) {
   ASSERT_FLOAT_EQ(g.F.layOptions->Y(), 110);
 
   // Speed: dragged from its thumb to beyond the right end.
-  const TRectF speed = g.F.tbVitesse->AbsoluteRect();
+  const TRect speed = g.F.tbVitesse->AbsoluteRect();
   g.Mouse.Down(speed.Left + g.F.tbVitesse->ThumbCentreX(), CentreY(speed));
   g.Mouse.Move(speed.Right + 40, CentreY(speed) + 60);
   g.Mouse.Up(speed.Right + 40, CentreY(speed) + 60);
   EXPECT_FLOAT_EQ(g.F.tbVitesse->Value(), 3);
 
   // Strength: a press at the track's left end.
-  const TRectF strength = g.F.tbForceIA->AbsoluteRect();
+  const TRect strength = g.F.tbForceIA->AbsoluteRect();
   g.Mouse.Click(strength.Left + g.F.tbForceIA->TrackRect().Left, CentreY(strength));
   EXPECT_FLOAT_EQ(g.F.tbForceIA->Value(), 0.5f);
 
   // Sensitivity: disabled until "Activer" is checked.
-  const TRectF sensitivity = g.F.tbGyroSensibilite->AbsoluteRect();
+  const TRect sensitivity = g.F.tbGyroSensibilite->AbsoluteRect();
   const float sensitivityEnd = sensitivity.Left + g.F.tbGyroSensibilite->TrackRect().Right;
   g.Mouse.Click(sensitivityEnd, CentreY(sensitivity));
   EXPECT_FLOAT_EQ(g.F.tbGyroSensibilite->Value(), 1.3f);
@@ -531,7 +531,7 @@ TEST(ControlOptionsPanel, TheMouseSetsEveryOptionOnThePanel) {
 
   // Anti-aliasing: the list's last item lies over the OK image; choosing it does not close the panel.
   g.Mouse.Click(g.F.cbMultisample->AbsoluteRect());
-  const TRectF fourX = g.F.cbMultisample->ItemRect(2), ok = g.F.btnOk->AbsoluteRect();
+  const TRect fourX = g.F.cbMultisample->ItemRect(2), ok = g.F.btnOk->AbsoluteRect();
   ASSERT_GT(fourX.Bottom, ok.Top);
   g.Mouse.Click(CentreX(fourX), fourX.Bottom - 2);
   EXPECT_EQ(g.F.cbMultisample->SelectedText(), "4X");
@@ -542,7 +542,7 @@ TEST(ControlOptionsPanel, TheMouseSetsEveryOptionOnThePanel) {
 TEST(ControlOptionsPanel, AClickOnOkWhileTheListIsOpenOnlyClosesTheList) {
   TGameForm g;
   g.OpenPanel();
-  const TRectF ok = g.F.btnOk->AbsoluteRect();
+  const TRect ok = g.F.btnOk->AbsoluteRect();
   g.Mouse.Click(g.F.cbMultisample->AbsoluteRect());
   ASSERT_EQ(g.F.cbMultisample->ItemAt(CentreX(ok), ok.Bottom - 5), -1);
   g.Mouse.Click(CentreX(ok), ok.Bottom - 5);

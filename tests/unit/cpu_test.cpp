@@ -14,7 +14,7 @@ struct CPUFixture : ::testing::Test {
     game.Play();
     f.aniBouclePrincipale->Pause = true; // no ticks: only the calls the test makes
   }
-  void Puck(TPoint3D p, TPoint3D d) {
+  void Puck(TPoint3 p, TPoint3 d) {
     f.dmyPalet->Position.SetPoint(p);
     f.dmyPalet->Position.SetDefaultValue(d);
   }
@@ -43,7 +43,7 @@ TEST_F(CPUFixture, SevenPointsEndTheMatchTheCPUsTestedFirst) {
 }
 
 TEST_F(CPUFixture, APuckNotHeadingForTheCPUsEndStartsNothing) {
-  for (TPoint3D d : {TPoint3D{1, 1, 0}, TPoint3D{1, 0, 0}, TPoint3D{0, 0, 0}}) {
+  for (TPoint3 d : {TPoint3{1, 1, 0}, TPoint3{1, 0, 0}, TPoint3{0, 0, 0}}) {
     Puck({0, 0, 0}, d);
     f.CPU();
     EXPECT_FALSE(f.CPUAI->Running());

@@ -117,7 +117,7 @@ std::string GoesOn(TGame& g) {
   g.Play();
   if (!g.Until([&] { return f.aniBouclePrincipale->Running(); }, 200))
     return "the serve never restarts the loop";
-  const TPoint3D puck = f.dmyPalet->Position.Point();
+  const TPoint3 puck = f.dmyPalet->Position.Point();
   g.RunTicks(5);
   if (f.dmyPalet->Position.Point() == puck) return "the served puck does not move";
   return "";

@@ -2,7 +2,7 @@
 // (render events still fire), a tick counter, and the objects start-up makes without fields.
 #pragma once
 
-#include "platform/headless_host.h"
+#include "platform/application/headless_host.h"
 #include "platform/scene/camera.h"
 #include "principale.h"
 
@@ -37,8 +37,8 @@ struct TGame {
       : Host(exeFolder, seed), Form(std::make_unique<TfPrincipale>(Host.Application())) {
     Form->OuterWidth = 345;
     Form->OuterHeight = 540;
-    TNotifyEvent tick = Form->aniBouclePrincipale->OnProcess;
-    Form->aniBouclePrincipale->OnProcess = [this, tick](TFmxObject* s) {
+    THandler tick = Form->aniBouclePrincipale->OnProcess;
+    Form->aniBouclePrincipale->OnProcess = [this, tick](TNode* s) {
       ++Ticks;
       tick(s);
     };
@@ -46,7 +46,7 @@ struct TGame {
   }
 
   TfPrincipale& F() { return *Form; }
-  TControl3D& CPUPaddle() { return *dynamic_cast<TControl3D*>(Form->CPUAI->Parent()); }
+  TObject3D& CPUPaddle() { return *dynamic_cast<TObject3D*>(Form->CPUAI->Parent()); }
 
   void Event() { Host.TimerEvent(*Form); }
   void Wait(int ms) {
@@ -81,7 +81,7 @@ struct TGame {
   }
 
   // The client pixel where a point of the table group's frame is seen.
-  void PixelOf(const TPoint3D& tablePoint, float& x, float& y) {
+  void PixelOf(const TPoint3& tablePoint, float& x, float& y) {
     const TPointD w =
         Form->dmyPrincipal->AbsoluteMatrix().TransformD({tablePoint.X, tablePoint.Y, tablePoint.Z});
     double px = 0, py = 0;

@@ -6,10 +6,10 @@
 #include <cmath>
 
 TEST(Geometry, LengthsAndNormalising) {
-  EXPECT_FLOAT_EQ(TVector3D(1, 2, 2, 4).Length(), 5); // all four components
-  EXPECT_FLOAT_EQ((TPoint3D{3, 4, 0}).Length(), 5);
-  EXPECT_EQ((TPoint3D{0, 0, 0}).Normalize(), (TPoint3D{0, 0, 0})); // a zero point stays zero
-  const TPoint3D n = TPoint3D{0, -1.2f, -0.5f}.Normalize();
+  EXPECT_FLOAT_EQ(TVector4(1, 2, 2, 4).Length(), 5); // all four components
+  EXPECT_FLOAT_EQ((TPoint3{3, 4, 0}).Length(), 5);
+  EXPECT_EQ((TPoint3{0, 0, 0}).Normalize(), (TPoint3{0, 0, 0})); // a zero point stays zero
+  const TPoint3 n = TPoint3{0, -1.2f, -0.5f}.Normalize();
   EXPECT_FLOAT_EQ(n.Y, -1.2f / 1.3f);
   EXPECT_FLOAT_EQ(n.Z, -0.5f / 1.3f);
 }
@@ -17,10 +17,10 @@ TEST(Geometry, LengthsAndNormalising) {
 TEST(Geometry, TransformThenInverseInDoubleGivesBackTheFloat) {
   // The table group's transform: converting a point out and back must not drift, or strict edge
   // tests in the table's frame would flip.
-  const TMatrix3D m = TMatrix3D::Scaling({0.5f, 0.5f, 0.5f}) *
-                      TMatrix3D::Rotation({-0.573576390743256f, 0, 0, 0.819151997566223f}) *
-                      TMatrix3D::Translation({0, 0, 6});
-  for (const TPoint3D p : {TPoint3D{2.25f, 19, 0}, TPoint3D{-6.5f, -10, 0}, TPoint3D{0, 17.75f, 0.5f}}) {
+  const TMatrix4 m = TMatrix4::Scaling({0.5f, 0.5f, 0.5f}) *
+                      TMatrix4::Rotation({-0.573576390743256f, 0, 0, 0.819151997566223f}) *
+                      TMatrix4::Translation({0, 0, 6});
+  for (const TPoint3 p : {TPoint3{2.25f, 19, 0}, TPoint3{-6.5f, -10, 0}, TPoint3{0, 17.75f, 0.5f}}) {
     const TPointD back = m.Inverse().TransformD(m.TransformD({p.X, p.Y, p.Z}));
     EXPECT_EQ(float(back.X), p.X);
     EXPECT_EQ(float(back.Y), p.Y);
@@ -29,8 +29,8 @@ TEST(Geometry, TransformThenInverseInDoubleGivesBackTheFloat) {
 }
 
 TEST(Geometry, TableAxesInTheWorld) {
-  const TMatrix3D r = TMatrix3D::Rotation({-0.573576390743256f, 0, 0, 0.819151997566223f});
-  const TPoint3D y = r.TransformVector({0, 1, 0});
+  const TMatrix4 r = TMatrix4::Rotation({-0.573576390743256f, 0, 0, 0.819151997566223f});
+  const TPoint3 y = r.TransformVector({0, 1, 0});
   EXPECT_NEAR(y.Y, 0.3420, 1e-4); // toward the viewer and down the screen
   EXPECT_NEAR(y.Z, -0.9397, 1e-4);
 }

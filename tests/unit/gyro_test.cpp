@@ -21,7 +21,7 @@ struct GyroFixture : ::testing::Test {
     game.StartMatch();
     f.raquetteJoueur->Position.SetPoint({0, 15, 0.5f});
   }
-  TPoint3D Paddle() { return f.raquetteJoueur->Position.Point(); }
+  TPoint3 Paddle() { return f.raquetteJoueur->Position.Point(); }
 };
 
 } // namespace
@@ -45,7 +45,7 @@ TEST_F(GyroFixture, AStrongTiltReachesTheCornerInOneTick) {
   Confirm(true);
   StartMatch();
   game.RunTicks(1);
-  EXPECT_EQ(Paddle(), (TPoint3D{-6.25f, 12, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{-6.25f, 12, 0.5f}));
 }
 
 TEST_F(GyroFixture, NothingMovesOutsideTheTicksOfAMatch) {
@@ -53,15 +53,15 @@ TEST_F(GyroFixture, NothingMovesOutsideTheTicksOfAMatch) {
   Confirm(true);
   f.raquetteJoueur->Position.SetPoint({0, 15, 0.5f});
   game.RunTicks(5); // home screen
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
   StartMatch();
   game.Host.Dispatch([&] { f.actOptionsExecute(f.btnOptions); });
   game.Wait(1000); // panel open: the loop is paused
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
   f.jeu = 3;
   game.Host.Dispatch([&] { f.btnOkClick(f.btnOk); });
   game.RunTicks(5); // result screen
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
 }
 
 TEST_F(GyroFixture, TheSensorIsSwitchedOnlyByOk) {
@@ -86,7 +86,7 @@ TEST_F(GyroFixture, WithoutASensorTheBoxStaysTickedAndNothingIsReported) {
   EXPECT_FALSE(f.MotionSensor->Active());
   EXPECT_TRUE(f.cbGyroActive->IsChecked());
   EXPECT_TRUE(game.Host.Errors().empty());
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 15, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 15, 0.5f}));
 }
 
 TEST_F(GyroFixture, ASensorThatIsInitialisingOrWithoutDataStillSteers) {

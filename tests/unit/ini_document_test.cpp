@@ -2,10 +2,10 @@
 // and the whole-file write with its failure modes. Disk tests get a fresh temporary folder each;
 // cases that rely on permission bits run as an unprivileged user (a forked child when we are root,
 // since root's writes ignore permission bits).
-#include "platform/ini/mem_ini_file.h"
+#include "platform/ini/ini_document.h"
 
-#include "platform/error.h"
-#include "platform/format_settings.h"
+#include "platform/core/error.h"
+#include "platform/core/number_format.h"
 #include "platform/ini/ini_file_io.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +52,11 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-const TFormatSettings Dot{'.'};
-const TFormatSettings Comma{','};
+const TNumberFormat Dot{'.'};
+const TNumberFormat Comma{','};
 
-TMemIniFile Doc(std::string_view bytes, TFormatSettings format = Dot) {
-  return TMemIniFile::FromBytes("mem/options.ini", bytes, format);
+TIniDocument Doc(std::string_view bytes, TNumberFormat format = Dot) {
+  return TIniDocument::FromBytes("mem/options.ini", bytes, format);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -94,14 +94,14 @@ const std::vector<TRewriteCase>& RewriteCases() {
 
 TEST(IniDocument, NormalisesTheLayoutOnRewrite) {
   for (const TRewriteCase& c : RewriteCases()) {
-    const TMemIniFile doc = Doc(c.Input);
+    const TIniDocument doc = Doc(c.Input);
     EXPECT_EQ(doc.FileBytes(), c.Expected) << c.Name;
     EXPECT_EQ(doc.Encoding(), TIniEncoding::None) << c.Name;
   }
 }
 
 TEST(IniDocument, LookupsIgnoreCaseAndReachOnlyTheFirstMatch) {
-  TMemIniFile doc = Doc("[options]\r\nia=0.9\r\nIA=0.95\r\n[OPTIONS]\r\nVitesse=2\r\n");
+  TIniDocument doc = Doc("[options]\r\nia=0.9\r\nIA=0.95\r\n[OPTIONS]\r\nVitesse=2\r\n");
   EXPECT_EQ(doc.ReadFloat("OPTIONS", "IA", 0.7), 0.9);
   EXPECT_EQ(doc.ReadString("Options", "iA", ""), "0.9");
   EXPECT_EQ(doc.ReadString("OPTIONS", "Vitesse", "none"), "none") << "the second [OPTIONS] is never reached";
@@ -118,7 +118,7 @@ TEST(IniDocument, LookupsIgnoreCaseAndReachOnlyTheFirstMatch) {
 }
 
 TEST(IniDocument, MissingEmptyOrUnreadableValuesGiveTheDefault) {
-  const TMemIniFile doc = Doc("[OPTIONS]\r\nIA=\r\nVitesse=abc\r\nMultisample=\r\nsans egal\r\n");
+  const TIniDocument doc = Doc("[OPTIONS]\r\nIA=\r\nVitesse=abc\r\nMultisample=\r\nsans egal\r\n");
   EXPECT_EQ(doc.ReadFloat("OPTIONS", "IA", 0.7), 0.7);
   EXPECT_EQ(doc.ReadFloat("OPTIONS", "Vitesse", 1.3), 1.3);
   EXPECT_EQ(doc.ReadFloat("OPTIONS", "GyroSensibilite", 2.5), 2.5);
@@ -148,7 +148,7 @@ TEST(IniDocument, ReadsGyroscopeAsAThirtyTwoBitInteger) {
       {"4294967296", std::nullopt},
   };
   for (const TCase& c : cases) {
-    const TMemIniFile doc = Doc("[OPTIONS]\r\nGyroscope="s + c.Value + "\r\n");
+    const TIniDocument doc = Doc("[OPTIONS]\r\nGyroscope="s + c.Value + "\r\n");
     for (bool defaultValue : {false, true})
       EXPECT_EQ(doc.ReadBool("OPTIONS", "Gyroscope", defaultValue), c.Expected.value_or(defaultValue))
           << "Gyroscope=" << c.Value << " with default " << defaultValue;
@@ -157,13 +157,13 @@ TEST(IniDocument, ReadsGyroscopeAsAThirtyTwoBitInteger) {
 
 TEST(IniDocument, OtherSeparatorReadsTheDefaultAndKeepsTheOldText) {
   struct TCase {
-    TFormatSettings Writer, Reader;
+    TNumberFormat Writer, Reader;
   };
   for (const TCase& c : {TCase{Comma, Dot}, TCase{Dot, Comma}}) {
     const char w = c.Writer.DecimalSeparator, r = c.Reader.DecimalSeparator;
     const std::string file = "[OPTIONS]\r\nIA=0"s + w + "699999988079071\r\nVitesse=1" + w +
                              "29999995231628\r\nGyroSensibilite=1" + w + "29999995231628\r\n\r\n";
-    TMemIniFile foreign = Doc(file, c.Reader);
+    TIniDocument foreign = Doc(file, c.Reader);
     EXPECT_EQ(foreign.ReadFloat("OPTIONS", "IA", 0.7), 0.7);
     EXPECT_EQ(foreign.ReadFloat("OPTIONS", "Vitesse", 1.3), 1.3);
     EXPECT_EQ(foreign.ReadFloat("OPTIONS", "GyroSensibilite", 2.5), 2.5);
@@ -173,19 +173,19 @@ TEST(IniDocument, OtherSeparatorReadsTheDefaultAndKeepsTheOldText) {
     EXPECT_EQ(foreign.ReadString("OPTIONS", "IA", ""), "0"s + r + "7");
 
     // Read with its own separator, the 15 digits give back the float the panel saved.
-    const TMemIniFile own = Doc(file, c.Writer);
+    const TIniDocument own = Doc(file, c.Writer);
     EXPECT_EQ(float(own.ReadFloat("OPTIONS", "IA", 0)), 0.7f);
     EXPECT_EQ(float(own.ReadFloat("OPTIONS", "GyroSensibilite", 0)), 1.3f);
   }
 }
 
 TEST(IniDocument, KeepsOtherSectionsAndAppendsAMissingOneAtTheEnd) {
-  TMemIniFile without = Doc("[Autre]\r\nx=1\r\n[Encore]\r\n");
+  TIniDocument without = Doc("[Autre]\r\nx=1\r\n[Encore]\r\n");
   without.WriteString("OPTIONS", "IA", "1");
   without.WriteString("OPTIONS", "Vitesse", "2");
   EXPECT_EQ(without.Text(), "[Autre]\r\nx=1\r\n\r\n[Encore]\r\n\r\n[OPTIONS]\r\nIA=1\r\nVitesse=2\r\n\r\n");
 
-  TMemIniFile within = Doc("[Autre]\r\nx=1\r\n[OPTIONS]\r\nMultisample=2X\r\nIA=0.6\r\n[Encore]\r\ny=2\r\n");
+  TIniDocument within = Doc("[Autre]\r\nx=1\r\n[OPTIONS]\r\nMultisample=2X\r\nIA=0.6\r\n[Encore]\r\ny=2\r\n");
   within.WriteString("OPTIONS", "IA", "1");
   within.WriteString("OPTIONS", "Vitesse", "2");
   within.WriteString("OPTIONS", "Multisample", "4X");
@@ -239,7 +239,7 @@ const TIniEncoding AllEncodings[] = {TIniEncoding::None, TIniEncoding::Utf8, TIn
 TEST(IniEncoding, ReadsUtf8TextAndWritesBackInTheEncodingItCameIn) {
   for (TIniEncoding encoding : AllEncodings) {
     SCOPED_TRACE(static_cast<int>(encoding));
-    TMemIniFile doc = Doc(FileOf(encoding, BOTH("; c\r\n[Réglages]\r\nNom = Zoé 😀\r\n")));
+    TIniDocument doc = Doc(FileOf(encoding, BOTH("; c\r\n[Réglages]\r\nNom = Zoé 😀\r\n")));
     EXPECT_EQ(doc.Encoding(), encoding);
     EXPECT_EQ(doc.ReadString("RéGLAGES", "nom", ""), "Zoé 😀");
     EXPECT_EQ(doc.FileBytes(), FileOf(encoding, BOTH("[Réglages]\r\nNom=Zoé 😀\r\n\r\n")));
@@ -263,7 +263,7 @@ TEST(IniEncoding, Utf16KeepsWhatDecodesAndDropsADanglingByte) {
   for (bool bigEndian : {false, true}) {
     SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
     const std::string mark = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    const TMemIniFile odd = Doc(mark + Utf16Units(u"[A]\r\nk=v", bigEndian) + "\x41");
+    const TIniDocument odd = Doc(mark + Utf16Units(u"[A]\r\nk=v", bigEndian) + "\x41");
     EXPECT_EQ(odd.ReadString("A", "k", ""), "v");
     EXPECT_EQ(odd.FileBytes(), mark + Utf16Units(u"[A]\r\nk=v\r\n\r\n", bigEndian));
 
@@ -279,11 +279,11 @@ TEST(IniEncoding, Utf16KeepsWhatDecodesAndDropsADanglingByte) {
     std::u16string withNul = u"[A]\r\nk=v\r\n";
     withNul += char16_t(0);
     withNul += u"j=w\r\n";
-    const TMemIniFile cut = Doc(mark + Utf16Units(withNul, bigEndian));
+    const TIniDocument cut = Doc(mark + Utf16Units(withNul, bigEndian));
     EXPECT_EQ(cut.ReadString("A", "j", "none"), "none");
     EXPECT_EQ(cut.FileBytes(), mark + Utf16Units(u"[A]\r\nk=v\r\n\r\n", bigEndian));
 
-    TMemIniFile bad = Doc(mark);
+    TIniDocument bad = Doc(mark);
     bad.WriteString("A", "k", "\xFFz"); // not UTF-8: written as U+FFFD, not dropped
     EXPECT_EQ(bad.FileBytes(), mark + Utf16Units(u"[A]\r\nk=\uFFFDz\r\n\r\n", bigEndian));
   }
@@ -294,7 +294,7 @@ TEST(IniEncoding, WithoutAMarkEveryByteComesBackUnchanged) {
   for (int b = 0x7F; b <= 0xFF; ++b)
     high += static_cast<char>(b);
   const std::string file = "[S\xE9" + high + "]\r\nk\xFF=" + high + "\r\n\r\n";
-  const TMemIniFile doc = Doc(file);
+  const TIniDocument doc = Doc(file);
   EXPECT_EQ(doc.ReadString("s\xE9" + high, "K\xFF", ""), high);
   EXPECT_EQ(doc.FileBytes(), file);
 }
@@ -333,9 +333,9 @@ TEST(IniRewrite, RewriteOfARewriteIsByteIdentical) {
   files.insert(files.end(), random.begin(), random.end());
 
   for (const std::string& file : files) {
-    const TMemIniFile first = Doc(file);
+    const TIniDocument first = Doc(file);
     const std::string once = first.FileBytes();
-    const TMemIniFile second = Doc(once);
+    const TIniDocument second = Doc(once);
     ASSERT_EQ(second.FileBytes(), once) << "input of " << file.size() << " bytes";
     ASSERT_EQ(second.Encoding(), first.Encoding());
     // Reading anything from anything must stay defined: these run under the sanitizers.
@@ -370,7 +370,7 @@ std::vector<std::string> Listing(const std::string& folder) {
 std::string ErrorOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const EPlatformError& error) {
+  } catch (const TPlatformError& error) {
     return error.what();
   } catch (const std::exception& error) {
     return "unexpected exception: "s + error.what();
@@ -464,7 +464,7 @@ protected:
 
 TEST_F(IniFileTest, FirstSaveWritesTheExactBytes) {
   struct TCase {
-    TFormatSettings Format;
+    TNumberFormat Format;
     std::string Expected;
   };
   const TCase cases[] = {
@@ -478,7 +478,7 @@ TEST_F(IniFileTest, FirstSaveWritesTheExactBytes) {
   ASSERT_EQ(cases[0].Expected.size(), 127u);
   for (const TCase& c : cases) {
     ::unlink(Path.c_str());
-    TMemIniFile doc(Path, c.Format);
+    TIniDocument doc(Path, c.Format);
     EXPECT_EQ(doc.Encoding(), TIniEncoding::None);
     EXPECT_FALSE(fs::exists(Path)) << "opening the document makes no file";
     doc.WriteFloat("OPTIONS", "IA", double(0.7f));
@@ -504,23 +504,23 @@ TEST_F(IniFileTest, LoadWritesBackWhatItRead) {
   };
   for (const TCase& c : cases) {
     WriteFile(Path, c.Before);
-    TMemIniFile(Path, Dot).UpdateFile();
+    TIniDocument(Path, Dot).UpdateFile();
     EXPECT_EQ(ReadFile(Path), c.After) << c.Name;
-    TMemIniFile(Path, Dot).UpdateFile();
+    TIniDocument(Path, Dot).UpdateFile();
     EXPECT_EQ(ReadFile(Path), c.After) << c.Name << ", second start";
   }
 }
 
 TEST_F(IniFileTest, KeepsPermissionBitsAndGivesANewFileTheUmask) {
   const mode_t oldMask = ::umask(027);
-  TMemIniFile(Path, Dot).UpdateFile();
+  TIniDocument(Path, Dot).UpdateFile();
   struct stat info {};
   ASSERT_EQ(::stat(Path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   ::umask(oldMask);
 
   ASSERT_EQ(::chmod(Path.c_str(), 0604), 0);
-  TMemIniFile doc(Path, Dot);
+  TIniDocument doc(Path, Dot);
   doc.WriteString("OPTIONS", "IA", "1");
   doc.UpdateFile();
   ASSERT_EQ(::stat(Path.c_str(), &info), 0);
@@ -532,7 +532,7 @@ TEST_F(IniFileTest, WritesThroughASymbolicLink) {
   const std::string real = Folder + "/real.ini";
   WriteFile(real, "[OPTIONS]\r\nIA=0.6\r\n");
   ASSERT_EQ(::symlink("real.ini", Path.c_str()), 0);
-  TMemIniFile doc(Path, Dot);
+  TIniDocument doc(Path, Dot);
   EXPECT_EQ(doc.ReadString("OPTIONS", "IA", ""), "0.6");
   doc.WriteString("OPTIONS", "IA", "1");
   doc.UpdateFile();
@@ -542,7 +542,7 @@ TEST_F(IniFileTest, WritesThroughASymbolicLink) {
 
 TEST_F(IniFileTest, ADirectoryIsNoFileToReadAndCannotBeCreated) {
   ASSERT_EQ(::mkdir(Path.c_str(), 0755), 0);
-  TMemIniFile doc(Path, Dot);
+  TIniDocument doc(Path, Dot);
   EXPECT_EQ(doc.ReadString("OPTIONS", "IA", "d"), "d");
   doc.WriteString("OPTIONS", "IA", "1");
   EXPECT_EQ(ErrorOf([&] { doc.UpdateFile(); }), CannotCreate(Path, EISDIR));
@@ -552,13 +552,13 @@ TEST_F(IniFileTest, ADirectoryIsNoFileToReadAndCannotBeCreated) {
 
 TEST_F(IniFileTest, AMissingFolderCannotBeCreatedIn) {
   const std::string path = Folder + "/absent/options.ini";
-  TMemIniFile doc(path, Dot);
+  TIniDocument doc(path, Dot);
   EXPECT_EQ(ErrorOf([&] { doc.UpdateFile(); }), CannotCreate(path, ENOENT));
 }
 
 TEST_F(IniFileTest, AFifoIsRefusedWithoutBlocking) {
   ASSERT_EQ(::mkfifo(Path.c_str(), 0644), 0);
-  EXPECT_EQ(ErrorOf([&] { TMemIniFile doc(Path, Dot); }), CannotOpen(Path, EINVAL));
+  EXPECT_EQ(ErrorOf([&] { TIniDocument doc(Path, Dot); }), CannotOpen(Path, EINVAL));
 }
 
 // The file must be exactly as it was after any of these failures, and no temporary may be left.
@@ -587,7 +587,7 @@ TEST_F(IniFileTest, PermissionFailuresLeaveTheFileUntouched) {
 
     const std::string result = RunUnprivileged(Folder, [&] {
       return ErrorOf([&] {
-        TMemIniFile doc(Path, Dot);
+        TIniDocument doc(Path, Dot);
         if (!c.Save) return;
         doc.WriteString("OPTIONS", "IA", "1");
         doc.UpdateFile();
@@ -613,7 +613,7 @@ TEST_F(IniFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     const struct rlimit limit = {16, 16};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed"s;
     return ErrorOf([&] {
-      TMemIniFile doc(Path, Dot);
+      TIniDocument doc(Path, Dot);
       doc.WriteString("OPTIONS", "Multisample", std::string(4096, 'X'));
       doc.UpdateFile();
     });
@@ -703,11 +703,11 @@ protected:
 
 // glibc's newlocale never frees its copy of LOCPATH (only when LOCPATH is set, which the game never
 // does), and the leak checker would fail the whole run for it at exit.
-TFormatSettings FromLocaleUnderLocpath() {
+TNumberFormat FromLocaleUnderLocpath() {
 #if RONDELO_LEAK_CHECKED
   __lsan_disable();
 #endif
-  const TFormatSettings settings = TFormatSettings::FromUserLocale();
+  const TNumberFormat settings = TNumberFormat::FromUserLocale();
 #if RONDELO_LEAK_CHECKED
   __lsan_enable();
 #endif
@@ -739,7 +739,7 @@ TEST_F(IniFormatSettingsTest, TakesTheSeparatorOfTheUsersLocale) {
 TEST_F(IniFormatSettingsTest, FallsBackToADotWhenTheLocaleIsPlainOrMissing) {
   for (const char* locale : {"C", "POSIX", "zz_NOWHERE.UTF-8"}) {
     Set("LC_ALL", locale);
-    EXPECT_EQ(TFormatSettings::FromUserLocale().DecimalSeparator, '.') << locale;
+    EXPECT_EQ(TNumberFormat::FromUserLocale().DecimalSeparator, '.') << locale;
   }
 }
 

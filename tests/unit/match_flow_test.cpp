@@ -41,7 +41,7 @@ TEST(StartUp, HomeStateAfterCreation) {
 TEST(Serve, PositionAndDirectionAlternateEveryTwoPoints) {
   struct {
     int joueur, cpu;
-    TPoint3D position, direction;
+    TPoint3 position, direction;
   } cases[] = {
       {0, 0, {-6.5f, -10, 0}, {1, 1, 0}}, {1, 0, {-6.5f, -10, 0}, {1, 1, 0}},
       {1, 1, {6.5f, 10, 0}, {-1, -1, 0}}, {2, 1, {6.5f, 10, 0}, {-1, -1, 0}},
@@ -127,7 +127,7 @@ TEST(GoalSequence, FadeOutServeFadeInRestartInThatOrder) {
   EXPECT_EQ(f.scoreCPU, 1);
   EXPECT_FALSE(f.aniBouclePrincipale->Running());
   EXPECT_TRUE(f.disparition->Running());
-  EXPECT_EQ(f.dmyPalet->Position.Point(), (TPoint3D{0, 19.9f, 0}));
+  EXPECT_EQ(f.dmyPalet->Position.Point(), (TPoint3{0, 19.9f, 0}));
   EXPECT_EQ(f.lblScoreCPU->Text(), "0"); // the labels change at the serve
 
   const long long ticksAtGoal = game.Ticks;
@@ -135,7 +135,7 @@ TEST(GoalSequence, FadeOutServeFadeInRestartInThatOrder) {
   ASSERT_TRUE(game.Until([&] { return !f.disparition->Running(); }));
   EXPECT_NEAR(game.Host.Milliseconds() - t0, 500, 10);
   EXPECT_EQ(f.lblScoreCPU->Text(), "1");
-  EXPECT_EQ(f.dmyPalet->Position.Point(), (TPoint3D{-6.5f, -10, 0})); // 1 point: s = +1
+  EXPECT_EQ(f.dmyPalet->Position.Point(), (TPoint3{-6.5f, -10, 0})); // 1 point: s = +1
   EXPECT_TRUE(f.apparition->Running());
   EXPECT_EQ(f.dmyPalet->Opacity(), 0);
 

@@ -68,7 +68,7 @@ TEST(OptionsPanel, WhileOpenNoTickRunsButOtherAnimationsGoOn) {
   game.StartMatch();
   Open(game);
   const long long ticks = game.Ticks;
-  const TPoint3D puck = f.dmyPalet->Position.Point();
+  const TPoint3 puck = f.dmyPalet->Position.Point();
   f.raquetteJoueur->Position.SetX(5);
   AnimateFloat(f.raquetteJoueur, "Position.X", 0, 0.2);
   game.Wait(1000);
@@ -134,7 +134,7 @@ TEST(OptionsFile, TheFirstOkWithUntouchedControlsWritesExactlyThe127Bytes) {
 TEST(OptionsFile, WithACommaSeparatorTheNumbersUseIt) {
   TempFolder folder;
   TGame game(folder.Path.string());
-  game.Host.Application().FormatSettings.DecimalSeparator = ',';
+  game.Host.Application().NumberFormat.DecimalSeparator = ',';
   Ok(game);
   const std::string text = folder.Read();
   for (const char* line :

@@ -16,7 +16,7 @@ struct PaddleFixture : ::testing::Test {
     game.StartMatch();
     game.PixelOf({0, 19, 0.5f}, px, py);
   }
-  TPoint3D Paddle() { return f.raquetteJoueur->Position.Point(); }
+  TPoint3 Paddle() { return f.raquetteJoueur->Position.Point(); }
   // Several moves at one pixel: each is computed in the paddle's moved frame, so they converge.
   void DragTo(float x, float y, int moves = 30) {
     for (int i = 0; i < moves; ++i)
@@ -33,7 +33,7 @@ TEST_F(PaddleFixture, ThePaddleProjectsWhereThePlayerSeesIt) {
 
 TEST_F(PaddleFixture, APressWithoutMovingLeavesThePaddleWhereItIs) {
   game.Press(px, py);
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 19, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 19, 0.5f}));
   EXPECT_EQ(f.raquetteJoueur->Position.DefaultValue().Z, 0.5f); // the grab offset keeps the paddle's Z
   EXPECT_EQ(f.affichage3D->Captured(), f.raquetteJoueur);
 }
@@ -58,7 +58,7 @@ TEST_F(PaddleFixture, DraggingStopsAtEveryBoundOfTheZoneEvenOutsideTheWindow) {
     EXPECT_EQ(Paddle().Z, 0.5f);
     game.Release(px + c.dx, py + c.dy);
     game.Wait(300);
-    EXPECT_EQ(Paddle(), (TPoint3D{0, 19, 0.5f}));
+    EXPECT_EQ(Paddle(), (TPoint3{0, 19, 0.5f}));
   }
 }
 
@@ -85,12 +85,12 @@ TEST_F(PaddleFixture, RightAndMiddlePressesTakeNoGrabAndTheirMovesAreIgnoredButT
     float x = 0, y = 0;
     game.PixelOf({3, 15, 0}, x, y);
     game.Press(x, y, b);
-    EXPECT_EQ(f.raquetteJoueur->Position.DefaultValue(), (TPoint3D{7, 7, 7}));
+    EXPECT_EQ(f.raquetteJoueur->Position.DefaultValue(), (TPoint3{7, 7, 7}));
     game.Move(x + 50, y);
-    EXPECT_EQ(Paddle(), (TPoint3D{3, 15, 0.5f}));
+    EXPECT_EQ(Paddle(), (TPoint3{3, 15, 0.5f}));
     game.Release(x + 50, y, b);
     game.Wait(300);
-    EXPECT_EQ(Paddle(), (TPoint3D{0, 19, 0.5f}));
+    EXPECT_EQ(Paddle(), (TPoint3{0, 19, 0.5f}));
   }
 }
 
@@ -107,7 +107,7 @@ TEST_F(PaddleFixture, TheGlideHomeRunsInAStraightLineIn02Seconds) {
   EXPECT_NEAR(s, 0.5, 0.06);
   EXPECT_NEAR(Paddle().Y, 12 + 7 * s, 1e-4);
   game.Wait(100);
-  EXPECT_EQ(Paddle(), (TPoint3D{0, 19, 0.5f}));
+  EXPECT_EQ(Paddle(), (TPoint3{0, 19, 0.5f}));
 }
 
 TEST_F(PaddleFixture, APressDuringTheGlideDoesNotStopIt) {

@@ -11,17 +11,17 @@
 
 namespace {
 
-constexpr TAlphaColor Blue = 0xFF336699, Red = 0xFFCC3322;
+constexpr TColour Blue = 0xFF336699, Red = 0xFFCC3322;
 
-void Box(TPaintList& list, const TRectF& r, TAlphaColor colour = Blue, float opacity = 1) {
-  list.Shape(r, 0, TBrush::Solid(colour), 0, 0, opacity);
+void Box(TPaintList& list, const TRect& r, TColour colour = Blue, float opacity = 1) {
+  list.Shape(r, 0, TFillStyle::Solid(colour), 0, 0, opacity);
 }
 
 void Icon(TPaintList& list, std::uint32_t texture, std::uint64_t content) {
   list.Image({50, 50, 70, 60}, texture, content, {}, 1);
 }
 
-void Caption(TPaintList& list, TAlphaColor ink) {
+void Caption(TPaintList& list, TColour ink) {
   list.Mask({10, 80, 40, 90}, 3, 1, {}, ink, 1);
 }
 
@@ -79,18 +79,18 @@ TEST(PaintList, WhatTwoFramesDifferInGivesTheDamage) {
        {{8, 8, 22, 22}}},
       {"a gradient's second colour",
        {[](TPaintList& l) {
-         l.Shape({10, 10, 20, 20}, 0, TBrush::Gradient(Blue, Blue), 0, 0, 1);
+         l.Shape({10, 10, 20, 20}, 0, TFillStyle::Gradient(Blue, Blue), 0, 0, 1);
        }},
        {[](TPaintList& l) {
-         l.Shape({10, 10, 20, 20}, 0, TBrush::Gradient(Blue, Red), 0, 0, 1);
+         l.Shape({10, 10, 20, 20}, 0, TFillStyle::Gradient(Blue, Red), 0, 0, 1);
        }},
        {{8, 8, 22, 22}}},
       {"an outline's width",
        {[](TPaintList& l) {
-         l.Shape({10, 10, 20, 20}, 2, TBrush::Solid(Blue), Red, 1, 1);
+         l.Shape({10, 10, 20, 20}, 2, TFillStyle::Solid(Blue), Red, 1, 1);
        }},
        {[](TPaintList& l) {
-         l.Shape({10, 10, 20, 20}, 2, TBrush::Solid(Blue), Red, 2, 1);
+         l.Shape({10, 10, 20, 20}, 2, TFillStyle::Solid(Blue), Red, 2, 1);
        }},
        {{8, 8, 22, 22}}},
       {"new pixels in the same texture",
@@ -184,26 +184,26 @@ struct TOpaqueCase {
 };
 
 TEST(PaintList, OnlyASquareOpaqueShapeCoversWhatLiesBelow) {
-  const TRectF r{10, 10, 30, 30};
+  const TRect r{10, 10, 30, 30};
   const TOpaqueCase cases[] = {
       {"square, opaque: a pixel in from its edge", [&](TPaintList& l) { Box(l, r); }, 1, {11, 11, 29, 29}},
       {"in device pixels", [&](TPaintList& l) { Box(l, r); }, 1.5f, {16, 16, 44, 44}},
       {"an opaque outline",
-       [&](TPaintList& l) { l.Shape(r, 0, TBrush::Solid(Blue), Red, 1, 1); },
+       [&](TPaintList& l) { l.Shape(r, 0, TFillStyle::Solid(Blue), Red, 1, 1); },
        1,
        {11, 11, 29, 29}},
       {"an opaque gradient",
-       [&](TPaintList& l) { l.Shape(r, 0, TBrush::Gradient(Blue, Red), 0, 0, 1); },
+       [&](TPaintList& l) { l.Shape(r, 0, TFillStyle::Gradient(Blue, Red), 0, 0, 1); },
        1,
        {11, 11, 29, 29}},
-      {"rounded corners", [&](TPaintList& l) { l.Shape(r, 4, TBrush::Solid(Blue), 0, 0, 1); }, 1, {}},
+      {"rounded corners", [&](TPaintList& l) { l.Shape(r, 4, TFillStyle::Solid(Blue), 0, 0, 1); }, 1, {}},
       {"a translucent fill", [&](TPaintList& l) { Box(l, r, 0x80336699); }, 1, {}},
       {"a gradient fading out",
-       [&](TPaintList& l) { l.Shape(r, 0, TBrush::Gradient(Blue, 0x80CC3322), 0, 0, 1); },
+       [&](TPaintList& l) { l.Shape(r, 0, TFillStyle::Gradient(Blue, 0x80CC3322), 0, 0, 1); },
        1,
        {}},
       {"a translucent outline",
-       [&](TPaintList& l) { l.Shape(r, 0, TBrush::Solid(Blue), 0x80CC3322, 1, 1); },
+       [&](TPaintList& l) { l.Shape(r, 0, TFillStyle::Solid(Blue), 0x80CC3322, 1, 1); },
        1,
        {}},
       {"faded", [&](TPaintList& l) { Box(l, r, Blue, 0.99f); }, 1, {}},

@@ -17,7 +17,7 @@ TEST(Projection, WorldAxesOnScreen) {
 TEST(Projection, TheSlabAndThePaddleWhereThePlayerSeesThem) {
   TGame game;
   const struct {
-    TPoint3D table;
+    TPoint3 table;
     double x, y;
   } points[] = {
       {{-9, 20, 1.5f}, 14, 445},  {{9, 20, 1.5f}, 331, 445},   {{-9, -20, 1.5f}, 86, 117},
@@ -37,8 +37,8 @@ TEST(Picking, APressReachesTheNearestObjectTheHeaderOrTheView) {
   game.StartMatch();
   const struct {
     float x, y;
-    TFmxObject* control; // what the window routes the press to
-    TControl3D* object;  // for the view: the 3D object under the pointer, or none
+    TNode* control; // what the window routes the press to
+    TObject3D* object;  // for the view: the 3D object under the pointer, or none
   } cases[] = {
       {172.5f, 419, f.affichage3D, f.raquetteJoueur},
       {172.5f, 300, f.affichage3D, f.base},
@@ -58,8 +58,8 @@ TEST(Picking, APressReachesTheNearestObjectTheHeaderOrTheView) {
   }
   // On the walls' tops and on the puck.
   const struct {
-    TPoint3D table;
-    TControl3D* object;
+    TPoint3 table;
+    TObject3D* object;
   } objects[] = {
       {{8.5f, 0, -2}, f.bordDroit}, {{-8.5f, 0, -2}, f.bordGauche}, {f.dmyPalet->Position.Point(), f.palet}};
   for (const auto& o : objects) {
@@ -73,9 +73,9 @@ TEST(Picking, PointerEventsCarryTheRayInTheSendersFrame) {
   TGame game;
   TfPrincipale& f = game.F();
   game.StartMatch();
-  TVector3D pos, dir;
-  f.raquetteJoueur->OnMouseDown = [&](TFmxObject*, TMouseButton, TShiftState, float, float, TVector3D p,
-                                      TVector3D d) {
+  TVector4 pos, dir;
+  f.raquetteJoueur->OnMouseDown = [&](TNode*, TMouseButton, TShiftState, float, float, TVector4 p,
+                                      TVector4 d) {
     pos = p;
     dir = d;
   };
@@ -87,10 +87,10 @@ TEST(Picking, PointerEventsCarryTheRayInTheSendersFrame) {
   EXPECT_NEAR(pos.Y, 41.918 - 19, 2e-3);
   EXPECT_NEAR(pos.Z, -29.816 - 0.5, 2e-3);
   EXPECT_EQ(pos.W, 1);
-  EXPECT_NEAR(TPoint3D({dir.X, dir.Y, dir.Z}).Length(), 1, 1e-6);
+  EXPECT_NEAR(TPoint3({dir.X, dir.Y, dir.Z}).Length(), 1, 1e-6);
   EXPECT_EQ(dir.W, 0);
   // Pointing at the paddle's centre: the ray runs from the eye toward it.
-  const TPoint3D toCentre = TPoint3D{-pos.X, -pos.Y, -pos.Z}.Normalize();
+  const TPoint3 toCentre = TPoint3{-pos.X, -pos.Y, -pos.Z}.Normalize();
   EXPECT_NEAR(dir.X, toCentre.X, 1e-3);
   EXPECT_NEAR(dir.Y, toCentre.Y, 1e-3);
   EXPECT_NEAR(dir.Z, toCentre.Z, 1e-3);

@@ -15,12 +15,12 @@ struct PuckFixture : ::testing::Test {
   TfPrincipale& f = game.F();
 
   void SetUp() override { game.StartMatch(); }
-  void Place(TPoint3D p, TPoint3D d) {
+  void Place(TPoint3 p, TPoint3 d) {
     f.dmyPalet->Position.SetPoint(p);
     f.dmyPalet->Position.SetDefaultValue(d);
   }
-  TPoint3D Pos() { return f.dmyPalet->Position.Point(); }
-  TPoint3D Dir() { return f.dmyPalet->Position.DefaultValue(); }
+  TPoint3 Pos() { return f.dmyPalet->Position.Point(); }
+  TPoint3 Dir() { return f.dmyPalet->Position.DefaultValue(); }
 };
 
 } // namespace
@@ -63,7 +63,7 @@ TEST_F(PuckFixture, AShallowPuckLeavesTheWallAlongTheTable) {
   // Right wall: D := (r, old D.X, 0): one more step outward, toward the player's end.
   const double r = TRandom(game.Host.Application().Random.Seed()).Next();
   Place({7.3f, 0, 0}, {0.95f, 0.3f, 0});
-  const TPoint3D d = TPoint3D{0.95f, 0.3f, 0}.Normalize();
+  const TPoint3 d = TPoint3{0.95f, 0.3f, 0}.Normalize();
   f.DeplacementPalet();
   EXPECT_FLOAT_EQ(Dir().X, float(r));
   EXPECT_FLOAT_EQ(Dir().Y, d.X);
@@ -100,12 +100,12 @@ TEST_F(PuckFixture, AZeroDirectionLeavesThePuckWhereItIs) {
   Place({1, 2, 0}, {0, 0, 0});
   for (int i = 0; i < 3; ++i)
     f.DeplacementPalet();
-  EXPECT_EQ(Pos(), (TPoint3D{1, 2, 0}));
+  EXPECT_EQ(Pos(), (TPoint3{1, 2, 0}));
 }
 
 TEST_F(PuckFixture, GoalsAtEitherEndScoreForTheOtherSideAndStopTheLoopWithoutMoving) {
   const struct {
-    TPoint3D p, d;
+    TPoint3 p, d;
     int joueur, cpu;
   } cases[] = {{{2, 19.9f, 0}, {0, 1, 0}, 0, 1}, {{-2, -19.9f, 0}, {0.1f, -1, 0}, 1, 0}};
   for (const auto& c : cases) {
@@ -125,7 +125,7 @@ TEST_F(PuckFixture, GoalsAtEitherEndScoreForTheOtherSideAndStopTheLoopWithoutMov
 TEST_F(PuckFixture, AtTheSliderMaximumEveryServeScoresAtOnce) {
   f.tbVitesse->SetValue(3);
   f.Service();
-  const TPoint3D served = Pos();
+  const TPoint3 served = Pos();
   f.DeplacementPalet();
   EXPECT_TRUE(std::isinf(f.vitesse));
   EXPECT_EQ(f.scoreCPU, 1); // the serve heads for the player's end
@@ -139,7 +139,7 @@ TEST_F(PuckFixture, AtTheSliderMaximumEveryServeScoresAtOnce) {
 // None may be carried off to infinity, where no rule reaches it again and the match freezes.
 TEST_F(PuckFixture, AtTheSliderMaximumNoPuckIsCarriedOffToInfinity) {
   const struct {
-    TPoint3D direction;
+    TPoint3 direction;
     int points;
   } cases[] = {
       {{0.97f, -0.25f, 0}, 1}, {{-0.97f, 0.25f, 0}, 1}, {{0.97f, 0.25f, 0}, 1}, {{-0.97f, -0.25f, 0}, 1},
@@ -150,7 +150,7 @@ TEST_F(PuckFixture, AtTheSliderMaximumNoPuckIsCarriedOffToInfinity) {
     Place({0, 5, 0}, c.direction);
     for (int step = 0; step < 2 && f.scoreJoueur + f.scoreCPU == 0; ++step)
       f.DeplacementPalet();
-    const TPoint3D p = Pos();
+    const TPoint3 p = Pos();
     EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z))
         << "direction (" << c.direction.X << ", " << c.direction.Y << "): puck at " << p.X << ", " << p.Y
         << ", " << p.Z;

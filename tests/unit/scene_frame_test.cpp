@@ -1,7 +1,7 @@
 // A 3D view's recorded frames: where two frames in turn differ, and where an object's box lands on
 // the image. No display: frames are plain data, meshes and objects only stand for themselves.
 #include "platform/render/scene_frame.h"
-#include "platform/scene/control3d.h"
+#include "platform/scene/object3d.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ const char MeshStandIns[2] = {};
 const TGlMesh* const CubeMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[0]);
 const TGlMesh* const OtherMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[1]);
 
-TSceneItem Item(const TControl3D& object, const TPixelRect& bounds) {
+TSceneItem Item(const TObject3D& object, const TPixelRect& bounds) {
   TSceneItem item;
   item.Object = &object;
   item.Mesh = CubeMesh;

@@ -8,7 +8,7 @@
 
 namespace {
 
-void ExpectSameRotation(const TMatrix3D& a, const TMatrix3D& b, double tolerance) {
+void ExpectSameRotation(const TMatrix4& a, const TMatrix4& b, double tolerance) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       EXPECT_NEAR(a.M[i][j], b.M[i][j], tolerance) << i << "," << j;
@@ -18,11 +18,11 @@ void ExpectSameRotation(const TMatrix3D& a, const TMatrix3D& b, double tolerance
 
 TEST(RotationAngle, FortyFiveHomeTicksTurnTheTableNinetyDegreesAboutItsNormal) {
   TGame game;
-  const TMatrix3D rest = TMatrix3D::Rotation(game.F().dmyPrincipal->Quaternion());
+  const TMatrix4 rest = TMatrix4::Rotation(game.F().dmyPrincipal->Quaternion());
   game.RunTicks(45);
   EXPECT_FLOAT_EQ(game.F().dmyPrincipal->RotationAngle.Z(), 90);
   // Turned about its own Z: the table's Z axis (its normal) is where it was, its X went to its old Y.
-  const TMatrix3D turned = TMatrix3D::Rotation(game.F().dmyPrincipal->Quaternion());
+  const TMatrix4 turned = TMatrix4::Rotation(game.F().dmyPrincipal->Quaternion());
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(turned.M[2][k], rest.M[2][k], 1e-5);
     EXPECT_NEAR(turned.M[0][k], rest.M[1][k], 1e-5);
@@ -31,15 +31,15 @@ TEST(RotationAngle, FortyFiveHomeTicksTurnTheTableNinetyDegreesAboutItsNormal) {
 
 TEST(RotationAngle, TheFirstMatchTickBringsTheTableBackToRestInOneStep) {
   TGame game;
-  const TQuaternion3D q0 = game.F().dmyPrincipal->Quaternion();
+  const TQuaternion q0 = game.F().dmyPrincipal->Quaternion();
   game.RunTicks(45);
   game.Play();
   game.RunTicks(1);
   EXPECT_EQ(game.F().dmyPrincipal->RotationAngle.Z(), 0);
   // One turn of 270 degrees completes a full turn: the same orientation (the quaternion's sign flips,
   // as a full turn does).
-  const TQuaternion3D q = game.F().dmyPrincipal->Quaternion();
-  ExpectSameRotation(TMatrix3D::Rotation(q), TMatrix3D::Rotation(q0), 1e-6);
+  const TQuaternion q = game.F().dmyPrincipal->Quaternion();
+  ExpectSameRotation(TMatrix4::Rotation(q), TMatrix4::Rotation(q0), 1e-6);
   EXPECT_NEAR(std::fabs(q.X), std::fabs(q0.X), 1e-6);
   EXPECT_NEAR(std::fabs(q.W), std::fabs(q0.W), 1e-6);
 }
@@ -54,15 +54,15 @@ TEST(RotationAngle, AngleIsShownReducedAndTheDifferenceAppliedModulo360) {
     EXPECT_FLOAT_EQ(d.RotationAngle.Z(), s.shown);
   }
   // 720 reduced is 0 on all three axes: back to the exact identity.
-  EXPECT_EQ(d.Quaternion(), TQuaternion3D::Identity());
+  EXPECT_EQ(d.Quaternion(), TQuaternion::Identity());
 }
 
 TEST(RotationAngle, ATurnActsAboutTheObjectsOwnAxisBeforeItsOrientation) {
   TDummy d;
-  d.SetDesignOrientation(TQuaternion3D::FromAxisAngle({1, 0, 0}, 90), {90, 0, 0});
+  d.SetDesignOrientation(TQuaternion::FromAxisAngle({1, 0, 0}, 90), {90, 0, 0});
   d.RotationAngle.SetZ(90);
   // q * r: first 90 about Z (X -> Y), then 90 about X (Y -> Z): X ends on Z.
-  const TPoint3D x = TMatrix3D::Rotation(d.Quaternion()).TransformVector({1, 0, 0});
+  const TPoint3 x = TMatrix4::Rotation(d.Quaternion()).TransformVector({1, 0, 0});
   EXPECT_NEAR(x.X, 0, 1e-6);
   EXPECT_NEAR(x.Y, 0, 1e-6);
   EXPECT_NEAR(x.Z, 1, 1e-6);
@@ -74,13 +74,13 @@ TEST(RotationAngle, ResultTextTumblesAndZeroRestoresTheIdentityExactly) {
     t.RotationAngle.SetX(float(double(t.RotationAngle.X()) + 3.0));
   EXPECT_FLOAT_EQ(t.RotationAngle.X(), 300);
   t.RotationAngle.SetX(0);
-  EXPECT_EQ(t.Quaternion(), TQuaternion3D::Identity());
+  EXPECT_EQ(t.Quaternion(), TQuaternion::Identity());
 }
 
 TEST(Copy, CarriesSettingsButNoNameHandlersOrParent) {
   TGame game;
   TfPrincipale& f = game.F();
-  std::unique_ptr<TControl3D> copy = f.raquetteJoueur->Clone();
+  std::unique_ptr<TObject3D> copy = f.raquetteJoueur->Clone();
   EXPECT_EQ(copy->Name, "");
   EXPECT_EQ(copy->Parent(), nullptr);
   EXPECT_FALSE(copy->OnRender || copy->OnMouseDown || copy->OnMouseMove || copy->OnMouseUp || copy->OnClick);
@@ -103,7 +103,7 @@ TEST(Copy, StartUpMakesTheCPUSideAsTheLastChildrenOfTheTable) {
   auto* line = dynamic_cast<TPlane*>(children.back().get());
   ASSERT_TRUE(cpu && line);
   EXPECT_EQ(cpu, &game.CPUPaddle());
-  EXPECT_EQ(cpu->Position.Point(), (TPoint3D{0, -18, 0.5f}));
+  EXPECT_EQ(cpu->Position.Point(), (TPoint3{0, -18, 0.5f}));
   EXPECT_EQ(cpu->MaterialSource, f.LightPlum);
   EXPECT_FALSE(cpu->HitTest);
   EXPECT_FALSE(cpu->AutoCapture); // copied before the player's paddle got it
@@ -111,7 +111,7 @@ TEST(Copy, StartUpMakesTheCPUSideAsTheLastChildrenOfTheTable) {
   EXPECT_TRUE(bool(cpu->OnRender));
   EXPECT_FALSE(cpu->OnMouseDown);
   EXPECT_EQ(f.CPUAI->PropertyName, "Position.X");
-  EXPECT_EQ(line->Position.Point(), (TPoint3D{0, -9.5f, 1.4f}));
+  EXPECT_EQ(line->Position.Point(), (TPoint3{0, -9.5f, 1.4f}));
   EXPECT_EQ(line->MaterialSource, f.LightLimite);
   EXPECT_EQ(line->RotationAngle.Z(), 90);
   EXPECT_EQ(f.LimiteZone->Position.Y(), 10.5f);

@@ -1,6 +1,6 @@
 // The IIO accelerometer backend against small temporary sysfs trees: which folders are listed, how raw
 // values become g, the states a device can be in, denied access and devices that go away.
-#include "platform/error.h"
+#include "platform/core/error.h"
 #include "platform/sensors/iio_sensors.h"
 #include "platform/sensors/motion_sensor.h"
 #include "platform/sensors/sensor_service.h"
@@ -84,20 +84,20 @@ TEST(IioSensorListing, TakesDeviceFoldersWithXAndYInDeviceNumberOrder) {
   EXPECT_TRUE(backend.Sensors().empty()) << "nothing is listed before the start";
   backend.Start();
 
-  std::vector<TCustomMotionSensor*> listed = backend.Sensors();
+  std::vector<TSensorDevice*> listed = backend.Sensors();
   ASSERT_EQ(listed.size(), 2u);
   auto* first = static_cast<TIioAccelerometer*>(listed[0]);
   auto* second = static_cast<TIioAccelerometer*>(listed[1]);
   EXPECT_EQ(first->Folder(), tree.Device(2));
-  EXPECT_EQ(first->SensorType(), TMotionSensorType::Accelerometer3D);
+  EXPECT_EQ(first->SensorType(), TMotionKind::Accelerometer3D);
   EXPECT_EQ(second->Folder(), tree.Device(10));
-  EXPECT_EQ(second->SensorType(), TMotionSensorType::Accelerometer2D);
+  EXPECT_EQ(second->SensorType(), TMotionKind::Accelerometer2D);
   EXPECT_EQ(first->State(), TSensorState::Ready);
 }
 
 TEST(IioSensorListing, AMachineWithoutIioListsNothingAndRaisesNothing) {
   TSysfsTree tree;
-  TSensorManager service;
+  TSensorService service;
   service.AddBackend(std::make_unique<TIioSensorBackend>(tree.Root() / "absent"));
   TMotionSensor component(service);
 
@@ -127,7 +127,7 @@ TEST_P(IioSensorConversion, GivesGFromRawOffsetAndScale) {
   TIioSensorBackend backend(tree.Root());
   backend.Start();
   ASSERT_EQ(backend.Sensors().size(), 1u);
-  TCustomMotionSensor& sensor = *backend.Sensors()[0];
+  TSensorDevice& sensor = *backend.Sensors()[0];
 
   EXPECT_NEAR(sensor.AccelerationX(), GetParam().X, 1e-9);
   EXPECT_NEAR(sensor.AccelerationY(), GetParam().Y, 1e-9);
@@ -182,7 +182,7 @@ TEST(IioSensorReading, EachReadingGoesBackToTheFiles) {
   tree.Write(0, {{"in_accel_x_raw", "10"}, {"in_accel_y_raw", "0"}, {"in_accel_scale", "0.0980665"}});
   TIioSensorBackend backend(tree.Root());
   backend.Start();
-  TCustomMotionSensor& sensor = *backend.Sensors()[0];
+  TSensorDevice& sensor = *backend.Sensors()[0];
 
   EXPECT_NEAR(sensor.AccelerationX(), 0.1, 1e-12);
   tree.Write(0, {{"in_accel_x_raw", "-20"}});
@@ -223,7 +223,7 @@ TEST_P(IioSensorStateAtStart, FollowsWhatTheRawFilesGive) {
   TIioSensorBackend backend(tree.Root());
   backend.Start();
   ASSERT_EQ(backend.Sensors().size(), 1u);
-  TCustomMotionSensor& sensor = *backend.Sensors()[0];
+  TSensorDevice& sensor = *backend.Sensors()[0];
 
   EXPECT_EQ(sensor.State(), GetParam().State);
   EXPECT_EQ(std::isnan(sensor.AccelerationX()), GetParam().State != TSensorState::Ready);
@@ -248,11 +248,11 @@ INSTANTIATE_TEST_SUITE_P(RawFiles, IioSensorStateAtStart,
 TEST(IioSensorReading, AFailingDeviceTurnsToErrorOnlyWhenItKeepsFailing) {
   TSysfsTree tree;
   tree.Write(0, Plain3D);
-  TSensorManager service;
+  TSensorService service;
   service.AddBackend(std::make_unique<TIioSensorBackend>(tree.Root()));
   TMotionSensor component(service);
   component.SetActive(true);
-  TCustomMotionSensor& sensor = *component.Sensor();
+  TSensorDevice& sensor = *component.Sensor();
 
   PutRaw(tree, "<dir>");
   for (int failure = 1; failure < TIioAccelerometer::FailuresBeforeError; ++failure) {
@@ -319,7 +319,7 @@ TEST(IioSensorAccessDeathTest, AnUnreadableRawFileIsAccessDenied) {
 
   EXPECT_EXIT(ReportInChild(raw,
                             [&] {
-                              TSensorManager service;
+                              TSensorService service;
                               service.AddBackend(std::make_unique<TIioSensorBackend>(tree.Root()));
                               TMotionSensor component(service);
                               component.SetActive(true);
@@ -341,7 +341,7 @@ TEST(IioSensorAccessDeathTest, AnUnreadableDeviceListRefusesTheStart) {
                               TIioSensorBackend backend(tree.Root());
                               try {
                                 backend.Start();
-                              } catch (const EPlatformError& error) {
+                              } catch (const TPlatformError& error) {
                                 return std::string("refused: ") + error.what();
                               }
                               return std::string("started");
@@ -360,15 +360,15 @@ TEST_P(IioSensorRemoval, AVanishedFolderIsRemovedReportedOnceAndDetached) {
   TSysfsTree tree;
   tree.Write(1, Plain3D);
   tree.Write(4, Plain3D);
-  TSensorManager service;
+  TSensorService service;
   service.AddBackend(std::make_unique<TIioSensorBackend>(tree.Root()));
-  std::vector<TCustomMotionSensor*> reported;
-  service.AddRemovalHandler([&reported](TCustomMotionSensor& sensor) { reported.push_back(&sensor); });
+  std::vector<TSensorDevice*> reported;
+  service.AddRemovalHandler([&reported](TSensorDevice& sensor) { reported.push_back(&sensor); });
   TMotionSensor component(service);
   component.SetActive(true);
-  TCustomMotionSensor* gone = component.Sensor();
+  TSensorDevice* gone = component.Sensor();
   ASSERT_NE(gone, nullptr);
-  TCustomMotionSensor* other = service.Sensors(TSensorCategory::Motion).at(1);
+  TSensorDevice* other = service.Sensors(TSensorCategory::Motion).at(1);
 
   fs::remove_all(tree.Device(1));
   switch (GetParam()) {
@@ -383,11 +383,11 @@ TEST_P(IioSensorRemoval, AVanishedFolderIsRemovedReportedOnceAndDetached) {
     break;
   }
 
-  EXPECT_EQ(reported, std::vector<TCustomMotionSensor*>{gone});
+  EXPECT_EQ(reported, std::vector<TSensorDevice*>{gone});
   EXPECT_EQ(component.Sensor(), nullptr);
   EXPECT_EQ(gone->State(), TSensorState::Removed);
   EXPECT_TRUE(std::isnan(gone->AccelerationX()));
-  EXPECT_EQ(service.Sensors(TSensorCategory::Motion), std::vector<TCustomMotionSensor*>{other});
+  EXPECT_EQ(service.Sensors(TSensorCategory::Motion), std::vector<TSensorDevice*>{other});
   service.Poll();
   EXPECT_EQ(reported.size(), 1u) << "reported once only";
 

@@ -1,6 +1,6 @@
 // TMotionSensor and the sensor service, driven through fake backends: what Active reads, switching on
 // and off, removal of the attached sensor, and service failures.
-#include "platform/error.h"
+#include "platform/core/error.h"
 #include "platform/sensors/fake_sensors.h"
 #include "platform/sensors/motion_sensor.h"
 #include "platform/sensors/sensor_service.h"
@@ -18,7 +18,7 @@ namespace {
 
 // A service of two fake backends, each able to hold one sensor; `first` lists before `second`.
 struct TTwoBackends {
-  TSensorManager service;
+  TSensorService service;
   TFakeSensorBackend& first = Add();
   TFakeSensorBackend& second = Add();
 
@@ -108,7 +108,7 @@ TEST(MotionSensorSwitching, OnWhenAlreadyActiveOnlyRestartsTheSensor) {
   rig.second.Plug(0, 0);
   TMotionSensor component(rig.service);
   component.SetActive(true);
-  TFakeMotionSensor* attached = rig.second.Listed();
+  TFakeSensorDevice* attached = rig.second.Listed();
   ASSERT_EQ(component.Sensor(), attached);
 
   // Now another sensor lists ahead of it: an active component must neither relist nor restart the service.
@@ -144,7 +144,7 @@ TEST(MotionSensorSwitching, OffStopsAndDetachesButLeavesTheServiceStarted) {
   rig.first.Plug(0.5, 0.25);
   TMotionSensor component(rig.service);
   component.SetActive(true);
-  TFakeMotionSensor* sensor = rig.first.Listed();
+  TFakeSensorDevice* sensor = rig.first.Listed();
 
   component.SetActive(false);
 
@@ -180,7 +180,7 @@ TEST(MotionSensorRemoval, DetachesAndTheNextSwitchOnTakesTheFirstSensorStillList
   rig.second.Plug(2, 2);
   TMotionSensor component(rig.service);
   component.SetActive(true);
-  TFakeMotionSensor* removed = rig.first.Listed();
+  TFakeSensorDevice* removed = rig.first.Listed();
   ASSERT_EQ(component.Sensor(), removed);
 
   rig.first.Unplug();
@@ -213,7 +213,7 @@ TEST(MotionSensorRemoval, ADestroyedComponentHearsNoMore) {
   TTwoBackends rig;
   rig.first.Plug(1, 1);
   int heard = 0;
-  rig.service.AddRemovalHandler([&heard](TCustomMotionSensor&) { ++heard; });
+  rig.service.AddRemovalHandler([&heard](TSensorDevice&) { ++heard; });
   auto component = std::make_unique<TMotionSensor>(rig.service);
   component->SetActive(true);
   component.reset();
@@ -232,7 +232,7 @@ TEST(MotionSensorFailure, AStartRefusalPropagatesAndAttachesNothing) {
   try {
     component.SetActive(true);
     FAIL() << "switching on should have raised the service's refusal";
-  } catch (const EPlatformError& error) {
+  } catch (const TPlatformError& error) {
     EXPECT_STREQ(error.what(), "Accès aux capteurs refusé");
   }
   EXPECT_FALSE(rig.service.Started());
@@ -256,8 +256,8 @@ TEST(MotionSensorFailure, AServiceFailureWhileReadingActivePropagates) {
 
   rig.first.SetServiceFailure("Service des capteurs interrompu");
 
-  EXPECT_THROW((void)component.Active(), EPlatformError);
-  EXPECT_THROW(component.SetActive(true), EPlatformError);
+  EXPECT_THROW((void)component.Active(), TPlatformError);
+  EXPECT_THROW(component.SetActive(true), TPlatformError);
   // Switching off needs no answer from the service.
   EXPECT_NO_THROW(component.SetActive(false));
   EXPECT_EQ(component.Sensor(), nullptr);
@@ -273,7 +273,7 @@ TEST(SensorService, ListsBackendByBackendAndNothingBeforeStarting) {
   rig.service.Start();
   rig.service.Start();
 
-  std::vector<TCustomMotionSensor*> expected = {rig.first.Listed(), rig.second.Listed()};
+  std::vector<TSensorDevice*> expected = {rig.first.Listed(), rig.second.Listed()};
   EXPECT_EQ(rig.service.Sensors(TSensorCategory::Motion), expected);
   EXPECT_EQ(rig.first.StartCount(), 1);
   EXPECT_THROW(rig.service.AddBackend(std::make_unique<TFakeSensorBackend>()), std::logic_error);

@@ -15,18 +15,18 @@ constexpr float ViewWidth = 345, ViewHeight = 540;
 
 struct TShapeCase {
   const char* What;
-  std::function<std::unique_ptr<TControl3D>()> Make;
+  std::function<std::unique_ptr<TObject3D>()> Make;
   TShapeKind Kind;
   const TMeshData* UnitMesh;
   bool HitInTheMiddle; // a ray through the object's centre
   bool HitNearACorner; // a ray through its box's front face, just inside one corner
 };
 
-template <class T> std::unique_ptr<TControl3D> Make() {
+template <class T> std::unique_ptr<TObject3D> Make() {
   return std::make_unique<T>();
 }
 
-std::unique_ptr<TControl3D> CylinderOf(int segments) {
+std::unique_ptr<TObject3D> CylinderOf(int segments) {
   auto cylinder = std::make_unique<TCylinder>();
   cylinder->SubdivisionsAxes = segments;
   return cylinder;
@@ -45,7 +45,7 @@ const TShapeCase Shapes[] = {
 
 TEST(ShapeKind, EachObjectHasItsKindAndItsCopiesKeepIt) {
   for (const TShapeCase& c : Shapes) {
-    const std::unique_ptr<TControl3D> object = c.Make();
+    const std::unique_ptr<TObject3D> object = c.Make();
     EXPECT_EQ(object->Kind(), c.Kind) << c.What;
     EXPECT_EQ(object->Clone()->Kind(), c.Kind) << c.What;
   }
@@ -63,9 +63,9 @@ TEST(ShapeKind, TheUnitMeshGoesByTheKind) {
 // One object, 2 units each way, at the world's origin, where the camera looks.
 struct TOneObjectView {
   TViewport3D View;
-  TControl3D* Object = nullptr;
+  TObject3D* Object = nullptr;
 
-  explicit TOneObjectView(std::unique_ptr<TControl3D> object) {
+  explicit TOneObjectView(std::unique_ptr<TObject3D> object) {
     View.SetBounds(0, 0, ViewWidth, ViewHeight);
     object->SetSize(2, 2, 2);
     object->HitTest = true; // even the kinds that are made without it
@@ -73,7 +73,7 @@ struct TOneObjectView {
     View.AddObject(std::move(object));
   }
 
-  TControl3D* At(const TPoint3D& world) const {
+  TObject3D* At(const TPoint3& world) const {
     double x = 0, y = 0;
     TViewCamera::Project(world, ViewWidth, ViewHeight, x, y);
     return View.ObjectAt(float(x), float(y)).Object;
@@ -83,7 +83,7 @@ struct TOneObjectView {
 TEST(ShapeKind, APressReachesAnObjectByTheShapeOfItsKind) {
   // Near a corner of the face toward the viewer: inside the box, outside the rounded cube, the
   // cylinder's circle and the plane through the middle.
-  const TPoint3D middle{0, 0, 0}, nearCorner{0.99f, 0.99f, -1};
+  const TPoint3 middle{0, 0, 0}, nearCorner{0.99f, 0.99f, -1};
   for (const TShapeCase& c : Shapes) {
     const TOneObjectView view(c.Make());
     EXPECT_EQ(view.At(middle), c.HitInTheMiddle ? view.Object : nullptr) << c.What;

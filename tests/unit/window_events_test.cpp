@@ -17,7 +17,7 @@ void Ok(TGame& g) {
 }
 
 void ExpectRect(const TControl& c, float left, float top, float right, float bottom) {
-  const TRectF r = c.AbsoluteRect();
+  const TRect r = c.AbsoluteRect();
   EXPECT_EQ(r.Left, left) << c.Name;
   EXPECT_EQ(r.Top, top) << c.Name;
   EXPECT_EQ(r.Right, right) << c.Name;

@@ -5,7 +5,7 @@
 #include "script.h"
 
 #include "platform/app/offscreen_window.h"
-#include "platform/headless_host.h"
+#include "platform/application/headless_host.h"
 
 #include <chrono>
 #include <cmath>
@@ -121,8 +121,8 @@ public:
               options.HaveSeed ? options.Seed
                                : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {
     TApplication& app = host_.Application();
-    app.FormatSettings = TFormatSettings::FromUserLocale();
-    if (options.DecimalSeparator) app.FormatSettings.DecimalSeparator = options.DecimalSeparator;
+    app.NumberFormat = TNumberFormat::FromUserLocale();
+    if (options.DecimalSeparator) app.NumberFormat.DecimalSeparator = options.DecimalSeparator;
 
     if (options.Gl) {
       window_ = std::make_unique<TOffscreenWindow>(options.ClientW, options.ClientH);
@@ -134,8 +134,8 @@ public:
     form_->OuterWidth = options.OuterW;
     form_->OuterHeight = options.OuterH;
     // Count the game's ticks without changing what a tick does.
-    TNotifyEvent tick = form_->aniBouclePrincipale->OnProcess;
-    form_->aniBouclePrincipale->OnProcess = [this, tick](TFmxObject* sender) {
+    THandler tick = form_->aniBouclePrincipale->OnProcess;
+    form_->aniBouclePrincipale->OnProcess = [this, tick](TNode* sender) {
       ++ticks_;
       tick(sender);
     };
@@ -277,11 +277,11 @@ private:
 
   std::string Dump() {
     TfPrincipale& f = *form_;
-    const auto* cpu = dynamic_cast<const TControl3D*>(f.CPUAI->Parent());
-    const TPoint3D puck = f.dmyPalet->Position.Point(), dir = f.dmyPalet->Position.DefaultValue();
-    const TPoint3D player = f.raquetteJoueur->Position.Point();
-    const TPoint3D cpuPos = cpu ? cpu->Position.Point() : TPoint3D{};
-    const TQuaternion3D q = f.dmyPrincipal->Quaternion();
+    const auto* cpu = dynamic_cast<const TObject3D*>(f.CPUAI->Parent());
+    const TPoint3 puck = f.dmyPalet->Position.Point(), dir = f.dmyPalet->Position.DefaultValue();
+    const TPoint3 player = f.raquetteJoueur->Position.Point();
+    const TPoint3 cpuPos = cpu ? cpu->Position.Point() : TPoint3{};
+    const TQuaternion q = f.dmyPrincipal->Quaternion();
     const int samples[] = {0, 2, 4};
     std::ostringstream o;
     o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(host_.Milliseconds() / 1000.0) << ",\"jeu\":" << f.jeu

@@ -54,7 +54,7 @@ void TAnimationClock::Leave(TAnimation* animation) {
   animation->clock_ = nullptr;
 }
 
-void TAnimationClock::Bury(std::unique_ptr<TFmxObject> object) {
+void TAnimationClock::Bury(std::unique_ptr<TNode> object) {
   graveyard_.push_back(std::move(object));
 }
 
@@ -103,7 +103,7 @@ void TAnimation::Stop() {
 
 double TAnimation::Eased() const {
   const double t = time_ / Duration;
-  if (Interpolation == TInterpolationType::Sinusoidal) return 1 - std::cos(M_PI / 2 * t);
+  if (Interpolation == TInterpolation::Sinusoidal) return 1 - std::cos(M_PI / 2 * t);
   return t;
 }
 
@@ -170,7 +170,7 @@ void TFloatAnimation::ApplyEnd() {
   if (property_) property_.Set(StopValue);
 }
 
-void AnimateFloat(TFmxObject* target, const std::string& propertyPath, float value, double duration) {
+void AnimateFloat(TNode* target, const std::string& propertyPath, float value, double duration) {
   std::vector<TFloatAnimation*> same;
   for (const auto& child : target->Children()) {
     auto* a = dynamic_cast<TFloatAnimation*>(child.get());

@@ -3,7 +3,7 @@
 // by the real time elapsed, newest first. Everything runs on the UI thread; no drawing here.
 #pragma once
 
-#include "platform/scene/fmx_object.h"
+#include "platform/core/node.h"
 
 #include <exception>
 #include <functional>
@@ -37,20 +37,20 @@ private:
   friend class TAnimation;
   void Enter(TAnimation* animation);
   void Leave(TAnimation* animation);
-  void Bury(std::unique_ptr<TFmxObject> object); // deleted at the next timer event
+  void Bury(std::unique_ptr<TNode> object); // deleted at the next timer event
 
   std::function<double()> now_;
   double lastReading_ = 0;
   std::vector<TAnimation*> running_;                    // in order of entry
   std::vector<TAnimation*> snapshot_;                   // kept between ticks: no allocation once grown
   std::vector<TAnimation*>* currentSnapshot_ = nullptr; // the list Tick() walks, so leavers can be skipped
-  std::vector<std::unique_ptr<TFmxObject>> graveyard_;
+  std::vector<std::unique_ptr<TNode>> graveyard_;
 };
 
-enum class TInterpolationType { Linear, Sinusoidal };
+enum class TInterpolation { Linear, Sinusoidal };
 
 // Shared by every animation: timing, delay, loop, pause and the two events.
-class TAnimation : public TFmxObject {
+class TAnimation : public TNode {
 public:
   ~TAnimation() override;
 
@@ -58,11 +58,11 @@ public:
   double Delay = 0;      // seconds before the first step
   bool Loop = false;
   bool Pause = false; // frozen while set: no time passes, no delay runs down, no event fires
-  TInterpolationType Interpolation = TInterpolationType::Linear; // easing "In" for Sinusoidal
+  TInterpolation Interpolation = TInterpolation::Linear; // easing "In" for Sinusoidal
   bool AutoFree = false; // deletes itself when it finishes (temporary glides)
 
-  TNotifyEvent OnProcess;
-  TNotifyEvent OnFinish;
+  THandler OnProcess;
+  THandler OnFinish;
 
   bool Running() const { return running_; }
 
@@ -114,4 +114,4 @@ private:
 
 // Glides a float property of target to value in duration seconds with a temporary linear animation,
 // after stopping (and so completing) any running animation of the same property under target.
-void AnimateFloat(TFmxObject* target, const std::string& propertyPath, float value, double duration);
+void AnimateFloat(TNode* target, const std::string& propertyPath, float value, double duration);

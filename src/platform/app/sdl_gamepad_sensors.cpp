@@ -2,7 +2,7 @@
 // close on unplug. Everything on the UI thread, inside the event loop that pumps SDL.
 #include "platform/app/sdl_gamepad_sensors.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
 
 #include <cmath>
 #include <string>
@@ -58,7 +58,7 @@ void TSdlGamepadAccelerometer::Start() {
   if (SDL_GameControllerSetSensorEnabled(controller_, SDL_SENSOR_ACCEL, SDL_TRUE) != 0) {
     refused_ = true;
     running_ = false;
-    throw EPlatformError(std::string("Impossible d'activer l'accéléromètre de la manette : ") +
+    throw TPlatformError(std::string("Impossible d'activer l'accéléromètre de la manette : ") +
                          SDL_GetError());
   }
   refused_ = false;
@@ -83,7 +83,7 @@ TSdlGamepadSensorBackend::~TSdlGamepadSensorBackend() {
 void TSdlGamepadSensorBackend::Start() {
   if (started_) return;
   if (SDL_InitSubSystem(Subsystems) != 0)
-    throw EPlatformError(std::string("Impossible d'initialiser les manettes : ") + SDL_GetError());
+    throw TPlatformError(std::string("Impossible d'initialiser les manettes : ") + SDL_GetError());
   started_ = true;
   for (int index = 0; index < SDL_NumJoysticks(); ++index)
     Open(index);
@@ -105,8 +105,8 @@ void TSdlGamepadSensorBackend::Open(int deviceIndex) {
   sensors_.push_back(std::make_unique<TSdlGamepadAccelerometer>(*this, controller));
 }
 
-std::vector<TCustomMotionSensor*> TSdlGamepadSensorBackend::Sensors() const {
-  std::vector<TCustomMotionSensor*> present;
+std::vector<TSensorDevice*> TSdlGamepadSensorBackend::Sensors() const {
+  std::vector<TSensorDevice*> present;
   for (const auto& sensor : sensors_)
     if (!sensor->Gone()) present.push_back(sensor.get());
   return present;

@@ -18,18 +18,18 @@
 
 class TSdlGamepadSensorBackend;
 
-class TSdlGamepadAccelerometer final : public TCustomMotionSensor {
+class TSdlGamepadAccelerometer final : public TSensorDevice {
 public:
   TSdlGamepadAccelerometer(TSdlGamepadSensorBackend& owner, SDL_GameController* controller);
 
-  TMotionSensorType SensorType() const override { return TMotionSensorType::Accelerometer3D; }
+  TMotionKind SensorType() const override { return TMotionKind::Accelerometer3D; }
   // Added while switched off, Ready while switched on, Error when SDL refused to switch it on, Removed
   // once the controller is unplugged.
   TSensorState State() const override;
   // The newest values SDL holds, in g; NaN while switched off (SDL's values would be stale) or gone.
   double AccelerationX() override;
   double AccelerationY() override;
-  // Enables the accelerometer in SDL; throws EPlatformError with SDL's message when SDL refuses.
+  // Enables the accelerometer in SDL; throws TPlatformError with SDL's message when SDL refuses.
   void Start() override;
   void Stop() override;
 
@@ -56,10 +56,10 @@ public:
   // SDL_Quit it leaves everything alone (SDL has already closed the controllers).
   ~TSdlGamepadSensorBackend() override;
 
-  // Initialises SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR (EPlatformError with SDL_GetError() when that
+  // Initialises SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR (TPlatformError with SDL_GetError() when that
   // fails) and lists every connected controller that has an accelerometer, by device index.
   void Start() override;
-  std::vector<TCustomMotionSensor*> Sensors() const override;
+  std::vector<TSensorDevice*> Sensors() const override;
   // Notices a controller SDL holds as detached whose removal event has not come through.
   void Poll() override;
 

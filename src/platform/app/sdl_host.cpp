@@ -71,7 +71,7 @@ struct TSdlHost::TImpl {
   // The layout's narrowest and shortest window: the header's pieces and the options panel whole.
   static constexpr int MinimumWidth = 345, MinimumHeight = 400;
 
-  TSensorManager Sensors;
+  TSensorService Sensors;
   TSdlGamepadSensorBackend* Gamepads = nullptr;
   TApplication Application{MonotonicSeconds};
   SDL_Window* Window = nullptr;
@@ -305,7 +305,7 @@ struct TSdlHost::TImpl {
 TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   TApplication& app = impl_->Application;
   app.Random.Randomize(std::uint32_t(SDL_GetPerformanceCounter()));
-  app.FormatSettings = TFormatSettings::FromUserLocale();
+  app.NumberFormat = TNumberFormat::FromUserLocale();
   app.ExeName = ExecutablePath();
   app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
 

@@ -2,7 +2,7 @@
 // event dispatch to the form, the error message box, and the sensor service with its real backends.
 #pragma once
 
-#include "platform/application.h"
+#include "platform/application/application.h"
 #include "platform/controls/form.h"
 
 #include <functional>

@@ -1,14 +1,14 @@
 // Actions: named commands with a caption and an execute handler, grouped in a list.
 #pragma once
 
-#include "platform/scene/fmx_object.h"
+#include "platform/core/node.h"
 
 #include <string>
 
-class TAction : public TFmxObject {
+class TAction : public TNode {
 public:
   std::string Caption;
-  TNotifyEvent OnExecute;
+  THandler OnExecute;
 };
 
-class TActionList : public TFmxObject {};
+class TActionList : public TNode {};

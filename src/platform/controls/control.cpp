@@ -54,7 +54,7 @@ void TControl::SetEnabled(bool enabled) {
   Changed();
 }
 
-TRectF TControl::AbsoluteRect() const {
+TRect TControl::AbsoluteRect() const {
   float left = x_, top = y_;
   for (TControl* p = ParentControl(); p; p = p->ParentControl()) {
     left += p->x_;
@@ -75,42 +75,42 @@ void TControl::Realign() {
   float left = 0, top = 0, right = width_, bottom = height_;
   for (const auto& child : Children()) {
     auto* c = dynamic_cast<TControl*>(child.get());
-    if (!c || c->Align == TAlignLayout::None || !c->visible_) continue;
+    if (!c || c->Align == TAlign::None || !c->visible_) continue;
     const TMargins& m = c->Margins;
     switch (c->Align) {
-    case TAlignLayout::Top:
+    case TAlign::Top:
       c->x_ = left + m.Left;
       c->y_ = top + m.Top;
       c->width_ = right - left - m.Left - m.Right;
       top += m.Top + c->height_ + m.Bottom;
       break;
-    case TAlignLayout::Bottom:
+    case TAlign::Bottom:
       c->x_ = left + m.Left;
       c->y_ = bottom - m.Bottom - c->height_;
       c->width_ = right - left - m.Left - m.Right;
       bottom -= m.Top + c->height_ + m.Bottom;
       break;
-    case TAlignLayout::Left:
+    case TAlign::Left:
       c->x_ = left + m.Left;
       c->y_ = top + m.Top;
       c->height_ = bottom - top - m.Top - m.Bottom;
       left += m.Left + c->width_ + m.Right;
       break;
-    case TAlignLayout::Right:
+    case TAlign::Right:
       c->x_ = right - m.Right - c->width_;
       c->y_ = top + m.Top;
       c->height_ = bottom - top - m.Top - m.Bottom;
       right -= m.Left + c->width_ + m.Right;
       break;
-    case TAlignLayout::Client:
+    case TAlign::Client:
       break; // takes what is left, below
-    case TAlignLayout::None:
+    case TAlign::None:
       break;
     }
   }
   for (const auto& child : Children()) {
     auto* c = dynamic_cast<TControl*>(child.get());
-    if (!c || c->Align != TAlignLayout::Client) continue;
+    if (!c || c->Align != TAlign::Client) continue;
     const TMargins& m = c->Margins;
     c->x_ = left + m.Left;
     c->y_ = top + m.Top;

@@ -2,16 +2,16 @@
 // around the 3D view. This file holds their state and layout only; the renderer draws them.
 #pragma once
 
-#include "platform/scene/fmx_object.h"
+#include "platform/core/node.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-using TAlphaColor = std::uint32_t; // 0xAARRGGBB
+using TColour = std::uint32_t; // 0xAARRGGBB
 
 enum class TCursor { Default, HandPoint };
-enum class TAlignLayout { None, Top, Bottom, Left, Right, Client };
+enum class TAlign { None, Top, Bottom, Left, Right, Client };
 enum class TTextAlign { Leading, Center, Trailing };
 enum class TMouseButton { Left, Right, Middle };
 
@@ -27,7 +27,7 @@ enum TShiftFlag : unsigned {
 };
 using TShiftState = unsigned;
 
-struct TRectF {
+struct TRect {
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
   float Width() const { return Right - Left; }
   float Height() const { return Bottom - Top; }
@@ -39,20 +39,20 @@ struct TMargins {
 };
 
 // A fill: none, one colour, or a vertical gradient from the bottom edge to the top edge.
-struct TBrush {
+struct TFillStyle {
   enum class TKind { None, Solid, Gradient };
   TKind Kind = TKind::None;
-  TAlphaColor Color = 0;
-  TAlphaColor Bottom = 0, Top = 0; // gradient stops 0 and 1
+  TColour Color = 0;
+  TColour Bottom = 0, Top = 0; // gradient stops 0 and 1
 
-  static TBrush Solid(TAlphaColor colour) {
-    TBrush b;
+  static TFillStyle Solid(TColour colour) {
+    TFillStyle b;
     b.Kind = TKind::Solid;
     b.Color = colour;
     return b;
   }
-  static TBrush Gradient(TAlphaColor bottom, TAlphaColor top) {
-    TBrush b;
+  static TFillStyle Gradient(TColour bottom, TColour top) {
+    TFillStyle b;
     b.Kind = TKind::Gradient;
     b.Bottom = bottom;
     b.Top = top;
@@ -60,12 +60,12 @@ struct TBrush {
   }
 };
 
-struct TStrokeBrush {
-  TAlphaColor Color = 0;
+struct TOutline {
+  TColour Color = 0;
   float Thickness = 0; // no outline at 0
 };
 
-class TControl : public TFmxObject {
+class TControl : public TNode {
 public:
   // Position relative to the parent control, in pixels.
   float X() const { return x_; }
@@ -77,7 +77,7 @@ public:
   void SetBounds(float x, float y, float width, float height);
   void SetSize(float width, float height);
 
-  TAlignLayout Align = TAlignLayout::None;
+  TAlign Align = TAlign::None;
   TMargins Margins;
 
   bool Visible() const { return visible_; }
@@ -90,13 +90,13 @@ public:
 
   bool HitTest = true; // takes pointer events itself
   TCursor Cursor = TCursor::Default;
-  TNotifyEvent OnClick;
+  THandler OnClick;
 
   // Has no visible effect; the main loop animates it to have a property of the view change every tick.
   float RotationCenterX = 0.5f, RotationCenterY = 0.5f;
 
   // The control's rectangle in client pixels (after the last layout).
-  TRectF AbsoluteRect() const;
+  TRect AbsoluteRect() const;
   float AbsoluteOpacity() const;
   TControl* ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
   TControl* AsControl() override { return this; }
@@ -139,8 +139,8 @@ public:
 
 class TRectangle : public TControl {
 public:
-  TBrush Fill;
-  TStrokeBrush Stroke;
+  TFillStyle Fill;
+  TOutline Stroke;
   float CornerRadius = 0; // a capsule uses half its height
 };
 
@@ -150,10 +150,10 @@ public:
   float Radius() const { return Height() / 2 < Width() / 2 ? Height() / 2 : Width() / 2; }
 };
 
-struct TTextSettings {
+struct TTextStyle {
   float Size = 12;
   bool Bold = false, Italic = false, Underline = false;
-  TAlphaColor Color = 0; // 0: the style's label colour
+  TColour Color = 0; // 0: the style's label colour
   TTextAlign HorzAlign = TTextAlign::Leading;
   TTextAlign VertAlign = TTextAlign::Center;
 };
@@ -163,7 +163,7 @@ public:
   TLabel() { HitTest = false; }
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
-  TTextSettings TextSettings;
+  TTextStyle TextStyle;
 
 private:
   std::string text_;

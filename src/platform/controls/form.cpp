@@ -56,9 +56,9 @@ TCursor TForm::CursorAt(float x, float y) {
   }
   if (!target) return TCursor::Default;
   if (auto* view = dynamic_cast<TViewport3D*>(target)) {
-    if (const TControl3D* captured = view->Captured()) return captured->Cursor;
-    const TRectF r = view->AbsoluteRect();
-    if (const TControl3D* object = view->ObjectAt(x - r.Left, y - r.Top).Object) return object->Cursor;
+    if (const TObject3D* captured = view->Captured()) return captured->Cursor;
+    const TRect r = view->AbsoluteRect();
+    if (const TObject3D* object = view->ObjectAt(x - r.Left, y - r.Top).Object) return object->Cursor;
   }
   return target->Cursor;
 }
@@ -89,7 +89,7 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) 
   }
   TControl* target = pressed_;
   if (!target) return;
-  const TRectF r = target->AbsoluteRect();
+  const TRect r = target->AbsoluteRect();
   Guard([&] { target->MouseDown(button, shift, x - r.Left, y - r.Top); });
 }
 
@@ -98,7 +98,7 @@ void TForm::MouseMove(TShiftState shift, float x, float y) {
   if (!target) target = DroppedDownCombo(); // so its hover follows the pointer, also off the list
   if (!target) target = ControlAt(x, y);
   if (!target) return;
-  const TRectF r = target->AbsoluteRect();
+  const TRect r = target->AbsoluteRect();
   Guard([&] { target->MouseMove(shift, x - r.Left, y - r.Top); });
 }
 
@@ -107,7 +107,7 @@ void TForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
   const unsigned held = shift & (ssLeft | ssRight | ssMiddle);
   if (!held) pressed_ = nullptr; // the last button is up: the capture ends
   if (!target) return;
-  const TRectF r = target->AbsoluteRect();
+  const TRect r = target->AbsoluteRect();
   Guard([&] { target->MouseUp(button, shift, x - r.Left, y - r.Top); });
   if (button == TMouseButton::Left && ControlAt(x, y) == target) Guard([&] { target->Click(); });
 }
@@ -116,6 +116,6 @@ void TForm::CancelPress(float x, float y) {
   TControl* target = pressed_;
   if (!target) return;
   pressed_ = nullptr;
-  const TRectF r = target->AbsoluteRect();
+  const TRect r = target->AbsoluteRect();
   Guard([&] { target->PressCancelled(pressedButton_, 0, x - r.Left, y - r.Top); });
 }

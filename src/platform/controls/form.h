@@ -2,7 +2,7 @@
 // pointer events. The host (SDL program or replay tool) gives it its sizes and its events.
 #pragma once
 
-#include "platform/application.h"
+#include "platform/application/application.h"
 #include "platform/controls/control.h"
 
 #include <string>
@@ -18,7 +18,7 @@ public:
   TForm* AsForm() override { return this; }
 
   std::string Caption;
-  TNotifyEvent OnCreate;
+  THandler OnCreate;
 
   // Client area, in pixels; the layout follows it.
   void SetClientSize(float width, float height) { SetSize(width, height); }
@@ -29,7 +29,7 @@ public:
   // The window took a new size (client area in pixels, whole window): the layout follows, then
   // OnResize fires, when either size changed. Its error goes to the error box.
   void Resize(float clientWidth, float clientHeight, int outerWidth, int outerHeight);
-  TNotifyEvent OnResize;
+  THandler OnResize;
 
   // Something in the window changed and the next frame must show it.
   void Invalidate() { needsPaint_ = true; }

@@ -33,25 +33,25 @@ void TTrackBar::SetValue(float value) {
   Changed();
 }
 
-TRectF TTrackBar::TrackRect() const {
+TRect TTrackBar::TrackRect() const {
   const float half = ThumbWidth / 2;
   const float top = (Height() - TrackThickness) / 2;
   return {half, top, std::max(half, Width() - half), top + TrackThickness};
 }
 
 float TTrackBar::ThumbCentreX() const {
-  const TRectF track = TrackRect();
+  const TRect track = TrackRect();
   if (!(max_ > min_)) return track.Left;
   return float(track.Left + double(track.Width()) * (double(value_) - min_) / (double(max_) - min_));
 }
 
-TRectF TTrackBar::ThumbRect() const {
+TRect TTrackBar::ThumbRect() const {
   const float centre = ThumbCentreX();
   return {centre - ThumbWidth / 2, 0, centre + ThumbWidth / 2, Height()};
 }
 
 float TTrackBar::ValueAt(float x) const {
-  const TRectF track = TrackRect();
+  const TRect track = TrackRect();
   if (!(x > track.Left) || !(track.Width() > 0)) return min_;
   if (x >= track.Right) return max_; // exactly Max, whatever the rounding of the range
   return float(min_ + (double(max_) - min_) * (double(x) - track.Left) / track.Width());
@@ -106,8 +106,8 @@ void TComboBox::SetDroppedDown(bool dropped) {
   Changed();
 }
 
-TRectF TComboBox::DropDownRect() const {
-  const TRectF box = AbsoluteRect();
+TRect TComboBox::DropDownRect() const {
+  const TRect box = AbsoluteRect();
   const float height = ItemHeight() * float(Items.size());
   const TForm* form = Root();
   if (form && box.Bottom + height > form->ClientHeight() && box.Top - height >= 0)
@@ -115,14 +115,14 @@ TRectF TComboBox::DropDownRect() const {
   return {box.Left, box.Bottom, box.Right, box.Bottom + height};
 }
 
-TRectF TComboBox::ItemRect(int index) const {
-  const TRectF list = DropDownRect();
+TRect TComboBox::ItemRect(int index) const {
+  const TRect list = DropDownRect();
   const float top = list.Top + ItemHeight() * float(index);
   return {list.Left, top, list.Right, top + ItemHeight()};
 }
 
 int TComboBox::ItemAt(float x, float y) const {
-  const TRectF list = DropDownRect();
+  const TRect list = DropDownRect();
   if (!list.Contains(x, y) || !(ItemHeight() > 0)) return -1;
   return std::min(int((y - list.Top) / ItemHeight()), int(Items.size()) - 1);
 }
@@ -132,7 +132,7 @@ void TComboBox::MouseDown(TMouseButton button, TShiftState, float x, float y) {
     swallowClick_ = false; // a press on the closed box: its click opens the list
     return;
   }
-  const TRectF box = AbsoluteRect();
+  const TRect box = AbsoluteRect();
   const float cx = box.Left + x, cy = box.Top + y;
   if (const int item = ItemAt(cx, cy); item >= 0) {
     if (button != TMouseButton::Left) return;
@@ -149,7 +149,7 @@ void TComboBox::MouseDown(TMouseButton button, TShiftState, float x, float y) {
 
 void TComboBox::MouseMove(TShiftState, float x, float y) {
   if (!DroppedDown) return;
-  const TRectF box = AbsoluteRect();
+  const TRect box = AbsoluteRect();
   const int hover = ItemAt(box.Left + x, box.Top + y);
   if (hover == hoverIndex_) return;
   hoverIndex_ = hover;
@@ -159,7 +159,7 @@ void TComboBox::MouseMove(TShiftState, float x, float y) {
 void TComboBox::MouseUp(TMouseButton button, TShiftState, float x, float y) {
   if (button != TMouseButton::Left || !DroppedDown || pressedItem_ < 0) return;
   pressedItem_ = -1;
-  const TRectF box = AbsoluteRect();
+  const TRect box = AbsoluteRect();
   // The item under the release wins, as when the pointer slides along the list with the button held.
   if (const int item = ItemAt(box.Left + x, box.Top + y); item >= 0) {
     SetItemIndex(item);
@@ -185,13 +185,13 @@ void TCheckBox::SetIsChecked(bool checked) {
   if (OnChange) OnChange(this);
 }
 
-TRectF TCheckBox::BoxRect() const {
+TRect TCheckBox::BoxRect() const {
   const float side = std::min(BoxSize, Height());
   const float top = (Height() - side) / 2;
   return {0, top, side, top + side};
 }
 
-TRectF TCheckBox::TextRect() const {
+TRect TCheckBox::TextRect() const {
   const float left = std::min(BoxRect().Right + TextGap, Width());
   return {left, 0, Width(), Height()};
 }

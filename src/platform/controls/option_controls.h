@@ -28,9 +28,9 @@ public:
   void SetRange(float min, float max);
   void SetValue(float value); // kept within [Min, Max]
 
-  TRectF TrackRect() const;
+  TRect TrackRect() const;
   float ThumbCentreX() const;   // where Value sits on the track
-  TRectF ThumbRect() const;     // the thumb's hit zone, the whole height of the control
+  TRect ThumbRect() const;     // the thumb's hit zone, the whole height of the control
   float ValueAt(float x) const; // the value whose thumb centre is at x, kept within [Min, Max]
   bool IsTracking() const { return tracking_; } // the thumb is being dragged
 
@@ -64,8 +64,8 @@ public:
 
   float ItemHeight() const { return Height(); }
   // Where the list lies when open, whether or not it is open now.
-  TRectF DropDownRect() const;
-  TRectF ItemRect(int index) const;
+  TRect DropDownRect() const;
+  TRect ItemRect(int index) const;
   int ItemAt(float x, float y) const;            // the item whose row holds the point, or -1
   int HoverIndex() const { return hoverIndex_; } // the item under the pointer while open, or -1
 
@@ -92,10 +92,10 @@ public:
   std::string Text;
   bool IsChecked() const { return checked_; }
   void SetIsChecked(bool checked); // OnChange fires when the state changes, by a click or by code
-  TNotifyEvent OnChange;
+  THandler OnChange;
 
-  TRectF BoxRect() const;
-  TRectF TextRect() const;
+  TRect BoxRect() const;
+  TRect TextRect() const;
 
   void Click() override;
 

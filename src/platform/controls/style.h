@@ -4,12 +4,12 @@
 
 #include "platform/controls/control.h"
 
-class TStyleBook : public TFmxObject {
+class TStyleBook : public TNode {
 public:
-  TAlphaColor Background = 0xFF505050;
-  TAlphaColor LabelText = 0xFFE0E0E0;
+  TColour Background = 0xFF505050;
+  TColour LabelText = 0xFFE0E0E0;
   float FontSize = 12;
-  TAlphaColor TrackDark = 0xFF303030;  // tracks and frames run from this grey...
-  TAlphaColor TrackLight = 0xFF606060; // ...to this one
-  TAlphaColor FocusGlow = 0xFFF69E2D;
+  TColour TrackDark = 0xFF303030;  // tracks and frames run from this grey...
+  TColour TrackLight = 0xFF606060; // ...to this one
+  TColour FocusGlow = 0xFFF69E2D;
 };

@@ -3,27 +3,27 @@
 
 #include <cmath>
 
-float TPoint3D::Length() const {
+float TPoint3::Length() const {
   return std::sqrt(X * X + Y * Y + Z * Z);
 }
 
-TPoint3D TPoint3D::Normalize() const {
+TPoint3 TPoint3::Normalize() const {
   const float length = Length();
   if (!(length > 0)) return *this;
   return *this * (1.0f / length);
 }
 
-float TVector3D::Length() const {
+float TVector4::Length() const {
   return std::sqrt(X * X + Y * Y + Z * Z + W * W);
 }
 
-TQuaternion3D TQuaternion3D::FromAxisAngle(const TPoint3D& unitAxis, double degrees) {
+TQuaternion TQuaternion::FromAxisAngle(const TPoint3& unitAxis, double degrees) {
   const double half = degrees * M_PI / 360.0;
   const float s = float(std::sin(half));
   return {unitAxis.X * s, unitAxis.Y * s, unitAxis.Z * s, float(std::cos(half))};
 }
 
-TQuaternion3D TQuaternion3D::operator*(const TQuaternion3D& r) const {
+TQuaternion TQuaternion::operator*(const TQuaternion& r) const {
   return {
       W * r.X + X * r.W + Y * r.Z - Z * r.Y,
       W * r.Y - X * r.Z + Y * r.W + Z * r.X,
@@ -32,35 +32,35 @@ TQuaternion3D TQuaternion3D::operator*(const TQuaternion3D& r) const {
   };
 }
 
-TMatrix3D TMatrix3D::Identity() {
-  TMatrix3D m;
+TMatrix4 TMatrix4::Identity() {
+  TMatrix4 m;
   for (int i = 0; i < 4; ++i)
     m.M[i][i] = 1;
   return m;
 }
 
-TMatrix3D TMatrix3D::Scaling(const TPoint3D& s) {
-  TMatrix3D m = Identity();
+TMatrix4 TMatrix4::Scaling(const TPoint3& s) {
+  TMatrix4 m = Identity();
   m.M[0][0] = s.X;
   m.M[1][1] = s.Y;
   m.M[2][2] = s.Z;
   return m;
 }
 
-TMatrix3D TMatrix3D::Translation(const TPoint3D& t) {
-  TMatrix3D m = Identity();
+TMatrix4 TMatrix4::Translation(const TPoint3& t) {
+  TMatrix4 m = Identity();
   m.M[3][0] = t.X;
   m.M[3][1] = t.Y;
   m.M[3][2] = t.Z;
   return m;
 }
 
-TMatrix3D TMatrix3D::Rotation(const TQuaternion3D& q) {
+TMatrix4 TMatrix4::Rotation(const TQuaternion& q) {
   // Built from the normalised quaternion so that float drift in q never scales the object.
   const double n = std::sqrt(double(q.X) * q.X + double(q.Y) * q.Y + double(q.Z) * q.Z + double(q.W) * q.W);
   if (!(n > 0)) return Identity();
   const double x = q.X / n, y = q.Y / n, z = q.Z / n, w = q.W / n;
-  TMatrix3D m = Identity();
+  TMatrix4 m = Identity();
   // Row-vector form: row i is the image of axis i.
   m.M[0][0] = 1 - 2 * (y * y + z * z);
   m.M[0][1] = 2 * (x * y + w * z);
@@ -74,8 +74,8 @@ TMatrix3D TMatrix3D::Rotation(const TQuaternion3D& q) {
   return m;
 }
 
-TMatrix3D TMatrix3D::operator*(const TMatrix3D& o) const {
-  TMatrix3D r;
+TMatrix4 TMatrix4::operator*(const TMatrix4& o) const {
+  TMatrix4 r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
       double sum = 0;
@@ -86,7 +86,7 @@ TMatrix3D TMatrix3D::operator*(const TMatrix3D& o) const {
   return r;
 }
 
-TMatrix3D TMatrix3D::Inverse() const {
+TMatrix4 TMatrix4::Inverse() const {
   // Gauss-Jordan in double: the scene's matrices are small and well conditioned.
   double a[4][8];
   for (int i = 0; i < 4; ++i)
@@ -113,19 +113,19 @@ TMatrix3D TMatrix3D::Inverse() const {
         a[r][j] -= f * a[col][j];
     }
   }
-  TMatrix3D r;
+  TMatrix4 r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       r.M[i][j] = a[i][j + 4];
   return r;
 }
 
-TPoint3D TMatrix3D::Transform(const TPoint3D& p) const {
+TPoint3 TMatrix4::Transform(const TPoint3& p) const {
   const TPointD d = TransformD({p.X, p.Y, p.Z});
   return {float(d.X), float(d.Y), float(d.Z)};
 }
 
-TPointD TMatrix3D::TransformD(const TPointD& p) const {
+TPointD TMatrix4::TransformD(const TPointD& p) const {
   const double x = p.X * M[0][0] + p.Y * M[1][0] + p.Z * M[2][0] + M[3][0];
   const double y = p.X * M[0][1] + p.Y * M[1][1] + p.Z * M[2][1] + M[3][1];
   const double z = p.X * M[0][2] + p.Y * M[1][2] + p.Z * M[2][2] + M[3][2];
@@ -134,7 +134,7 @@ TPointD TMatrix3D::TransformD(const TPointD& p) const {
   return {x / w, y / w, z / w};
 }
 
-TPoint3D TMatrix3D::TransformVector(const TPoint3D& v) const {
+TPoint3 TMatrix4::TransformVector(const TPoint3& v) const {
   return {float(v.X * M[0][0] + v.Y * M[1][0] + v.Z * M[2][0]),
           float(v.X * M[0][1] + v.Y * M[1][1] + v.Z * M[2][1]),
           float(v.X * M[0][2] + v.Y * M[1][2] + v.Z * M[2][2])};

@@ -1,7 +1,7 @@
 // Reads the user's decimal separator through a private locale object (newlocale + nl_langinfo_l),
 // so the process-wide C locale that printf, strtod and the streams use is never switched.
 // Lives beside the INI document because that is the one reader of the setting.
-#include "platform/format_settings.h"
+#include "platform/core/number_format.h"
 
 #include <langinfo.h> // nl_langinfo_l, RADIXCHAR
 #include <locale.h>   // newlocale, freelocale
@@ -20,8 +20,8 @@ bool IsUsableSeparator(char c) {
 
 } // namespace
 
-TFormatSettings TFormatSettings::FromUserLocale() {
-  TFormatSettings settings;
+TNumberFormat TNumberFormat::FromUserLocale() {
+  TNumberFormat settings;
   locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
   if (user == static_cast<locale_t>(nullptr)) return settings;
   const char* radix = nl_langinfo_l(RADIXCHAR, user);

@@ -3,7 +3,7 @@
 // a quota or a crash mid-write leaves the previous options in place.
 #include "platform/ini/ini_file_io.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
 
 #include <fcntl.h>    // open, O_* flags
 #include <sys/stat.h> // stat, fchmod
@@ -52,11 +52,11 @@ struct TFileDescriptor {
 }
 
 [[noreturn]] void ThrowCannotOpen(const std::string& path, int error) {
-  throw EPlatformError("Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(error));
+  throw TPlatformError("Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(error));
 }
 
 [[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
-  throw EPlatformError("Impossible de créer le fichier \"" + path + "\". " + SystemErrorText(error));
+  throw TPlatformError("Impossible de créer le fichier \"" + path + "\". " + SystemErrorText(error));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

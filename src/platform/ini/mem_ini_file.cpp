@@ -1,7 +1,7 @@
 // The INI document: parsing file text into sections and lines, lookups, edits and the written layout.
 // One linear pass over the text when loading, so a huge or hostile file costs its size and no more;
 // every delimiter is ASCII, which lets the same byte-wise code serve UTF-8 and raw 8-bit text.
-#include "platform/ini/mem_ini_file.h"
+#include "platform/ini/ini_document.h"
 
 #include "platform/ini/ini_file_io.h"
 #include "platform/ini/ini_numbers.h"
@@ -37,21 +37,21 @@ bool SameName(std::string_view a, std::string_view b) {
 
 } // namespace
 
-TMemIniFile::TMemIniFile(TUnread, std::string path, TFormatSettings format)
+TIniDocument::TIniDocument(TUnread, std::string path, TNumberFormat format)
     : FFileName(std::move(path)), FFormat(format) {}
 
-TMemIniFile::TMemIniFile(std::string path, TFormatSettings format)
-    : TMemIniFile(TUnread{}, std::move(path), format) {
+TIniDocument::TIniDocument(std::string path, TNumberFormat format)
+    : TIniDocument(TUnread{}, std::move(path), format) {
   if (const auto bytes = ReadIniFileBytes(FFileName)) Load(*bytes);
 }
 
-TMemIniFile TMemIniFile::FromBytes(std::string path, std::string_view fileBytes, TFormatSettings format) {
-  TMemIniFile document(TUnread{}, std::move(path), format);
+TIniDocument TIniDocument::FromBytes(std::string path, std::string_view fileBytes, TNumberFormat format) {
+  TIniDocument document(TUnread{}, std::move(path), format);
   document.Load(fileBytes);
   return document;
 }
 
-void TMemIniFile::Load(std::string_view fileBytes) {
+void TIniDocument::Load(std::string_view fileBytes) {
   const TIniText decoded = DecodeIniBytes(fileBytes);
   FEncoding = decoded.Encoding;
   const std::string_view text = decoded.Text;
@@ -65,7 +65,7 @@ void TMemIniFile::Load(std::string_view fileBytes) {
   }
 }
 
-void TMemIniFile::AddFileLine(std::string_view line) {
+void TIniDocument::AddFileLine(std::string_view line) {
   if (line.empty() || line.front() == ';') return;
   if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
     FSections.push_back(TSection{std::string(Trim(line.substr(1, line.size() - 2))), {}});
@@ -86,13 +86,13 @@ void TMemIniFile::AddFileLine(std::string_view line) {
   section.Lines.push_back(TLine{std::move(joined), name.size()});
 }
 
-std::size_t TMemIniFile::FindSection(std::string_view name) const {
+std::size_t TIniDocument::FindSection(std::string_view name) const {
   for (std::size_t i = 0; i < FSections.size(); ++i)
     if (SameName(FSections[i].Name, name)) return i;
   return NotFound;
 }
 
-std::size_t TMemIniFile::FindLine(const TSection& section, std::string_view key) {
+std::size_t TIniDocument::FindLine(const TSection& section, std::string_view key) {
   for (std::size_t i = 0; i < section.Lines.size(); ++i) {
     const TLine& line = section.Lines[i];
     if (line.NameLength != TLine::NoName &&
@@ -102,7 +102,7 @@ std::size_t TMemIniFile::FindLine(const TSection& section, std::string_view key)
   return NotFound;
 }
 
-std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> TIniDocument::FindValue(std::string_view section, std::string_view key) const {
   const std::size_t s = FindSection(section);
   if (s == NotFound) return std::nullopt;
   const std::size_t l = FindLine(FSections[s], key);
@@ -111,25 +111,25 @@ std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section,
   return std::string_view(line.Text).substr(line.NameLength + 1);
 }
 
-std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
+std::string TIniDocument::ReadString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const {
   return std::string(FindValue(section, key).value_or(defaultValue));
 }
 
-double TMemIniFile::ReadFloat(std::string_view section, std::string_view key, double defaultValue) const {
+double TIniDocument::ReadFloat(std::string_view section, std::string_view key, double defaultValue) const {
   const auto value = FindValue(section, key);
   if (!value || value->empty()) return defaultValue;
   return ParseIniFloat(*value, FFormat.DecimalSeparator).value_or(defaultValue);
 }
 
-bool TMemIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+bool TIniDocument::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
   const auto value = FindValue(section, key);
   if (!value || value->empty()) return defaultValue;
   const auto number = ParseIniInteger(*value);
   return number ? *number != 0 : defaultValue;
 }
 
-void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void TIniDocument::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::size_t s = FindSection(section);
   if (s == NotFound) {
     s = FSections.size();
@@ -148,15 +148,15 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view key, st
   }
 }
 
-void TMemIniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
+void TIniDocument::WriteFloat(std::string_view section, std::string_view key, double value) {
   WriteString(section, key, FloatToIniText(value, FFormat.DecimalSeparator));
 }
 
-void TMemIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+void TIniDocument::WriteBool(std::string_view section, std::string_view key, bool value) {
   WriteString(section, key, value ? "1" : "0");
 }
 
-std::string TMemIniFile::Text() const {
+std::string TIniDocument::Text() const {
   std::string text;
   for (const TSection& section : FSections) {
     text.append("[").append(section.Name).append("]\r\n");
@@ -167,10 +167,10 @@ std::string TMemIniFile::Text() const {
   return text;
 }
 
-std::string TMemIniFile::FileBytes() const {
+std::string TIniDocument::FileBytes() const {
   return EncodeIniText(Text(), FEncoding);
 }
 
-void TMemIniFile::UpdateFile() {
+void TIniDocument::UpdateFile() {
   ReplaceIniFile(FFileName, FileBytes());
 }

@@ -1,10 +1,10 @@
-// TMemIniFile: an INI document held in memory. Created on a path it reads the whole file; values are
+// TIniDocument: an INI document held in memory. Created on a path it reads the whole file; values are
 // read and written in memory; UpdateFile writes the whole document back in its normalised layout
 // ("[name]", "key=value" lines, an empty line after each section, CR LF everywhere).
 // Knows no game key; the caller names sections, keys and defaults. Strings in and out are UTF-8.
 #pragma once
 
-#include "platform/format_settings.h"
+#include "platform/core/number_format.h"
 #include "platform/ini/ini_text.h"
 
 #include <cstddef>
@@ -13,17 +13,17 @@
 #include <string_view>
 #include <vector>
 
-class TMemIniFile {
+class TIniDocument {
 public:
   // Reads the whole file into the document when a regular file exists at path; otherwise (nothing
   // there, or a directory of that name) the document starts empty with no encoding.
-  // Throws EPlatformError "Impossible d'ouvrir le fichier "<path>". <cause>" when something stands at
+  // Throws TPlatformError "Impossible d'ouvrir le fichier "<path>". <cause>" when something stands at
   // path but cannot be read.
-  TMemIniFile(std::string path, TFormatSettings format);
+  TIniDocument(std::string path, TNumberFormat format);
 
   // The document the constructor would make if the file at path held fileBytes; touches no file.
   // For tests and fuzzing, and for anyone who already has the bytes.
-  static TMemIniFile FromBytes(std::string path, std::string_view fileBytes, TFormatSettings format);
+  static TIniDocument FromBytes(std::string path, std::string_view fileBytes, TNumberFormat format);
 
   // The value after "key=" in the first section named section (letter case ignored, ASCII), from
   // its first line named key; defaultValue when either is missing. An empty value is returned as "".
@@ -40,7 +40,7 @@ public:
   void WriteBool(std::string_view section, std::string_view key, bool value);    // "1" or "0"
 
   // Writes the whole document to its path, in the encoding it was read with, through a temporary
-  // file renamed over the old one. Throws EPlatformError "Impossible de créer le fichier "<path>".
+  // file renamed over the old one. Throws TPlatformError "Impossible de créer le fichier "<path>".
   // <cause>" and leaves the old file as it was when any step fails.
   void UpdateFile();
 
@@ -65,7 +65,7 @@ private:
   };
 
   struct TUnread {};
-  TMemIniFile(TUnread, std::string path, TFormatSettings format);
+  TIniDocument(TUnread, std::string path, TNumberFormat format);
 
   void Load(std::string_view fileBytes);
   void AddFileLine(std::string_view trimmedLine);
@@ -77,7 +77,7 @@ private:
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
 
   std::string FFileName;
-  TFormatSettings FFormat;
+  TNumberFormat FFormat;
   TIniEncoding FEncoding = TIniEncoding::None;
   std::vector<TSection> FSections;
 };

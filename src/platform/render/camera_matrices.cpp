@@ -6,8 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 glm::mat4 CameraViewMatrix() {
-  const TPoint3D r = TViewCamera::Right(), u = TViewCamera::Up(), f = TViewCamera::Forward();
-  const TPoint3D e = TViewCamera::Eye();
+  const TPoint3 r = TViewCamera::Right(), u = TViewCamera::Up(), f = TViewCamera::Forward();
+  const TPoint3 e = TViewCamera::Eye();
   const glm::vec3 right(r.X, r.Y, r.Z), up(u.X, u.Y, u.Z), back(-f.X, -f.Y, -f.Z), eye(e.X, e.Y, e.Z);
   glm::mat4 view(1.0f);
   for (int k = 0; k < 3; ++k) { // GLM indexes [column][row]
@@ -27,7 +27,7 @@ glm::mat4 CameraProjectionMatrix(double width, double height) {
                           float(TViewCamera::NearPlane), float(TViewCamera::FarPlane));
 }
 
-glm::mat4 ToColumnMajor(const TMatrix3D& m) {
+glm::mat4 ToColumnMajor(const TMatrix4& m) {
   // Row-vector M[row][col] is column-vector M^T, which GLM stores as [col][row]: the same numbers.
   glm::mat4 out;
   for (int i = 0; i < 4; ++i)

@@ -13,4 +13,4 @@ glm::mat4 CameraViewMatrix();
 // The standard GL perspective for a width x height view (aspect 1 when height is 0).
 glm::mat4 CameraProjectionMatrix(double width, double height);
 // p * m (row vectors) as the same map on column vectors.
-glm::mat4 ToColumnMajor(const TMatrix3D& m);
+glm::mat4 ToColumnMajor(const TMatrix4& m);

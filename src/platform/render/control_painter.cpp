@@ -7,7 +7,7 @@
 
 namespace {
 
-TTextLook LookOf(const TTextSettings& t, const TStyleBook& style) {
+TTextLook LookOf(const TTextStyle& t, const TStyleBook& style) {
   TTextLook look;
   look.Style = {t.Bold, t.Italic, t.Underline};
   look.Size = t.Size;
@@ -35,7 +35,7 @@ void TControlPainter::PaintForm(const TForm& form) {
     PaintComboList(kit_, *box, box->AbsoluteOpacity());
 }
 
-void TControlPainter::PaintTree(const TFmxObject& object) {
+void TControlPainter::PaintTree(const TNode& object) {
   auto* control = dynamic_cast<const TControl*>(&object);
   if (!control || !control->Visible()) return;
   const float opacity = control->AbsoluteOpacity();
@@ -45,14 +45,14 @@ void TControlPainter::PaintTree(const TFmxObject& object) {
     PaintTree(*child);
 }
 
-void TControlPainter::PaintOwn(const TControl& control, const TRectF& r, float opacity) {
+void TControlPainter::PaintOwn(const TControl& control, const TRect& r, float opacity) {
   TGlPainter& p = kit_.Painter;
   if (auto* rect = dynamic_cast<const TRectangle*>(&control)) {
     const auto* round = dynamic_cast<const TRoundRect*>(rect);
     p.Shape(r, round ? round->Radius() : rect->CornerRadius, rect->Fill, rect->Stroke.Color,
             rect->Stroke.Thickness, opacity);
   } else if (auto* label = dynamic_cast<const TLabel*>(&control)) {
-    kit_.Text.Draw(label, 0, label->Text(), LookOf(label->TextSettings, *kit_.Style), r, opacity);
+    kit_.Text.Draw(label, 0, label->Text(), LookOf(label->TextStyle, *kit_.Style), r, opacity);
   } else if (auto* image = dynamic_cast<const TImage*>(&control)) {
     const TBitmap* b = image->Bitmap;
     if (!b || b->Width <= 0 || b->Height <= 0) return;

@@ -27,8 +27,8 @@ public:
   void PaintForm(const TForm& form);
 
 private:
-  void PaintTree(const TFmxObject& object);
-  void PaintOwn(const TControl& control, const TRectF& r, float opacity);
+  void PaintTree(const TNode& object);
+  void PaintOwn(const TControl& control, const TRect& r, float opacity);
 
   TPaintKit& kit_;
   TViewImageSource& views_;

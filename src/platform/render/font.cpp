@@ -3,7 +3,7 @@
 // caches only ever grow until a cap, then start over, which is plenty for a window of a dozen labels.
 #include "platform/render/font.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H  // FT_Library, FT_Face, glyph loading and rendering
@@ -140,18 +140,18 @@ std::u32string DecodeUtf8(std::string_view utf8) {
 }
 
 TFontLibrary::TFontLibrary() : State(std::make_unique<TState>()) {
-  if (FT_Init_FreeType(&State->Library) != 0) throw EPlatformError("FreeType could not be started");
+  if (FT_Init_FreeType(&State->Library) != 0) throw TPlatformError("FreeType could not be started");
   // A configuration of our own rather than fontconfig's process-wide one, so that each library
   // cleans up after itself.
   State->Config = FcInitLoadConfigAndFonts();
   if (State->Config == nullptr) {
     FT_Done_FreeType(State->Library);
-    throw EPlatformError("fontconfig could not be started");
+    throw TPlatformError("fontconfig could not be started");
   }
   if (State->OpenMatch(false, false) != 0) {
     FcConfigDestroy(State->Config);
     FT_Done_FreeType(State->Library);
-    throw EPlatformError("No sans-serif font could be found");
+    throw TPlatformError("No sans-serif font could be found");
   }
 }
 

@@ -47,7 +47,7 @@ std::u32string DecodeUtf8(std::string_view utf8);
 class TFontLibrary {
 public:
   // Opens FreeType and a fontconfig configuration of its own and loads the regular sans-serif face;
-  // throws EPlatformError when any of them cannot be had. Other styles load on first use.
+  // throws TPlatformError when any of them cannot be had. Other styles load on first use.
   TFontLibrary();
   ~TFontLibrary();
   TFontLibrary(const TFontLibrary&) = delete;

@@ -6,8 +6,8 @@
 #include "platform/controls/option_controls.h"
 #include "platform/render/paint_kit.h"
 
-void PaintTrackBar(const TPaintKit& kit, const TTrackBar& bar, const TRectF& r, float opacity);
-void PaintComboBox(const TPaintKit& kit, const TComboBox& box, const TRectF& r, float opacity);
+void PaintTrackBar(const TPaintKit& kit, const TTrackBar& bar, const TRect& r, float opacity);
+void PaintComboBox(const TPaintKit& kit, const TComboBox& box, const TRect& r, float opacity);
 // The open list: drawn after everything else so it lies on top.
 void PaintComboList(const TPaintKit& kit, const TComboBox& box, float opacity);
-void PaintCheckBox(const TPaintKit& kit, const TCheckBox& box, const TRectF& r, float opacity);
+void PaintCheckBox(const TPaintKit& kit, const TCheckBox& box, const TRect& r, float opacity);

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool SameRect(const TRectF& a, const TRectF& b) {
+bool SameRect(const TRect& a, const TRect& b) {
   return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
@@ -27,7 +27,7 @@ void TPaintList::Begin(float clientWidth, float clientHeight, float scale) {
   frame_.clear();
 }
 
-TPaintCommand& TPaintList::Record(TPaintCommand::TKind kind, const TRectF& quad) {
+TPaintCommand& TPaintList::Record(TPaintCommand::TKind kind, const TRect& quad) {
   TPaintCommand& c = frame_.emplace_back();
   c.Kind = kind;
   c.Quad = quad;
@@ -37,15 +37,15 @@ TPaintCommand& TPaintList::Record(TPaintCommand::TKind kind, const TRectF& quad)
   return c;
 }
 
-void TPaintList::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke,
+void TPaintList::Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke,
                        float strokeWidth, float opacity) {
   // One device pixel of margin, so the anti-aliased rim outside the edge is not cut off.
   const float m = 1 / scale_;
   TPaintCommand& c = Record(TPaintCommand::TKind::Shape, {r.Left - m, r.Top - m, r.Right + m, r.Bottom + m});
   c.Shape = r;
   c.Radius = radius;
-  if (fill.Kind == TBrush::TKind::Solid) c.FillTop = c.FillBottom = fill.Color;
-  if (fill.Kind == TBrush::TKind::Gradient) c.FillTop = fill.Top, c.FillBottom = fill.Bottom;
+  if (fill.Kind == TFillStyle::TKind::Solid) c.FillTop = c.FillBottom = fill.Color;
+  if (fill.Kind == TFillStyle::TKind::Gradient) c.FillTop = fill.Top, c.FillBottom = fill.Bottom;
   c.Stroke = stroke;
   c.StrokeWidth = strokeWidth;
   c.Opacity = opacity;
@@ -58,7 +58,7 @@ void TPaintList::Shape(const TRectF& r, float radius, const TBrush& fill, TAlpha
                 int(std::floor(r.Right * scale_)) - 1, int(std::floor(r.Bottom * scale_)) - 1};
 }
 
-void TPaintList::Image(const TRectF& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
+void TPaintList::Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
                        float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::Image, r);
   c.Texture = texture;
@@ -67,8 +67,8 @@ void TPaintList::Image(const TRectF& r, std::uint32_t texture, std::uint64_t con
   c.Opacity = opacity;
 }
 
-void TPaintList::Mask(const TRectF& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
-                      TAlphaColor colour, float opacity) {
+void TPaintList::Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
+                      TColour colour, float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::Mask, r);
   c.Texture = texture;
   c.Content = content;
@@ -77,7 +77,7 @@ void TPaintList::Mask(const TRectF& r, std::uint32_t texture, std::uint64_t cont
   c.Opacity = opacity;
 }
 
-void TPaintList::View(const TRectF& r, std::uint32_t texture, int samples, int width, int height,
+void TPaintList::View(const TRect& r, std::uint32_t texture, int samples, int width, int height,
                       float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::View, r);
   c.Texture = texture;

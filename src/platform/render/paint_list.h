@@ -21,11 +21,11 @@ struct TUvRect {
 struct TPaintCommand {
   enum class TKind : std::uint8_t { Shape, Image, Mask, View };
   TKind Kind = TKind::Shape;
-  TRectF Quad;  // client pixels
-  TRectF Shape; // the shape's own rectangle, inside Quad
+  TRect Quad;  // client pixels
+  TRect Shape; // the shape's own rectangle, inside Quad
   TUvRect Uv;
   float Radius = 0, StrokeWidth = 0, Opacity = 1;
-  TAlphaColor FillTop = 0, FillBottom = 0, Stroke = 0, Tint = 0;
+  TColour FillTop = 0, FillBottom = 0, Stroke = 0, Tint = 0;
   std::uint32_t Texture = 0; // the painter's name for it; here only compared
   std::uint64_t Content = 0; // changes whenever the texture's pixels do (the view's image: never)
   int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
@@ -43,12 +43,12 @@ public:
   float Scale() const { return scale_; }
 
   // The primitives, as the painter describes them; each is recorded as given.
-  void Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke, float strokeWidth,
+  void Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
              float opacity);
-  void Image(const TRectF& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, float opacity);
-  void Mask(const TRectF& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
-            TAlphaColor colour, float opacity);
-  void View(const TRectF& r, std::uint32_t texture, int samples, int width, int height, float opacity);
+  void Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, float opacity);
+  void Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
+            TColour colour, float opacity);
+  void View(const TRect& r, std::uint32_t texture, int samples, int width, int height, float opacity);
 
   // The frame recorded since Begin, back to front.
   const std::vector<TPaintCommand>& Commands() const { return frame_; }
@@ -61,7 +61,7 @@ public:
   void Keep();
 
 private:
-  TPaintCommand& Record(TPaintCommand::TKind kind, const TRectF& quad);
+  TPaintCommand& Record(TPaintCommand::TKind kind, const TRect& quad);
 
   float width_ = 1, height_ = 1, scale_ = 1;
   std::vector<TPaintCommand> frame_, last_; // keep their storage between frames

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-void ColourChannels(TAlphaColor colour, float out[4]) {
+void ColourChannels(TColour colour, float out[4]) {
   out[0] = float((colour >> 16) & 0xFF) / 255.0f;
   out[1] = float((colour >> 8) & 0xFF) / 255.0f;
   out[2] = float(colour & 0xFF) / 255.0f;
@@ -17,7 +17,7 @@ void ColourChannels(TAlphaColor colour, float out[4]) {
 
 namespace {
 
-void SetColour(GLint location, TAlphaColor colour) {
+void SetColour(GLint location, TColour colour) {
   float c[4];
   ColourChannels(colour, c);
   glUniform4fv(location, 1, c);
@@ -67,29 +67,29 @@ TGlPainter::TViewProgram& TGlPainter::ViewProgram(bool multisampled) {
 
 // --- Recording ------------------------------------------------------------------------------------
 
-void TGlPainter::Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke,
+void TGlPainter::Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke,
                        float strokeWidth, float opacity) {
   if (!shape_.Ok() || opacity <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
   list_.Shape(r, radius, fill, stroke, strokeWidth, opacity);
 }
 
-void TGlPainter::Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity) {
-  Shape(r, radius, TBrush::Solid(colour), 0, 0, opacity);
+void TGlPainter::Fill(const TRect& r, float radius, TColour colour, float opacity) {
+  Shape(r, radius, TFillStyle::Solid(colour), 0, 0, opacity);
 }
 
-void TGlPainter::Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+void TGlPainter::Image(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
                        float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   list_.Image(r, texture, content, uv, opacity);
 }
 
-void TGlPainter::Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                      TAlphaColor colour, float opacity) {
+void TGlPainter::Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                      TColour colour, float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
   list_.Mask(r, texture, content, uv, colour, opacity);
 }
 
-void TGlPainter::ViewImage(const TRectF& r, GLuint texture, int samples, int width, int height,
+void TGlPainter::ViewImage(const TRect& r, GLuint texture, int samples, int width, int height,
                            float opacity) {
   if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples > 1).Program.Ok()) return;
   list_.View(r, texture, samples, width, height, opacity);
@@ -104,7 +104,7 @@ void TGlPainter::UseProgram(GLuint program) {
 }
 
 void TGlPainter::Draw(const TPaintCommand& c) {
-  const TRectF& q = c.Quad;
+  const TRect& q = c.Quad;
   switch (c.Kind) {
   case TPaintCommand::TKind::Shape: {
     const auto& u = shapeUniforms_;
@@ -191,9 +191,9 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
     // clear of part of a framebuffer draws with shaders of its own, built anew in every run.
     TPaintCommand reset;
     reset.Quad = reset.Shape = {-1, -1, width + 1, height + 1};
-    reset.FillTop = reset.FillBottom = 0xFF000000u | TAlphaColor(std::lround(background[0] * 255)) << 16 |
-                                       TAlphaColor(std::lround(background[1] * 255)) << 8 |
-                                       TAlphaColor(std::lround(background[2] * 255));
+    reset.FillTop = reset.FillBottom = 0xFF000000u | TColour(std::lround(background[0] * 255)) << 16 |
+                                       TColour(std::lround(background[1] * 255)) << 8 |
+                                       TColour(std::lround(background[2] * 255));
     for (const TPixelRect& r : damage.Rects()) {
       glScissor(r.X0, damage.Height() - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
       // What an opaque primitive covers whole needs nothing drawn under it.

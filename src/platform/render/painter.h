@@ -31,17 +31,17 @@ public:
 
   // A rectangle with corners rounded by radius, filled by the brush, outlined strokeWidth pixels
   // inside its edge; everything times opacity.
-  void Shape(const TRectF& r, float radius, const TBrush& fill, TAlphaColor stroke, float strokeWidth,
+  void Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
              float opacity);
-  void Fill(const TRectF& r, float radius, TAlphaColor colour, float opacity);
+  void Fill(const TRect& r, float radius, TColour colour, float opacity);
   // A premultiplied RGBA texture on r; content: see TPaintCommand.
-  void Image(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, float opacity);
+  void Image(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv, float opacity);
   // A coverage mask (red channel) on r, inked in colour.
-  void Mask(const TRectF& r, GLuint texture, std::uint64_t content, const TUvRect& uv, TAlphaColor colour,
+  void Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv, TColour colour,
             float opacity);
   // The 3D view's image on r: a width x height texture, rows bottom-up, premultiplied, multisampled
   // when samples > 1 (the samples are averaged here). Its changes are the view's to report.
-  void ViewImage(const TRectF& r, GLuint texture, int samples, int width, int height, float opacity);
+  void ViewImage(const TRect& r, GLuint texture, int samples, int width, int height, float opacity);
 
   // Adds to damage where the frame recorded since Begin differs from the last one painted, in a
   // framebuffer of damage's size (everything when the size or the scale changed).
@@ -80,4 +80,4 @@ private:
 };
 
 // ARGB 0xAARRGGBB to four straight channels in 0..1.
-void ColourChannels(TAlphaColor colour, float out[4]);
+void ColourChannels(TColour colour, float out[4]);

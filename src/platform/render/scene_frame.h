@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-class TControl3D;
+class TObject3D;
 class TGlMesh;
 
 // The colours of one lit surface as the shader takes them.
@@ -30,7 +30,7 @@ enum class TScenePrimitive : std::uint8_t { Triangles, Lines };
 // One object as it is drawn: mesh, ranges, materials, transform, opacity, and the device pixels
 // of the image it may touch (y down).
 struct TSceneItem {
-  const TControl3D* Object = nullptr;
+  const TObject3D* Object = nullptr;
   const TGlMesh* Mesh = nullptr;
   TScenePrimitive Primitive = TScenePrimitive::Triangles;
   int Parts = 1; // the 3D text: front, back, walls

@@ -17,7 +17,7 @@ namespace {
 // The viewpoint of the specular term: the camera before its holder tips it, as the lighting rule has it.
 const glm::vec3 SpecularViewpoint(0, 0, -20);
 
-glm::vec3 Rgb(TAlphaColor colour) {
+glm::vec3 Rgb(TColour colour) {
   float c[4];
   ColourChannels(colour, c);
   return {c[0], c[1], c[2]};
@@ -47,7 +47,7 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
   frame.ViewProjection = CameraProjectionMatrix(view.Width(), view.Height()) * CameraViewMatrix();
   frame.LightCount = 0;
   for (const auto& child : view.Children()) {
-    const TControl3D* object = child->AsControl3D();
+    const TObject3D* object = child->AsObject3D();
     if (!object || object->Kind() != TShapeKind::Light) continue;
     const auto* light = static_cast<const TLight*>(object);
     if (!light->Enabled) continue;
@@ -56,7 +56,7 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
                 " lights; the others are left out");
       break;
     }
-    const TPoint3D shine = light->ShineDirection();
+    const TPoint3 shine = light->ShineDirection();
     frame.ToLight[frame.LightCount] = glm::vec3(-shine.X, -shine.Y, -shine.Z);
     frame.LightColour[frame.LightCount] = Rgb(light->Color);
     ++frame.LightCount;
@@ -113,7 +113,7 @@ TSceneMaterial TGlSceneRenderer::MaterialOf(const TLightMaterialSource& m) {
   return s;
 }
 
-void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& absolute,
+void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absolute,
                                   float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
   if (!recording_ || !(absoluteOpacity > 0)) return;
@@ -146,7 +146,7 @@ void TGlSceneRenderer::DrawObject(const TControl3D& object, const TMatrix3D& abs
     if (!unit) return;
     item.Mesh = UnitMesh(*unit);
     item.Model =
-        ToColumnMajor(TMatrix3D::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
+        ToColumnMajor(TMatrix4::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
     item.Count[0] = item.Mesh->IndexCount();
     if (kind == TShapeKind::StrokeCube) {
       float c[4];

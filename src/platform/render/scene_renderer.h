@@ -29,7 +29,7 @@ public:
   // Clears the damaged parts of the bound target to clear (premultiplied) and draws frame there.
   void Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]);
 
-  void DrawObject(const TControl3D& object, const TMatrix3D& absolute, float absoluteOpacity) override;
+  void DrawObject(const TObject3D& object, const TMatrix4& absolute, float absoluteOpacity) override;
 
 private:
   struct TTextMesh {

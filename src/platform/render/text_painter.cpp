@@ -29,7 +29,7 @@ const TGlTextPainter::TEntry* TGlTextPainter::Prepare(const void* owner, int slo
 }
 
 void TGlTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& look,
-                          const TRectF& r, float opacity) {
+                          const TRect& r, float opacity) {
   const TEntry* e = Prepare(owner, slot, text, look);
   if (!e || !e->Texture.Id()) return;
   const TTextBitmap& b = *e->Bitmap;
@@ -44,6 +44,6 @@ void TGlTextPainter::Draw(const void* owner, int slot, std::string_view text, co
   if (look.VertAlign == TTextAlign::Trailing) lineTop = bottom - lineHeight;
   const float x = std::round(penX) - float(b.OriginX);
   const float y = std::round(lineTop + b.Metrics.Ascent) - float(b.BaselineY);
-  const TRectF dst{x / s, y / s, (x + float(b.Width)) / s, (y + float(b.Height)) / s};
+  const TRect dst{x / s, y / s, (x + float(b.Width)) / s, (y + float(b.Height)) / s};
   painter_.Mask(dst, e->Texture.Id(), e->Content, {}, look.Color, opacity);
 }

@@ -16,7 +16,7 @@
 struct TTextLook {
   TFontStyle Style;
   float Size = 12; // client pixels per em
-  TAlphaColor Color = 0xFFFFFFFF;
+  TColour Color = 0xFFFFFFFF;
   TTextAlign HorzAlign = TTextAlign::Leading;
   TTextAlign VertAlign = TTextAlign::Center;
 };
@@ -28,7 +28,7 @@ public:
       : log_(log), fonts_(fonts), painter_(painter) {}
 
   // One line in r, aligned by the look; owner and slot name the place, for the texture cache.
-  void Draw(const void* owner, int slot, std::string_view text, const TTextLook& look, const TRectF& r,
+  void Draw(const void* owner, int slot, std::string_view text, const TTextLook& look, const TRect& r,
             float opacity);
 
 private:

@@ -133,7 +133,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     image.Drawn = true;
 
     // Where those pixels land in the window: the view's place, scaled as its image is drawn.
-    const TRectF r = view.AbsoluteRect();
+    const TRect r = view.AbsoluteRect();
     const double left = r.Left * Scale, top = r.Top * Scale;
     const double sx = r.Width() * Scale / float(w), sy = r.Height() * Scale / float(h);
     for (const TPixelRect& d : image.Damage.Rects())
@@ -198,9 +198,9 @@ void TWindowRenderer::ForgetPixels() {
 
 namespace {
 
-void LoadFaces(const TFmxObject& object, TFontLibrary& fonts) {
+void LoadFaces(const TNode& object, TFontLibrary& fonts) {
   if (auto* label = dynamic_cast<const TLabel*>(&object)) {
-    const TTextSettings& t = label->TextSettings;
+    const TTextStyle& t = label->TextStyle;
     fonts.Face({t.Bold, t.Italic, t.Underline});
   }
   for (const auto& child : object.Children())

@@ -7,20 +7,20 @@ namespace {
 const double Tilt = 20 * M_PI / 180;
 }
 
-TPoint3D TViewCamera::Eye() {
+TPoint3 TViewCamera::Eye() {
   return {0, float(-20 * std::sin(Tilt)), float(-20 * std::cos(Tilt))};
 }
-TPoint3D TViewCamera::Right() {
+TPoint3 TViewCamera::Right() {
   return {1, 0, 0};
 }
-TPoint3D TViewCamera::Up() {
+TPoint3 TViewCamera::Up() {
   return {0, float(-std::cos(Tilt)), float(std::sin(Tilt))};
 }
-TPoint3D TViewCamera::Forward() {
+TPoint3 TViewCamera::Forward() {
   return {0, float(std::sin(Tilt)), float(std::cos(Tilt))};
 }
 
-TPoint3D TViewCamera::ToCamera(const TPoint3D& world) {
+TPoint3 TViewCamera::ToCamera(const TPoint3& world) {
   const double dx = double(world.X) - 0;
   const double dy = double(world.Y) + 20 * std::sin(Tilt);
   const double dz = double(world.Z) + 20 * std::cos(Tilt);
@@ -38,18 +38,18 @@ double TViewCamera::M11(double width, double height) {
   return M22() / aspect;
 }
 
-void TViewCamera::Project(const TPoint3D& world, double width, double height, double& x, double& y) {
-  const TPoint3D c = ToCamera(world);
+void TViewCamera::Project(const TPoint3& world, double width, double height, double& x, double& y) {
+  const TPoint3 c = ToCamera(world);
   x = (1 + c.X / -double(c.Z) * M11(width, height)) * width / 2;
   y = (1 - c.Y / -double(c.Z) * M22()) * height / 2;
 }
 
-TPoint3D TViewCamera::RayDirection(double x, double y, double width, double height) {
+TPoint3 TViewCamera::RayDirection(double x, double y, double width, double height) {
   const double cx = (2 * x / width - 1) / M11(width, height);
   const double cy = (1 - 2 * y / height) / M22();
   const double cz = -1;
   // Back to the world: right * cx + up * cy + back * cz.
   const double s = std::sin(Tilt), c = std::cos(Tilt);
-  const TPoint3D d{float(cx), float(-c * cy - s * cz), float(s * cy - c * cz)};
+  const TPoint3 d{float(cx), float(-c * cy - s * cz), float(s * cy - c * cz)};
   return d.Normalize();
 }

@@ -9,17 +9,17 @@ struct TViewCamera {
   static constexpr double NearPlane = 1, FarPlane = 1000;
 
   // The eye 20 units from the origin, tipped 20 degrees over it, looking at the origin.
-  static TPoint3D Eye();
-  static TPoint3D Right();   // the screen's right, in the world frame
-  static TPoint3D Up();      // the screen's up
-  static TPoint3D Forward(); // the viewing direction
+  static TPoint3 Eye();
+  static TPoint3 Right();   // the screen's right, in the world frame
+  static TPoint3 Up();      // the screen's up
+  static TPoint3 Forward(); // the viewing direction
 
   // A world point in the camera's frame: x right, y up, looking toward -z.
-  static TPoint3D ToCamera(const TPoint3D& world);
+  static TPoint3 ToCamera(const TPoint3& world);
   // A world point to view pixels (y downward) for a width x height view.
-  static void Project(const TPoint3D& world, double width, double height, double& x, double& y);
+  static void Project(const TPoint3& world, double width, double height, double& x, double& y);
   // The unit direction, in the world frame, of the ray from the eye through view pixel (x, y).
-  static TPoint3D RayDirection(double x, double y, double width, double height);
+  static TPoint3 RayDirection(double x, double y, double width, double height);
   // The projection's scale factors m11 and m22.
   static double M22();
   static double M11(double width, double height);

@@ -5,43 +5,43 @@
 
 #include "platform/controls/control.h"
 #include "platform/geometry/geometry.h"
-#include "platform/scene/fmx_object.h"
+#include "platform/core/node.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class TControl3D;
+class TObject3D;
 class TViewport3D;
-class TContext3D; // the drawing context handed to render events; opaque to the scene
+class TRenderContext; // the drawing context handed to render events; opaque to the scene
 
 // What a 3D object is, fixed when it is made. Picking, the choice of unit mesh and drawing all go by
 // it, so the three can never sort an object differently.
 enum class TShapeKind : std::uint8_t { Dummy, Light, Cube, RoundCube, Cylinder, Plane, StrokeCube, Text3D };
 
-using TRenderEvent = std::function<void(TFmxObject* Sender, TContext3D* Context)>;
-using TMouseEvent3D = std::function<void(TFmxObject* Sender, TMouseButton Button, TShiftState Shift, float X,
-                                         float Y, TVector3D RayPos, TVector3D RayDir)>;
-using TMouseMoveEvent3D = std::function<void(TFmxObject* Sender, TShiftState Shift, float X, float Y,
-                                             TVector3D RayPos, TVector3D RayDir)>;
+using TRenderHandler = std::function<void(TNode* Sender, TRenderContext* Context)>;
+using TPointerHandler3D = std::function<void(TNode* Sender, TMouseButton Button, TShiftState Shift, float X,
+                                         float Y, TVector4 RayPos, TVector4 RayDir)>;
+using TPointerMoveHandler3D = std::function<void(TNode* Sender, TShiftState Shift, float X, float Y,
+                                             TVector4 RayPos, TVector4 RayDir)>;
 
 // A lit material: colours (ARGB) and an optional texture multiplied in.
-class TLightMaterialSource : public TFmxObject {
+class TLightMaterialSource : public TNode {
 public:
-  TAlphaColor Diffuse = 0xFFFFFFFF;
-  TAlphaColor Ambient = 0xFF202020;
-  TAlphaColor Emissive = 0x00000000;
-  TAlphaColor Specular = 0xFF606060;
+  TColour Diffuse = 0xFFFFFFFF;
+  TColour Ambient = 0xFF202020;
+  TColour Emissive = 0x00000000;
+  TColour Specular = 0xFF606060;
   int Shininess = 30;
   const TBitmap* Texture = nullptr;
 };
 
 // An object's position: a point, plus a spare default-value slot that the scene never uses.
-class TPosition3D {
+class TPosition {
 public:
-  explicit TPosition3D(TControl3D& owner) : owner_(owner) {}
-  TPosition3D(const TPosition3D&) = delete;
-  TPosition3D& operator=(const TPosition3D& other); // copies the values, keeps the owner
+  explicit TPosition(TObject3D& owner) : owner_(owner) {}
+  TPosition(const TPosition&) = delete;
+  TPosition& operator=(const TPosition& other); // copies the values, keeps the owner
 
   float X() const { return point_.X; }
   float Y() const { return point_.Y; }
@@ -49,25 +49,25 @@ public:
   void SetX(float x); // a change only when the value differs
   void SetY(float y);
   void SetZ(float z);
-  TPoint3D Point() const { return point_; }
-  void SetPoint(const TPoint3D& p); // always a change: one redraw request
+  TPoint3 Point() const { return point_; }
+  void SetPoint(const TPoint3& p); // always a change: one redraw request
 
-  TPoint3D DefaultValue() const { return defaultValue_; }
-  void SetDefaultValue(const TPoint3D& v) { defaultValue_ = v; }
+  TPoint3 DefaultValue() const { return defaultValue_; }
+  void SetDefaultValue(const TPoint3& v) { defaultValue_ = v; }
 
 private:
-  TControl3D& owner_;
-  TPoint3D point_;
-  TPoint3D defaultValue_;
+  TObject3D& owner_;
+  TPoint3 point_;
+  TPoint3 defaultValue_;
 };
 
 // The three rotation angles in degrees. Each assignment turns the stored quaternion by the difference
-// to the value last applied, about the object's own axis (see TControl3D::ApplyRotationAngle).
-class TRotationAngle3D {
+// to the value last applied, about the object's own axis (see TObject3D::ApplyRotationAngle).
+class TRotationAngles {
 public:
-  explicit TRotationAngle3D(TControl3D& owner) : owner_(owner) {}
-  TRotationAngle3D(const TRotationAngle3D&) = delete;
-  TRotationAngle3D& operator=(const TRotationAngle3D&) = delete;
+  explicit TRotationAngles(TObject3D& owner) : owner_(owner) {}
+  TRotationAngles(const TRotationAngles&) = delete;
+  TRotationAngles& operator=(const TRotationAngles&) = delete;
 
   float X() const; // the shown angle, in [0, 360)
   float Y() const;
@@ -75,22 +75,22 @@ public:
   void SetX(float a);
   void SetY(float a);
   void SetZ(float a);
-  TPoint3D Point() const { return {X(), Y(), Z()}; }
-  void SetPoint(const TPoint3D& a); // X, then Y, then Z
+  TPoint3 Point() const { return {X(), Y(), Z()}; }
+  void SetPoint(const TPoint3& a); // X, then Y, then Z
 
 private:
-  TControl3D& owner_;
+  TObject3D& owner_;
 };
 
-class TControl3D : public TFmxObject {
+class TObject3D : public TNode {
 public:
-  explicit TControl3D(TShapeKind kind);
+  explicit TObject3D(TShapeKind kind);
 
   TShapeKind Kind() const { return kind_; }
 
-  TPosition3D Position;
-  TRotationAngle3D RotationAngle;
-  TPoint3D Scale{1, 1, 1};
+  TPosition Position;
+  TRotationAngles RotationAngle;
+  TPoint3 Scale{1, 1, 1};
 
   float Width() const { return width_; }
   float Height() const { return height_; }
@@ -110,26 +110,26 @@ public:
   TCursor Cursor = TCursor::Default;
   TLightMaterialSource* MaterialSource = nullptr; // not owned: the form's material sources
 
-  TNotifyEvent OnClick;
-  TMouseEvent3D OnMouseDown, OnMouseUp;
-  TMouseMoveEvent3D OnMouseMove;
-  TRenderEvent OnRender;
+  THandler OnClick;
+  TPointerHandler3D OnMouseDown, OnMouseUp;
+  TPointerMoveHandler3D OnMouseMove;
+  TRenderHandler OnRender;
 
   // Orientation as a unit quaternion and the angle last applied per axis.
-  TQuaternion3D Quaternion() const { return quaternion_; }
+  TQuaternion Quaternion() const { return quaternion_; }
   // Design-time orientation: the stored quaternion and the angles shown with it.
-  void SetDesignOrientation(const TQuaternion3D& q, const TPoint3D& shownAngles);
+  void SetDesignOrientation(const TQuaternion& q, const TPoint3& shownAngles);
 
-  TMatrix3D LocalMatrix() const;    // scale, then rotate, then translate
-  TMatrix3D AbsoluteMatrix() const; // local, then the parents' up to the view (the world frame)
+  TMatrix4 LocalMatrix() const;    // scale, then rotate, then translate
+  TMatrix4 AbsoluteMatrix() const; // local, then the parents' up to the view (the world frame)
   TPointD AbsolutePosition() const;                 // the object's origin in the world frame
-  TPoint3D AbsoluteToLocal(const TPointD& world) const; // a world point in this object's frame
-  TControl3D* ParentControl3D() const { return Parent() ? Parent()->AsControl3D() : nullptr; }
-  TControl3D* AsControl3D() override { return this; }
+  TPoint3 AbsoluteToLocal(const TPointD& world) const; // a world point in this object's frame
+  TObject3D* ParentControl3D() const { return Parent() ? Parent()->AsObject3D() : nullptr; }
+  TObject3D* AsObject3D() override { return this; }
   TViewport3D* Viewport() const { return viewport_; } // the view the object is drawn in, if any
 
   // A copy: same type and settings, copies of the children; no name, no handlers, no parent.
-  std::unique_ptr<TControl3D> Clone() const;
+  std::unique_ptr<TObject3D> Clone() const;
 
   TFloatProperty FindFloatProperty(std::string_view path) override;
 
@@ -137,13 +137,13 @@ public:
   void Changed();
 
 protected:
-  virtual std::unique_ptr<TControl3D> CreateSame() const = 0;
+  virtual std::unique_ptr<TObject3D> CreateSame() const = 0;
   void ParentChanged() override;
   // Copies the settings of this type; derived classes add theirs and call the base.
-  virtual void AssignTo(TControl3D& copy) const;
+  virtual void AssignTo(TObject3D& copy) const;
 
 private:
-  friend class TRotationAngle3D;
+  friend class TRotationAngles;
   enum class TAxis { X, Y, Z };
   void ApplyRotationAngle(TAxis axis, float angle);
 
@@ -154,18 +154,18 @@ private:
   float width_ = 1, height_ = 1, depth_ = 1;
   float opacity_ = 1;
   bool visible_ = true;
-  TQuaternion3D quaternion_;
+  TQuaternion quaternion_;
   float applied_[3] = {0, 0, 0}; // the angle last applied, per axis
   float shown_[3] = {0, 0, 0};   // the angle shown, in [0, 360)
 };
 
 // Helper so each shape declares its kind and its copy in one line.
-template <class Derived, TShapeKind K> class TShape3D : public TControl3D {
+template <class Derived, TShapeKind K> class TShape3D : public TObject3D {
 public:
-  TShape3D() : TControl3D(K) {}
+  TShape3D() : TObject3D(K) {}
 
 protected:
-  std::unique_ptr<TControl3D> CreateSame() const override { return std::make_unique<Derived>(); }
+  std::unique_ptr<TObject3D> CreateSame() const override { return std::make_unique<Derived>(); }
 };
 
 class TDummy : public TShape3D<TDummy, TShapeKind::Dummy> {
@@ -176,10 +176,10 @@ public:
 class TLight : public TShape3D<TLight, TShapeKind::Light> {
 public:
   TLight() { HitTest = false; }
-  TAlphaColor Color = 0xFFFFFFFF;
+  TColour Color = 0xFFFFFFFF;
   bool Enabled = true;
   // A directional light shines along its own +Z axis.
-  TPoint3D ShineDirection() const;
+  TPoint3 ShineDirection() const;
 };
 
 class TCube : public TShape3D<TCube, TShapeKind::Cube> {};
@@ -190,17 +190,17 @@ public:
   int SubdivisionsAxes = 32;
 
 protected:
-  void AssignTo(TControl3D& copy) const override;
+  void AssignTo(TObject3D& copy) const override;
 };
 
 class TPlane : public TShape3D<TPlane, TShapeKind::Plane> {};
 
 class TStrokeCube : public TShape3D<TStrokeCube, TShapeKind::StrokeCube> {
 public:
-  TAlphaColor Color = 0xFF000000;
+  TColour Color = 0xFF000000;
 
 protected:
-  void AssignTo(TControl3D& copy) const override;
+  void AssignTo(TObject3D& copy) const override;
 };
 
 class TText3D : public TShape3D<TText3D, TShapeKind::Text3D> {
@@ -211,7 +211,7 @@ public:
   TLightMaterialSource* MaterialShaftSource = nullptr;
 
 protected:
-  void AssignTo(TControl3D& copy) const override;
+  void AssignTo(TObject3D& copy) const override;
 
 private:
   std::string text_;

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-class TFmxObject;
+class TNode;
 class TForm;
 class TControl;
-class TControl3D;
+class TObject3D;
 class TViewport3D;
 
-using TNotifyEvent = std::function<void(TFmxObject* Sender)>;
+using THandler = std::function<void(TNode* Sender)>;
 
 // A float property an animation can read and write, resolved once from a path such as "Position.X".
 struct TFloatProperty {
@@ -24,33 +24,33 @@ struct TFloatProperty {
   explicit operator bool() const { return bool(Get) && bool(Set); }
 };
 
-class TFmxObject {
+class TNode {
 public:
-  TFmxObject() = default;
-  TFmxObject(const TFmxObject&) = delete;
-  TFmxObject& operator=(const TFmxObject&) = delete;
-  virtual ~TFmxObject();
+  TNode() = default;
+  TNode(const TNode&) = delete;
+  TNode& operator=(const TNode&) = delete;
+  virtual ~TNode();
 
   std::string Name;
 
-  TFmxObject* Parent() const { return parent_; }
+  TNode* Parent() const { return parent_; }
   // Moves this object, which must have a parent, to the end of newParent's children.
   // An object without a parent is given one with newParent->AddObject(std::move(object)).
-  void SetParent(TFmxObject* newParent);
+  void SetParent(TNode* newParent);
   // Appends an object this one now owns, as its last child. Returns it for convenience.
-  TFmxObject* AddObject(std::unique_ptr<TFmxObject> child);
+  TNode* AddObject(std::unique_ptr<TNode> child);
   // Takes a child out of this object's list; the caller now owns it.
-  std::unique_ptr<TFmxObject> RemoveObject(TFmxObject* child);
+  std::unique_ptr<TNode> RemoveObject(TNode* child);
 
-  const std::vector<std::unique_ptr<TFmxObject>>& Children() const { return children_; }
-  TFmxObject* FindChild(std::string_view name) const; // direct children only
+  const std::vector<std::unique_ptr<TNode>>& Children() const { return children_; }
+  TNode* FindChild(std::string_view name) const; // direct children only
 
   // The window at the top of the tree, or nullptr while the object is not in one.
   TForm* Root() const;
 
   // What kind of object this is, without RTTI: these run for every object at every tick and frame.
   virtual TControl* AsControl() { return nullptr; }
-  virtual TControl3D* AsControl3D() { return nullptr; }
+  virtual TObject3D* AsObject3D() { return nullptr; }
   virtual TForm* AsForm() { return nullptr; }
   virtual TViewport3D* AsViewport3D() { return nullptr; }
 
@@ -70,6 +70,6 @@ protected:
   virtual void ParentChanged() {}
 
 private:
-  TFmxObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<TFmxObject>> children_;
+  TNode* parent_ = nullptr;
+  std::vector<std::unique_ptr<TNode>> children_;
 };

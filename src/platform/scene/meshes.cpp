@@ -1,7 +1,7 @@
 // Mesh building for the scene's shapes, and ray tests against them.
 #include "platform/scene/meshes.h"
 
-#include "platform/scene/control3d.h"
+#include "platform/scene/object3d.h"
 
 #include <array>
 #include <cmath>
@@ -195,7 +195,7 @@ const TMeshData& UnitWireCubeMesh() {
   return mesh;
 }
 
-const TMeshData* UnitMeshOf(const TControl3D& object) {
+const TMeshData* UnitMeshOf(const TObject3D& object) {
   switch (object.Kind()) {
   case TShapeKind::Cube:
     return &UnitCubeMesh();

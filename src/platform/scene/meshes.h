@@ -4,7 +4,7 @@
 
 #include "platform/scene/mesh.h"
 
-class TControl3D;
+class TObject3D;
 
 // Six faces, each with texture coordinates 0..1 across it.
 const TMeshData& UnitCubeMesh();
@@ -19,7 +19,7 @@ const TMeshData& UnitWireCubeMesh();
 
 // The unit mesh the object is drawn with, by its kind; none for dummies, lights and the 3D text,
 // whose mesh is made of its letters.
-const TMeshData* UnitMeshOf(const TControl3D& object);
+const TMeshData* UnitMeshOf(const TObject3D& object);
 
 // Nearest intersection of the ray o + t d (t > 0) with the mesh's triangles; false when none.
 bool RayHitsMesh(const TMeshData& mesh, const double o[3], const double d[3], double& t);

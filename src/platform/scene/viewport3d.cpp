@@ -52,14 +52,14 @@ void TViewport3D::Guard(const std::function<void()>& handler) {
 void TViewport3D::RenderFrame(TSceneRenderer* renderer) {
   needsRedraw_ = false;
   for (const auto& child : Children())
-    if (TControl3D* object = child->AsControl3D()) DrawTree(object, TMatrix3D::Identity(), 1, renderer);
+    if (TObject3D* object = child->AsObject3D()) DrawTree(object, TMatrix4::Identity(), 1, renderer);
 }
 
-void TViewport3D::DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, float parentOpacity,
+void TViewport3D::DrawTree(TObject3D* object, const TMatrix4& parentMatrix, float parentOpacity,
                            TSceneRenderer* renderer) {
   if (!object->Visible()) return;
   // Without a renderer only the render events matter: no transform is built.
-  TMatrix3D absolute;
+  TMatrix4 absolute;
   float opacity = 1;
   if (renderer) {
     absolute = object->LocalMatrix() * parentMatrix;
@@ -69,7 +69,7 @@ void TViewport3D::DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, fl
   if (object->OnRender) Guard([&] { object->OnRender(object, renderer ? renderer->Context() : nullptr); });
   // Index loop: a render handler must not invalidate the walk even if it changes the tree.
   for (std::size_t i = 0; i < object->Children().size(); ++i)
-    if (TControl3D* child = object->Children()[i]->AsControl3D())
+    if (TObject3D* child = object->Children()[i]->AsObject3D())
       DrawTree(child, absolute, opacity, renderer);
 }
 
@@ -77,10 +77,10 @@ namespace {
 
 // The ray o + t d against one object's own shape, in its unit-mesh frame; t in world units along a
 // unit world direction, since the same parameter runs in every frame.
-bool HitsShape(const TControl3D& object, const TMatrix3D& unitToWorld, const TPoint3D& eye,
-               const TPoint3D& dir, double& t) {
-  const TMatrix3D worldToUnit = unitToWorld.Inverse();
-  const TMatrix3D& m = worldToUnit;
+bool HitsShape(const TObject3D& object, const TMatrix4& unitToWorld, const TPoint3& eye,
+               const TPoint3& dir, double& t) {
+  const TMatrix4 worldToUnit = unitToWorld.Inverse();
+  const TMatrix4& m = worldToUnit;
   double o[3], d[3];
   for (int k = 0; k < 3; ++k) {
     o[k] = eye.X * m.M[0][k] + eye.Y * m.M[1][k] + eye.Z * m.M[2][k] + m.M[3][k];
@@ -110,20 +110,20 @@ bool HitsShape(const TControl3D& object, const TMatrix3D& unitToWorld, const TPo
 }
 
 // Children first: the object itself only when none of them is hit.
-TPickResult PickTree(TControl3D* object, const TMatrix3D& parentMatrix, const TPoint3D& eye,
-                     const TPoint3D& dir) {
+TPickResult PickTree(TObject3D* object, const TMatrix4& parentMatrix, const TPoint3& eye,
+                     const TPoint3& dir) {
   TPickResult best;
   if (!object->Visible()) return best;
-  const TMatrix3D absolute = object->LocalMatrix() * parentMatrix;
+  const TMatrix4 absolute = object->LocalMatrix() * parentMatrix;
   for (const auto& child : object->Children()) {
-    TControl3D* child3d = child->AsControl3D();
+    TObject3D* child3d = child->AsObject3D();
     if (!child3d) continue;
     const TPickResult hit = PickTree(child3d, absolute, eye, dir);
     if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;
   }
   if (best.Object || !object->HitTest) return best;
-  const TMatrix3D unitToWorld =
-      TMatrix3D::Scaling({object->Width(), object->Height(), object->Depth()}) * absolute;
+  const TMatrix4 unitToWorld =
+      TMatrix4::Scaling({object->Width(), object->Height(), object->Depth()}) * absolute;
   double t = 0;
   if (HitsShape(*object, unitToWorld, eye, dir, t)) best = {object, t};
   return best;
@@ -132,64 +132,64 @@ TPickResult PickTree(TControl3D* object, const TMatrix3D& parentMatrix, const TP
 } // namespace
 
 TPickResult TViewport3D::ObjectAt(float x, float y) const {
-  const TPoint3D eye = TViewCamera::Eye();
-  const TPoint3D dir = TViewCamera::RayDirection(x, y, Width(), Height());
+  const TPoint3 eye = TViewCamera::Eye();
+  const TPoint3 dir = TViewCamera::RayDirection(x, y, Width(), Height());
   TPickResult best;
   for (const auto& child : Children()) {
-    TControl3D* object = child->AsControl3D();
+    TObject3D* object = child->AsObject3D();
     if (!object) continue;
-    const TPickResult hit = PickTree(object, TMatrix3D::Identity(), eye, dir);
+    const TPickResult hit = PickTree(object, TMatrix4::Identity(), eye, dir);
     if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;
   }
   return best;
 }
 
-void TViewport3D::RayIn(const TControl3D& object, float x, float y, TVector3D& rayPos,
-                        TVector3D& rayDir) const {
-  const TMatrix3D toLocal = object.AbsoluteMatrix().Inverse();
-  const TPoint3D eye = toLocal.Transform(TViewCamera::Eye());
-  const TPoint3D dir =
+void TViewport3D::RayIn(const TObject3D& object, float x, float y, TVector4& rayPos,
+                        TVector4& rayDir) const {
+  const TMatrix4 toLocal = object.AbsoluteMatrix().Inverse();
+  const TPoint3 eye = toLocal.Transform(TViewCamera::Eye());
+  const TPoint3 dir =
       toLocal.TransformVector(TViewCamera::RayDirection(x, y, Width(), Height())).Normalize();
-  rayPos = TVector3D(eye.X, eye.Y, eye.Z, 1);
-  rayDir = TVector3D(dir.X, dir.Y, dir.Z, 0);
+  rayPos = TVector4(eye.X, eye.Y, eye.Z, 1);
+  rayDir = TVector4(dir.X, dir.Y, dir.Z, 0);
 }
 
 void TViewport3D::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
-  TControl3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
-  if (button == TMouseButton::Left) pressed_ = target ? static_cast<TFmxObject*>(target) : this;
+  TObject3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
+  if (button == TMouseButton::Left) pressed_ = target ? static_cast<TNode*>(target) : this;
   if (!target) return;
-  TVector3D rayPos, rayDir;
+  TVector4 rayPos, rayDir;
   RayIn(*target, x, y, rayPos, rayDir);
   if (target->OnMouseDown) Guard([&] { target->OnMouseDown(target, button, shift, x, y, rayPos, rayDir); });
   if (target->AutoCapture) captured_ = target;
 }
 
 void TViewport3D::MouseMove(TShiftState shift, float x, float y) {
-  TControl3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
+  TObject3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
   if (!target) return;
-  TVector3D rayPos, rayDir;
+  TVector4 rayPos, rayDir;
   RayIn(*target, x, y, rayPos, rayDir);
   if (target->OnMouseMove) Guard([&] { target->OnMouseMove(target, shift, x, y, rayPos, rayDir); });
 }
 
 void TViewport3D::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
-  TControl3D* under = ObjectAt(x, y).Object;
-  TControl3D* target = captured_ ? captured_ : under;
+  TObject3D* under = ObjectAt(x, y).Object;
+  TObject3D* target = captured_ ? captured_ : under;
   captured_ = nullptr; // released before the handler runs
   if (target) {
-    TVector3D rayPos, rayDir;
+    TVector4 rayPos, rayDir;
     RayIn(*target, x, y, rayPos, rayDir);
     if (target->OnMouseUp) Guard([&] { target->OnMouseUp(target, button, shift, x, y, rayPos, rayDir); });
   }
   if (button != TMouseButton::Left) return;
-  TFmxObject* pressed = pressed_;
+  TNode* pressed = pressed_;
   pressed_ = nullptr;
   // A click: pressed and released on the same target, the pointer still over it (and not over a
   // control lying on top of the view).
-  const TRectF r = AbsoluteRect();
+  const TRect r = AbsoluteRect();
   TForm* form = Root();
   if (form && form->ControlAt(r.Left + x, r.Top + y) != this) return;
-  TFmxObject* over = under ? static_cast<TFmxObject*>(under) : this;
+  TNode* over = under ? static_cast<TNode*>(under) : this;
   if (!pressed || pressed != over) return;
   if (under) {
     if (under->OnClick) Guard([&] { under->OnClick(under); });

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/controls/control.h"
-#include "platform/scene/control3d.h"
+#include "platform/scene/object3d.h"
 
 #include <vector>
 
@@ -15,12 +15,12 @@ class TSceneRenderer {
 public:
   virtual ~TSceneRenderer() = default;
   // absolute: the object's absolute transform (not yet stretched to its size).
-  virtual void DrawObject(const TControl3D& object, const TMatrix3D& absolute, float absoluteOpacity) = 0;
-  virtual TContext3D* Context() { return nullptr; }
+  virtual void DrawObject(const TObject3D& object, const TMatrix4& absolute, float absoluteOpacity) = 0;
+  virtual TRenderContext* Context() { return nullptr; }
 };
 
 struct TPickResult {
-  TControl3D* Object = nullptr;
+  TObject3D* Object = nullptr;
   double Distance = 0; // from the eye, in world units
 };
 
@@ -33,7 +33,7 @@ void RenderUnseenFrames(const std::vector<TViewport3D*>& views);
 
 class TViewport3D : public TControl {
 public:
-  TAlphaColor Color = 0x00000000; // transparent: what lies behind the view shows through
+  TColour Color = 0x00000000; // transparent: what lies behind the view shows through
 
   TMultisample Multisample() const { return multisample_; }
   void SetMultisample(TMultisample m);
@@ -60,22 +60,22 @@ public:
   void PressCancelled(TMouseButton button, TShiftState shift, float x, float y) override;
   void Click() override {} // clicks are decided per 3D target in MouseUp
   TViewport3D* AsViewport3D() override { return this; }
-  TControl3D* Captured() const { return captured_; }
+  TObject3D* Captured() const { return captured_; }
   bool HasCapture() const { return captured_ != nullptr; }
 
 protected:
   void RotationCenterChanged() override { RequestRedraw(); }
 
 private:
-  void DrawTree(TControl3D* object, const TMatrix3D& parentMatrix, float parentOpacity,
+  void DrawTree(TObject3D* object, const TMatrix4& parentMatrix, float parentOpacity,
                 TSceneRenderer* renderer);
   // The pick ray in an object's own frame: the eye with w = 1 and the unit direction with w = 0.
-  void RayIn(const TControl3D& object, float x, float y, TVector3D& rayPos, TVector3D& rayDir) const;
+  void RayIn(const TObject3D& object, float x, float y, TVector4& rayPos, TVector4& rayDir) const;
   void Guard(const std::function<void()>& handler);
 
   TMultisample multisample_ = TMultisample::FourSamples;
   int updating_ = 0;
   bool needsRedraw_ = true;
-  TControl3D* captured_ = nullptr;
-  TFmxObject* pressed_ = nullptr; // the target of the last left press: the object, or the view itself
+  TObject3D* captured_ = nullptr;
+  TNode* pressed_ = nullptr; // the target of the last left press: the object, or the view itself
 };

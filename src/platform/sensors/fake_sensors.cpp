@@ -2,65 +2,65 @@
 // Knows nothing of real devices.
 #include "platform/sensors/fake_sensors.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
 
 #include <cmath>
 #include <stdexcept>
 
-void TFakeMotionSensor::ThrowIfFailing() const {
-  if (!failure_.empty()) throw EPlatformError(failure_);
+void TFakeSensorDevice::ThrowIfFailing() const {
+  if (!failure_.empty()) throw TPlatformError(failure_);
 }
 
-TSensorState TFakeMotionSensor::State() const {
+TSensorState TFakeSensorDevice::State() const {
   ThrowIfFailing();
   return state_;
 }
 
-double TFakeMotionSensor::AccelerationX() {
+double TFakeSensorDevice::AccelerationX() {
   ThrowIfFailing();
   return state_ == TSensorState::Removed ? NAN : ax_;
 }
 
-double TFakeMotionSensor::AccelerationY() {
+double TFakeSensorDevice::AccelerationY() {
   ThrowIfFailing();
   return state_ == TSensorState::Removed ? NAN : ay_;
 }
 
-void TFakeMotionSensor::Start() {
+void TFakeSensorDevice::Start() {
   ThrowIfFailing();
   running_ = true;
   ++startCount_;
 }
 
-void TFakeMotionSensor::Stop() {
+void TFakeSensorDevice::Stop() {
   running_ = false;
   ++stopCount_;
 }
 
 void TFakeSensorBackend::Start() {
-  if (!startFailure_.empty()) throw EPlatformError(startFailure_);
+  if (!startFailure_.empty()) throw TPlatformError(startFailure_);
   ++startCount_;
 }
 
-std::vector<TCustomMotionSensor*> TFakeSensorBackend::Sensors() const {
+std::vector<TSensorDevice*> TFakeSensorBackend::Sensors() const {
   if (!listed_) return {};
   return {listed_.get()};
 }
 
 void TFakeSensorBackend::Plug(double ax, double ay, TSensorState state) {
-  if (!listed_) listed_ = std::make_unique<TFakeMotionSensor>();
+  if (!listed_) listed_ = std::make_unique<TFakeSensorDevice>();
   listed_->ax_ = ax;
   listed_->ay_ = ay;
   listed_->state_ = state;
 }
 
-TFakeMotionSensor& TFakeSensorBackend::ListedOrThrow() {
+TFakeSensorDevice& TFakeSensorBackend::ListedOrThrow() {
   if (!listed_) throw std::logic_error("no fake motion sensor is plugged");
   return *listed_;
 }
 
 void TFakeSensorBackend::SetReadings(double ax, double ay) {
-  TFakeMotionSensor& sensor = ListedOrThrow();
+  TFakeSensorDevice& sensor = ListedOrThrow();
   sensor.ax_ = ax;
   sensor.ay_ = ay;
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-class TFakeMotionSensor final : public TCustomMotionSensor {
+class TFakeSensorDevice final : public TSensorDevice {
 public:
-  TMotionSensorType SensorType() const override { return TMotionSensorType::Accelerometer3D; }
+  TMotionKind SensorType() const override { return TMotionKind::Accelerometer3D; }
   TSensorState State() const override;
   double AccelerationX() override;
   double AccelerationY() override;
@@ -28,7 +28,7 @@ private:
 
   double ax_ = 0, ay_ = 0; // g, taken as given: NaN and infinities included
   TSensorState state_ = TSensorState::Ready;
-  std::string failure_; // when set, every query throws EPlatformError with it
+  std::string failure_; // when set, every query throws TPlatformError with it
   bool running_ = false;
   int startCount_ = 0, stopCount_ = 0;
 };
@@ -36,7 +36,7 @@ private:
 class TFakeSensorBackend final : public TSensorBackend {
 public:
   void Start() override;
-  std::vector<TCustomMotionSensor*> Sensors() const override;
+  std::vector<TSensorDevice*> Sensors() const override;
 
   // Lists the sensor (a new one when none is listed) with these readings and this state.
   void Plug(double ax, double ay, TSensorState state = TSensorState::Ready);
@@ -46,19 +46,19 @@ public:
   // As the system removing it: the sensor reads Removed and NaN, leaves the listing, and the service
   // reports it gone at once. A later Plug lists a different sensor. Nothing listed: nothing happens.
   void Unplug();
-  // Non-empty: every Start() throws EPlatformError(message) until cleared with "".
+  // Non-empty: every Start() throws TPlatformError(message) until cleared with "".
   void SetStartFailure(std::string message) { startFailure_ = std::move(message); }
-  // Non-empty: the listed sensor's State, readings and Start throw EPlatformError(message).
+  // Non-empty: the listed sensor's State, readings and Start throw TPlatformError(message).
   void SetServiceFailure(std::string message);
 
-  TFakeMotionSensor* Listed() const { return listed_.get(); }
+  TFakeSensorDevice* Listed() const { return listed_.get(); }
   int StartCount() const { return startCount_; } // successful starts of the backend
 
 private:
-  TFakeMotionSensor& ListedOrThrow();
+  TFakeSensorDevice& ListedOrThrow();
 
-  std::unique_ptr<TFakeMotionSensor> listed_;
-  std::vector<std::unique_ptr<TFakeMotionSensor>> unplugged_; // kept alive: see TCustomMotionSensor
+  std::unique_ptr<TFakeSensorDevice> listed_;
+  std::vector<std::unique_ptr<TFakeSensorDevice>> unplugged_; // kept alive: see TSensorDevice
   std::string startFailure_;
   int startCount_ = 0;
 };

@@ -3,7 +3,7 @@
 // Headless: no SDL, nothing of the game.
 #include "platform/sensors/iio_sensors.h"
 
-#include "platform/error.h"
+#include "platform/core/error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -103,7 +103,7 @@ bool DeviceNumber(std::string_view name, unsigned long& number) {
 } // namespace
 
 TIioAccelerometer::TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder,
-                                     TMotionSensorType type)
+                                     TMotionKind type)
     : owner_(owner), folder_(std::move(folder)), type_(type) {}
 
 bool TIioAccelerometer::CheckGone() const {
@@ -203,25 +203,25 @@ void TIioSensorBackend::Start() {
   }
   if (error) {
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
-      throw EPlatformError("Accès refusé aux capteurs de mouvement (" + root_.string() + ")");
-    throw EPlatformError("Lecture impossible des capteurs de mouvement (" + root_.string() + " : " +
+      throw TPlatformError("Accès refusé aux capteurs de mouvement (" + root_.string() + ")");
+    throw TPlatformError("Lecture impossible des capteurs de mouvement (" + root_.string() + " : " +
                          error.message() + ")");
   }
 
   std::sort(found.begin(), found.end());
   for (auto& [number, folder] : found) {
     std::error_code ignored;
-    TMotionSensorType type = fs::exists(folder / "in_accel_z_raw", ignored)
-                                 ? TMotionSensorType::Accelerometer3D
-                                 : TMotionSensorType::Accelerometer2D;
+    TMotionKind type = fs::exists(folder / "in_accel_z_raw", ignored)
+                                 ? TMotionKind::Accelerometer3D
+                                 : TMotionKind::Accelerometer2D;
     devices_.push_back(std::make_unique<TIioAccelerometer>(*this, std::move(folder), type));
     devices_.back()->Probe();
   }
   started_ = true;
 }
 
-std::vector<TCustomMotionSensor*> TIioSensorBackend::Sensors() const {
-  std::vector<TCustomMotionSensor*> present;
+std::vector<TSensorDevice*> TIioSensorBackend::Sensors() const {
+  std::vector<TSensorDevice*> present;
   for (const auto& device : devices_)
     if (!device->Gone()) present.push_back(device.get());
   return present;

@@ -17,15 +17,15 @@
 
 class TIioSensorBackend;
 
-class TIioAccelerometer final : public TCustomMotionSensor {
+class TIioAccelerometer final : public TSensorDevice {
 public:
   // Consecutive failed reads of one axis (other than denied, empty or gone) that turn the state to Error;
   // fewer count as a glitch and only give NaN.
   static constexpr int FailuresBeforeError = 3;
 
-  TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, TMotionSensorType type);
+  TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, TMotionKind type);
 
-  TMotionSensorType SensorType() const override { return type_; }
+  TMotionKind SensorType() const override { return type_; }
   // Removed once the folder has gone; otherwise what the most recent read of each axis found (the worse
   // of the two). Costs one stat, never a raw read: on real hardware a raw read is a bus transaction.
   TSensorState State() const override;
@@ -56,7 +56,7 @@ private:
 
   TIioSensorBackend& owner_;
   std::filesystem::path folder_;
-  TMotionSensorType type_;
+  TMotionKind type_;
   TAxis axes_[2] = {{'x'}, {'y'}};
   mutable bool gone_ = false;
 };
@@ -67,10 +67,10 @@ public:
 
   // Lists every iio:deviceN folder holding in_accel_x_raw and in_accel_y_raw, by device number: an
   // Accelerometer3D with in_accel_z_raw, else an Accelerometer2D. A missing root lists nothing (no IIO
-  // on this machine); a root that cannot be read throws EPlatformError. Devices are listed once: one
+  // on this machine); a root that cannot be read throws TPlatformError. Devices are listed once: one
   // that appears later is not picked up.
   void Start() override;
-  std::vector<TCustomMotionSensor*> Sensors() const override;
+  std::vector<TSensorDevice*> Sensors() const override;
   // Looks for device folders that have gone (one stat per listed device).
   void Poll() override;
 
@@ -80,5 +80,5 @@ private:
 
   std::filesystem::path root_;
   bool started_ = false;
-  std::vector<std::unique_ptr<TIioAccelerometer>> devices_; // gone ones stay, see TCustomMotionSensor
+  std::vector<std::unique_ptr<TIioAccelerometer>> devices_; // gone ones stay, see TSensorDevice
 };

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-TMotionSensor::TMotionSensor(TSensorManager& service) : service_(service) {
-  removalTicket_ = service_.AddRemovalHandler([this](TCustomMotionSensor& sensor) { SensorRemoved(sensor); });
+TMotionSensor::TMotionSensor(TSensorService& service) : service_(service) {
+  removalTicket_ = service_.AddRemovalHandler([this](TSensorDevice& sensor) { SensorRemoved(sensor); });
 }
 
 TMotionSensor::~TMotionSensor() {
@@ -15,7 +15,7 @@ TMotionSensor::~TMotionSensor() {
 bool TMotionSensor::Active() const {
   if (!service_.Started()) return false;
   // Held locally: the state query itself may find the device gone and detach it under us.
-  TCustomMotionSensor* sensor = sensor_;
+  TSensorDevice* sensor = sensor_;
   if (!sensor) return false;
   switch (sensor->State()) {
   case TSensorState::Removed:
@@ -37,7 +37,7 @@ void TMotionSensor::SetActive(bool value) {
       if (!service_.Started()) service_.Start();
       // A sensor still attached (one in Error, say) is kept and merely restarted.
       if (!sensor_) {
-        std::vector<TCustomMotionSensor*> listed = service_.Sensors(TSensorCategory::Motion);
+        std::vector<TSensorDevice*> listed = service_.Sensors(TSensorCategory::Motion);
         if (!listed.empty()) sensor_ = listed.front();
       }
     }
@@ -45,9 +45,9 @@ void TMotionSensor::SetActive(bool value) {
     return;
   }
   // Detached first, so a Stop that throws still leaves the component switched off.
-  if (TCustomMotionSensor* sensor = std::exchange(sensor_, nullptr)) sensor->Stop();
+  if (TSensorDevice* sensor = std::exchange(sensor_, nullptr)) sensor->Stop();
 }
 
-void TMotionSensor::SensorRemoved(TCustomMotionSensor& sensor) {
+void TMotionSensor::SensorRemoved(TSensorDevice& sensor) {
   if (&sensor == sensor_) sensor_ = nullptr;
 }

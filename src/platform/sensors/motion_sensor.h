@@ -8,25 +8,25 @@
 class TMotionSensor {
 public:
   // The service must outlive the component.
-  explicit TMotionSensor(TSensorManager& service);
+  explicit TMotionSensor(TSensorService& service);
   ~TMotionSensor();
   TMotionSensor(const TMotionSensor&) = delete;
   TMotionSensor& operator=(const TMotionSensor&) = delete;
 
   // True when the service is started, a sensor is attached and its state is none of Removed,
-  // AccessDenied and Error. Queries the sensor's state once; may throw EPlatformError.
+  // AccessDenied and Error. Queries the sensor's state once; may throw TPlatformError.
   bool Active() const;
   // On: when not already active, starts the service (once for the run) and, with nothing attached,
   // attaches the first Motion sensor listed; then starts the attached sensor. Off: stops and detaches
-  // the attached sensor and never touches the service. Service errors propagate (EPlatformError).
+  // the attached sensor and never touches the service. Service errors propagate (TPlatformError).
   void SetActive(bool value);
   // The attached sensor, or nullptr.
-  TCustomMotionSensor* Sensor() const { return sensor_; }
+  TSensorDevice* Sensor() const { return sensor_; }
 
 private:
-  void SensorRemoved(TCustomMotionSensor& sensor);
+  void SensorRemoved(TSensorDevice& sensor);
 
-  TSensorManager& service_;
-  TCustomMotionSensor* sensor_ = nullptr;
+  TSensorService& service_;
+  TSensorDevice* sensor_ = nullptr;
   int removalTicket_ = 0;
 };

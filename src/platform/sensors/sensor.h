@@ -1,5 +1,5 @@
 // One sensor as the sensor service exposes it: its kind, its state and its readings.
-// Backends (IIO, gamepads, the fake) implement TCustomMotionSensor; the game sees only this file and
+// Backends (IIO, gamepads, the fake) implement TSensorDevice; the game sees only this file and
 // TMotionSensor. Knows nothing of SDL, of sysfs or of the game.
 #pragma once
 
@@ -7,7 +7,7 @@ enum class TSensorState { Added, Removed, Initializing, Ready, NoData, AccessDen
 
 enum class TSensorCategory { Motion };
 
-enum class TMotionSensorType {
+enum class TMotionKind {
   Accelerometer1D,
   Accelerometer2D,
   Accelerometer3D,
@@ -26,18 +26,18 @@ const char* SensorStateName(TSensorState state);
 // A sensor of the Motion category. Its backend owns it and keeps it alive for the backend's whole life,
 // even after the system removed it (it then reads Removed and NaN), so a pointer taken during a tick
 // never dangles. UI thread only.
-class TCustomMotionSensor {
+class TSensorDevice {
 public:
-  virtual ~TCustomMotionSensor() = default;
+  virtual ~TSensorDevice() = default;
 
-  virtual TMotionSensorType SensorType() const = 0;
-  // May throw EPlatformError when the service fails.
+  virtual TMotionKind SensorType() const = 0;
+  // May throw TPlatformError when the service fails.
   virtual TSensorState State() const = 0;
   // Acceleration along the device's axes in g, fetched afresh from the service at each call; NaN when
   // the sensor has no such value (a gyrometer, no data yet, a failed read).
   virtual double AccelerationX() = 0;
   virtual double AccelerationY() = 0;
-  // Start may throw EPlatformError when the service refuses to switch the sensor on.
+  // Start may throw TPlatformError when the service refuses to switch the sensor on.
   virtual void Start() = 0;
   virtual void Stop() = 0;
 };

@@ -5,24 +5,24 @@
 #include <algorithm>
 #include <stdexcept>
 
-void TSensorBackend::ReportRemoved(TCustomMotionSensor& sensor) {
+void TSensorBackend::ReportRemoved(TSensorDevice& sensor) {
   if (manager_) manager_->DeliverRemoval(sensor);
 }
 
-TSensorManager::~TSensorManager() {
+TSensorService::~TSensorService() {
   // Backends may report while they close; nobody is listening any more.
   handlers_.clear();
   for (TSlot& slot : backends_)
     slot.Backend->manager_ = nullptr;
 }
 
-void TSensorManager::AddBackend(std::unique_ptr<TSensorBackend> backend) {
+void TSensorService::AddBackend(std::unique_ptr<TSensorBackend> backend) {
   if (started_) throw std::logic_error("sensor backend added after the service started");
   backend->manager_ = this;
   backends_.push_back({std::move(backend), false});
 }
 
-void TSensorManager::Start() {
+void TSensorService::Start() {
   if (started_) return;
   for (TSlot& slot : backends_) {
     if (slot.Started) continue;
@@ -32,13 +32,13 @@ void TSensorManager::Start() {
   started_ = true;
 }
 
-std::vector<TCustomMotionSensor*> TSensorManager::Sensors(TSensorCategory category) const {
-  std::vector<TCustomMotionSensor*> result;
+std::vector<TSensorDevice*> TSensorService::Sensors(TSensorCategory category) const {
+  std::vector<TSensorDevice*> result;
   if (!started_) return result;
   switch (category) {
   case TSensorCategory::Motion:
     for (const TSlot& slot : backends_) {
-      std::vector<TCustomMotionSensor*> own = slot.Backend->Sensors();
+      std::vector<TSensorDevice*> own = slot.Backend->Sensors();
       result.insert(result.end(), own.begin(), own.end());
     }
     break;
@@ -46,23 +46,23 @@ std::vector<TCustomMotionSensor*> TSensorManager::Sensors(TSensorCategory catego
   return result;
 }
 
-void TSensorManager::Poll() {
+void TSensorService::Poll() {
   if (!started_) return;
   for (TSlot& slot : backends_)
     slot.Backend->Poll();
 }
 
-int TSensorManager::AddRemovalHandler(TRemovalHandler handler) {
+int TSensorService::AddRemovalHandler(TRemovalHandler handler) {
   int ticket = nextTicket_++;
   handlers_.emplace_back(ticket, std::move(handler));
   return ticket;
 }
 
-void TSensorManager::RemoveRemovalHandler(int ticket) {
+void TSensorService::RemoveRemovalHandler(int ticket) {
   std::erase_if(handlers_, [ticket](const auto& entry) { return entry.first == ticket; });
 }
 
-void TSensorManager::DeliverRemoval(TCustomMotionSensor& sensor) {
+void TSensorService::DeliverRemoval(TSensorDevice& sensor) {
   // A handler may add or remove handlers (a component destroyed in reaction): walk by ticket and skip
   // the ones that have left in the meantime.
   std::vector<int> tickets;

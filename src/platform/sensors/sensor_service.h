@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-class TSensorManager;
+class TSensorService;
 
 // One source of sensors. A backend lists nothing before Start(); after it, Sensors() gives the sensors
 // still present in a stable order. When it learns that one of them has gone (an event, a vanished device
@@ -19,43 +19,43 @@ class TSensorBackend {
 public:
   virtual ~TSensorBackend() = default;
 
-  // Opens the backend and lists its sensors. May throw EPlatformError; it is then called again at the
+  // Opens the backend and lists its sensors. May throw TPlatformError; it is then called again at the
   // next start of the service, so it must leave nothing half-open behind.
   virtual void Start() = 0;
   // Sensors still present, in listing order; removed ones are left out.
-  virtual std::vector<TCustomMotionSensor*> Sensors() const = 0;
+  virtual std::vector<TSensorDevice*> Sensors() const = 0;
   // Called from the UI event loop: a backend without events of its own looks here for removed sensors.
   virtual void Poll() {}
 
 protected:
   // Tells the service's listeners that `sensor` has gone. The sensor must stay alive afterwards.
-  void ReportRemoved(TCustomMotionSensor& sensor);
+  void ReportRemoved(TSensorDevice& sensor);
 
 private:
-  friend class TSensorManager;
-  TSensorManager* manager_ = nullptr;
+  friend class TSensorService;
+  TSensorService* manager_ = nullptr;
 };
 
-class TSensorManager {
+class TSensorService {
 public:
-  using TRemovalHandler = std::function<void(TCustomMotionSensor& sensor)>;
+  using TRemovalHandler = std::function<void(TSensorDevice& sensor)>;
 
-  TSensorManager() = default;
-  TSensorManager(const TSensorManager&) = delete;
-  TSensorManager& operator=(const TSensorManager&) = delete;
-  ~TSensorManager();
+  TSensorService() = default;
+  TSensorService(const TSensorService&) = delete;
+  TSensorService& operator=(const TSensorService&) = delete;
+  ~TSensorService();
 
   // Backends are added before Start(); the listing follows the order in which they were added.
   // Throws std::logic_error once the service is started.
   void AddBackend(std::unique_ptr<TSensorBackend> backend);
 
   bool Started() const { return started_; }
-  // Starts every backend in order; does nothing once started. When a backend throws (EPlatformError),
+  // Starts every backend in order; does nothing once started. When a backend throws (TPlatformError),
   // the service is not started and the error propagates; the next call starts only the backends that
   // have not started yet.
   void Start();
   // Sensors of the category, backend by backend, each in its own order; none before Start().
-  std::vector<TCustomMotionSensor*> Sensors(TSensorCategory category) const;
+  std::vector<TSensorDevice*> Sensors(TSensorCategory category) const;
   // The UI event loop calls this once per pass so that backends without events notice removals.
   void Poll();
 
@@ -66,7 +66,7 @@ public:
 
 private:
   friend class TSensorBackend;
-  void DeliverRemoval(TCustomMotionSensor& sensor);
+  void DeliverRemoval(TSensorDevice& sensor);
 
   struct TSlot {
     std::unique_ptr<TSensorBackend> Backend;
