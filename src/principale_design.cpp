@@ -217,7 +217,7 @@ void TfPrincipale::BuildDesign() {
   lblScoreJoueur->Margins.Right = 5;
   lblScoreJoueur->SetSize(101, 40);
   lblScoreJoueur->TextStyle = {
-      "", 22, true, false, false, claAquamarine, TTextAlign::Trailing, TTextAlign::Center};
+      22, true, false, false, claAquamarine, TTextAlign::Trailing, TTextAlign::Center};
 
   btnOptions = RoundRect1->Add<TImage>("btnOptions");
   btnOptions->Align = TAlign::Right;
@@ -230,7 +230,7 @@ void TfPrincipale::BuildDesign() {
   lblScoreCPU = RoundRect1->Add<TLabel>("lblScoreCPU");
   lblScoreCPU->Align = TAlign::Client;
   lblScoreCPU->Margins.Left = 5;
-  lblScoreCPU->TextStyle = {"", 22, true, false, false, claPlum, TTextAlign::Leading, TTextAlign::Center};
+  lblScoreCPU->TextStyle = {22, true, false, false, claPlum, TTextAlign::Leading, TTextAlign::Center};
 
   lSiteWeb = affichage3D->Add<TLabel>("lSiteWeb");
   lSiteWeb->Align = TAlign::Bottom;

@@ -9,9 +9,6 @@ class TAction : public TNode {
 public:
   std::string Caption;
   THandler OnExecute;
-  void Execute() {
-    if (OnExecute) OnExecute(this);
-  }
 };
 
 class TActionList : public TNode {};

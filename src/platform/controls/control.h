@@ -136,7 +136,6 @@ public:
 };
 
 struct TTextStyle {
-  std::string Family; // empty: the style's family
   float Size = 12;
   bool Bold = false, Italic = false, Underline = false;
   TColour Color = 0; // 0: the style's label colour

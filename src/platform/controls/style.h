@@ -4,13 +4,10 @@
 
 #include "platform/controls/control.h"
 
-#include <string>
-
 class TStyleBook : public TNode {
 public:
   TColour Background = 0xFF505050;
   TColour LabelText = 0xFFE0E0E0;
-  std::string FontFamily = "sans-serif";
   float FontSize = 12;
   TColour TrackDark = 0xFF303030;  // tracks and frames run from this grey...
   TColour TrackLight = 0xFF606060; // ...to this one

@@ -17,6 +17,7 @@ class TForm;
 class TControl;
 class TObject3D;
 class TAnimationClock;
+class TViewport3D;
 
 using THandler = std::function<void(TNode* Sender)>;
 
@@ -68,6 +69,7 @@ public:
   virtual TObject3D* AsObject3D() { return nullptr; }
   virtual TForm* AsForm() { return nullptr; }
   virtual TTreeRoot* AsTreeRoot() { return nullptr; }
+  virtual TViewport3D* AsViewport3D() { return nullptr; }
 
   // Float properties by path; an empty property when the path names none.
   virtual TFloatProperty FindFloatProperty(std::string_view path);

@@ -17,11 +17,6 @@ float TVector4::Length() const {
   return std::sqrt(X * X + Y * Y + Z * Z + W * W);
 }
 
-TPoint3 TVector4::ToPoint() const {
-  if (std::fabs(W) < 0.0001f) return {X, Y, Z};
-  return {X / W, Y / W, Z / W};
-}
-
 TQuaternion TQuaternion::FromAxisAngle(const TPoint3& unitAxis, double degrees) {
   const double half = degrees * M_PI / 360.0;
   const float s = float(std::sin(half));

@@ -34,8 +34,7 @@ struct TVector4 {
   explicit TVector4(const TPoint3& p) : X(p.X), Y(p.Y), Z(p.Z), W(1) {}
 
   TVector4 operator*(float f) const { return {X * f, Y * f, Z * f, W * f}; }
-  float Length() const;     // over all four components
-  TPoint3 ToPoint() const; // divides by W unless W is within 0.0001 of 0
+  float Length() const; // over all four components
 };
 
 // A rotation as a unit quaternion, (X, Y, Z) the vector part, W the scalar part.

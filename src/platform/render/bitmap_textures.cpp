@@ -3,16 +3,16 @@
 
 #include <string>
 
-GLuint TBitmapTextures::Get(const TBitmap& bitmap, std::uint64_t* content) {
+GLuint TGlBitmapTextures::Get(const TBitmap& bitmap, std::uint64_t* content) {
   TEntry& e = entries_[&bitmap];
   if (e.Data != bitmap.Pixels.data() || e.Width != bitmap.Width || e.Height != bitmap.Height) {
     e.Data = bitmap.Pixels.data();
     e.Width = bitmap.Width;
     e.Height = bitmap.Height;
     e.Content = ++uploads_;
-    e.Texture = TGpuTexture();
+    e.Texture = TGlTexture();
     if (bitmap.Width > 0 && bitmap.Height > 0)
-      e.Texture = TGpuTexture::FromBitmap(
+      e.Texture = TGlTexture::FromBitmap(
           log_, "bitmap " + std::to_string(bitmap.Width) + " x " + std::to_string(bitmap.Height), bitmap);
   }
   if (content) *content = e.Content;

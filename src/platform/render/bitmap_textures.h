@@ -8,9 +8,9 @@
 
 #include <map>
 
-class TBitmapTextures {
+class TGlBitmapTextures {
 public:
-  explicit TBitmapTextures(TGlLog& log) : log_(log) {}
+  explicit TGlBitmapTextures(TGlLog& log) : log_(log) {}
   // The texture of the bitmap, 0 when it is empty or could not be made. content, when given, gets a
   // number that changes whenever the texture is made anew.
   GLuint Get(const TBitmap& bitmap, std::uint64_t* content = nullptr);
@@ -20,7 +20,7 @@ private:
     const std::uint8_t* Data = nullptr;
     int Width = 0, Height = 0;
     std::uint64_t Content = 0;
-    TGpuTexture Texture;
+    TGlTexture Texture;
   };
   TGlLog& log_;
   std::uint64_t uploads_ = 0;

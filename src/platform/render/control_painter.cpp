@@ -46,7 +46,7 @@ void TControlPainter::PaintTree(const TNode& object) {
 }
 
 void TControlPainter::PaintOwn(const TControl& control, const TRect& r, float opacity) {
-  TPainter& p = kit_.Painter;
+  TGlPainter& p = kit_.Painter;
   if (auto* rect = dynamic_cast<const TRectangle*>(&control)) {
     const auto* round = dynamic_cast<const TRoundRect*>(rect);
     p.Shape(r, round ? round->Radius() : rect->CornerRadius, rect->Fill, rect->Stroke.Color,
@@ -63,8 +63,8 @@ void TControlPainter::PaintOwn(const TControl& control, const TRect& r, float op
     const GLuint texture = kit_.Bitmaps.Get(*b, &content);
     p.Image({x, y, x + w, y + h}, texture, content, {}, opacity);
   } else if (auto* view = dynamic_cast<const TViewport3D*>(&control)) {
-    const TViewImageRef image = views_.ImageOf(*view);
-    p.ViewImage(r, image.Texture, image.Samples, image.Width, image.Height, opacity);
+    const TViewImageRef shown = views_.ImageOf(*view);
+    p.ViewImage(r, shown.Texture, shown.Samples, shown.Width, shown.Height, opacity);
   } else if (auto* bar = dynamic_cast<const TTrackBar*>(&control)) {
     PaintTrackBar(kit_, *bar, r, opacity);
   } else if (auto* combo = dynamic_cast<const TComboBox*>(&control)) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-TGpuMesh::TGpuMesh(const TMeshData& data) : indexCount_(GLsizei(data.Indices.size())) {
+TGlMesh::TGlMesh(const TMeshData& data) : indexCount_(GLsizei(data.Indices.size())) {
   for (std::size_t i = 0; i < data.Vertices.size(); ++i) {
     const float p[3] = {data.Vertices[i].PX, data.Vertices[i].PY, data.Vertices[i].PZ};
     for (int k = 0; k < 3; ++k) {
@@ -32,13 +32,13 @@ TGpuMesh::TGpuMesh(const TMeshData& data) : indexCount_(GLsizei(data.Indices.siz
   glBindVertexArray(0);
 }
 
-TGpuMesh::~TGpuMesh() {
+TGlMesh::~TGlMesh() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vertices_);
   glDeleteBuffers(1, &indices_);
 }
 
-void TGpuMesh::Draw(GLenum mode, GLsizei first, GLsizei count) const {
+void TGlMesh::Draw(GLenum mode, GLsizei first, GLsizei count) const {
   if (count <= 0) return;
   glBindVertexArray(vao_);
   glDrawElements(mode, count, GL_UNSIGNED_INT,

@@ -7,12 +7,12 @@
 
 #include <epoxy/gl.h>
 
-class TGpuMesh {
+class TGlMesh {
 public:
-  explicit TGpuMesh(const TMeshData& data);
-  ~TGpuMesh();
-  TGpuMesh(const TGpuMesh&) = delete;
-  TGpuMesh& operator=(const TGpuMesh&) = delete;
+  explicit TGlMesh(const TMeshData& data);
+  ~TGlMesh();
+  TGlMesh(const TGlMesh&) = delete;
+  TGlMesh& operator=(const TGlMesh&) = delete;
 
   GLsizei IndexCount() const { return indexCount_; }
   // Draws indices [first, first + count) as the given primitive (GL_TRIANGLES or GL_LINES).

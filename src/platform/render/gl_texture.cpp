@@ -124,14 +124,14 @@ GLuint Upload(TGlLog& log, const std::string& name, GLint internalFormat, GLenum
 
 } // namespace
 
-TGpuTexture::~TGpuTexture() {
+TGlTexture::~TGlTexture() {
   if (id_) glDeleteTextures(1, &id_);
 }
 
-TGpuTexture::TGpuTexture(TGpuTexture&& other) noexcept
+TGlTexture::TGlTexture(TGlTexture&& other) noexcept
     : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_) {}
 
-TGpuTexture& TGpuTexture::operator=(TGpuTexture&& other) noexcept {
+TGlTexture& TGlTexture::operator=(TGlTexture&& other) noexcept {
   if (this != &other) {
     if (id_) glDeleteTextures(1, &id_);
     id_ = std::exchange(other.id_, 0);
@@ -141,8 +141,8 @@ TGpuTexture& TGpuTexture::operator=(TGpuTexture&& other) noexcept {
   return *this;
 }
 
-TGpuTexture TGpuTexture::FromBitmap(TGlLog& log, const std::string& name, const TBitmap& bitmap) {
-  TGpuTexture t;
+TGlTexture TGlTexture::FromBitmap(TGlLog& log, const std::string& name, const TBitmap& bitmap) {
+  TGlTexture t;
   if (bitmap.Pixels.size() != std::size_t(bitmap.Width) * std::size_t(bitmap.Height) * 4 ||
       !SizeFits(log, name, bitmap.Width, bitmap.Height))
     return t;
@@ -165,9 +165,9 @@ TGpuTexture TGpuTexture::FromBitmap(TGlLog& log, const std::string& name, const 
   return t;
 }
 
-TGpuTexture TGpuTexture::FromCoverage(TGlLog& log, const std::string& name, int width, int height, int pitch,
-                                      const std::uint8_t* bytes, bool mipmaps) {
-  TGpuTexture t;
+TGlTexture TGlTexture::FromCoverage(TGlLog& log, const std::string& name, int width, int height, int pitch,
+                                    const std::uint8_t* bytes, bool mipmaps) {
+  TGlTexture t;
   if (!bytes || pitch < width || !SizeFits(log, name, width, height)) return t;
   t.id_ = Upload(log, name, GL_R8, GL_RED, 1, width, height, pitch, bytes, mipmaps);
   if (t.id_) t.width_ = width, t.height_ = height;

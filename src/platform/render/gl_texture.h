@@ -1,5 +1,5 @@
 // 2D textures made from the platform's images: colour bitmaps (premultiplied on upload, so linear
-// filtering and mipmaps never bleed dark fringes) and 8-bit coverage masks (text, small glyphs).
+// filtering and mipmaps never bleed dark fringes) and 8-bit coverage masks (text, the controls' marks).
 // A texture that cannot be made is logged once and stays empty (Id() 0); callers skip it.
 #pragma once
 
@@ -11,22 +11,22 @@
 #include <cstdint>
 #include <string>
 
-class TGpuTexture {
+class TGlTexture {
 public:
-  TGpuTexture() = default;
-  ~TGpuTexture();
-  TGpuTexture(const TGpuTexture&) = delete;
-  TGpuTexture& operator=(const TGpuTexture&) = delete;
-  TGpuTexture(TGpuTexture&& other) noexcept;
-  TGpuTexture& operator=(TGpuTexture&& other) noexcept;
+  TGlTexture() = default;
+  ~TGlTexture();
+  TGlTexture(const TGlTexture&) = delete;
+  TGlTexture& operator=(const TGlTexture&) = delete;
+  TGlTexture(TGlTexture&& other) noexcept;
+  TGlTexture& operator=(TGlTexture&& other) noexcept;
 
   // Straight RGBA8, rows top to bottom, stored premultiplied with a full mipmap chain; texture
   // row 0 is the image's top row, so v = 0 samples the top.
-  static TGpuTexture FromBitmap(TGlLog& log, const std::string& name, const TBitmap& bitmap);
+  static TGlTexture FromBitmap(TGlLog& log, const std::string& name, const TBitmap& bitmap);
   // One byte per pixel, pitch bytes per row, top row first; mipmapped when asked (masks that are
   // drawn scaled down), else sampled as is (text drawn one texel per pixel).
-  static TGpuTexture FromCoverage(TGlLog& log, const std::string& name, int width, int height, int pitch,
-                                  const std::uint8_t* bytes, bool mipmaps);
+  static TGlTexture FromCoverage(TGlLog& log, const std::string& name, int width, int height, int pitch,
+                                 const std::uint8_t* bytes, bool mipmaps);
 
   GLuint Id() const { return id_; }
   int Width() const { return width_; }

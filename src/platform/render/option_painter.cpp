@@ -55,7 +55,7 @@ void PaintComboBox(const TPaintKit& kit, const TComboBox& box, const TRect& r, f
   const TRect text{r.Left + 8, r.Top, r.Right - arrow - 14, r.Bottom};
   kit.Text.Draw(&box, -1, box.SelectedText(), LabelLook(s, s.LabelText), text, opacity);
   const float ax = r.Right - arrow - 8, ay = r.Top + (r.Height() - arrow) / 2;
-  kit.Painter.Mask({ax, ay, ax + arrow, ay + arrow}, kit.Masks.Arrow(), 0, {}, s.LabelText, opacity);
+  kit.Painter.Mask({ax, ay, ax + arrow, ay + arrow}, kit.Marks.Arrow(), 0, {}, s.LabelText, opacity);
 }
 
 void PaintComboList(const TPaintKit& kit, const TComboBox& box, float opacity) {
@@ -84,7 +84,7 @@ void PaintCheckBox(const TPaintKit& kit, const TCheckBox& box, const TRect& r, f
   const TRect square = Moved(box.BoxRect(), r);
   kit.Painter.Shape(square, 3, TFillStyle::Gradient(BoxBottom, s.TrackLight), s.TrackDark, 1, opacity);
   if (box.IsChecked())
-    kit.Painter.Mask({square.Left + 1, square.Top + 1, square.Right - 1, square.Bottom - 1}, kit.Masks.Tick(),
+    kit.Painter.Mask({square.Left + 1, square.Top + 1, square.Right - 1, square.Bottom - 1}, kit.Marks.Tick(),
                      0, {}, s.FocusGlow, opacity);
   kit.Text.Draw(&box, 0, box.Text, LabelLook(s, s.LabelText), Moved(box.TextRect(), r), opacity);
 }

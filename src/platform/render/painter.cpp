@@ -1,10 +1,12 @@
-// The 2D primitives: recorded as commands, compared frame to frame, painted inside the damaged
-// rectangles with one shared quad, three kinds of program and uniforms per draw.
+// The 2D primitives: handed to the paint list when they can be drawn, then painted inside the
+// damaged rectangles with one shared quad, three kinds of program and uniforms per draw.
 #include "platform/render/painter.h"
 
 #include "platform/render/painter_shaders.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 void ColourChannels(TColour colour, float out[4]) {
   out[0] = float((colour >> 16) & 0xFF) / 255.0f;
@@ -21,21 +23,9 @@ void SetColour(GLint location, TColour colour) {
   glUniform4fv(location, 1, c);
 }
 
-bool SameRect(const TRect& a, const TRect& b) {
-  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-
 } // namespace
 
-bool TPaintCommand::SameLook(const TPaintCommand& o) const {
-  return Kind == o.Kind && SameRect(Quad, o.Quad) && SameRect(Shape, o.Shape) && Uv == o.Uv &&
-         Radius == o.Radius && StrokeWidth == o.StrokeWidth && Opacity == o.Opacity && FillTop == o.FillTop &&
-         FillBottom == o.FillBottom && Stroke == o.Stroke && Tint == o.Tint && Texture == o.Texture &&
-         Content == o.Content && Samples == o.Samples && ImageWidth == o.ImageWidth &&
-         ImageHeight == o.ImageHeight;
-}
-
-TPainter::TPainter(TGlLog& log)
+TGlPainter::TGlPainter(TGlLog& log)
     : log_(log), shape_(log, "2D shape", painter_shaders::QuadVertex, painter_shaders::ShapeFragment),
       texture_(log, "2D texture", painter_shaders::QuadVertex, painter_shaders::TextureFragment) {
   shapeUniforms_ = {shape_.Uniform("uRect"),       shape_.Uniform("uUv"),     shape_.Uniform("uViewSize"),
@@ -56,12 +46,12 @@ TPainter::TPainter(TGlLog& log)
   glBindVertexArray(0);
 }
 
-TPainter::~TPainter() {
+TGlPainter::~TGlPainter() {
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteBuffers(1, &quadBuffer_);
 }
 
-TPainter::TViewProgram& TPainter::ViewProgram(bool multisampled) {
+TGlPainter::TViewProgram& TGlPainter::ViewProgram(bool multisampled) {
   TViewProgram& v = view_[multisampled ? 1 : 0];
   if (v.Made) return v;
   v.Made = true;
@@ -77,102 +67,43 @@ TPainter::TViewProgram& TPainter::ViewProgram(bool multisampled) {
 
 // --- Recording ------------------------------------------------------------------------------------
 
-void TPainter::Begin(float clientWidth, float clientHeight, float scale) {
-  width_ = clientWidth > 0 ? clientWidth : 1;
-  height_ = clientHeight > 0 ? clientHeight : 1;
-  scale_ = scale > 0 ? scale : 1;
-  frame_.clear();
-}
-
-TPaintCommand& TPainter::Record(TPaintCommand::TKind kind, const TRect& quad) {
-  TPaintCommand& c = frame_.emplace_back();
-  c.Kind = kind;
-  c.Quad = quad;
-  // A pixel more all round: linear filtering and anti-aliased edges reach into the next pixel.
-  c.Bounds = {int(std::floor(quad.Left * scale_)) - 1, int(std::floor(quad.Top * scale_)) - 1,
-              int(std::ceil(quad.Right * scale_)) + 1, int(std::ceil(quad.Bottom * scale_)) + 1};
-  return c;
-}
-
-void TPainter::Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
-                     float opacity) {
+void TGlPainter::Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke,
+                       float strokeWidth, float opacity) {
   if (!shape_.Ok() || opacity <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
-  // One device pixel of margin, so the anti-aliased rim outside the edge is not cut off.
-  const float m = 1 / scale_;
-  TPaintCommand& c = Record(TPaintCommand::TKind::Shape, {r.Left - m, r.Top - m, r.Right + m, r.Bottom + m});
-  c.Shape = r;
-  c.Radius = radius;
-  if (fill.Kind == TFillStyle::TKind::Solid) c.FillTop = c.FillBottom = fill.Color;
-  if (fill.Kind == TFillStyle::TKind::Gradient) c.FillTop = fill.Top, c.FillBottom = fill.Bottom;
-  c.Stroke = stroke;
-  c.StrokeWidth = strokeWidth;
-  c.Opacity = opacity;
-  // Square corners, opaque colours and no fading: inside, a pixel in from the edge, nothing of what
-  // lies below shows through.
-  const bool opaque = opacity >= 1 && radius <= 0 && (c.FillTop >> 24) == 0xFF &&
-                      (c.FillBottom >> 24) == 0xFF && (strokeWidth <= 0 || (stroke >> 24) == 0xFF);
-  if (opaque)
-    c.Opaque = {int(std::ceil(r.Left * scale_)) + 1, int(std::ceil(r.Top * scale_)) + 1,
-                int(std::floor(r.Right * scale_)) - 1, int(std::floor(r.Bottom * scale_)) - 1};
+  list_.Shape(r, radius, fill, stroke, strokeWidth, opacity);
 }
 
-void TPainter::Fill(const TRect& r, float radius, TColour colour, float opacity) {
+void TGlPainter::Fill(const TRect& r, float radius, TColour colour, float opacity) {
   Shape(r, radius, TFillStyle::Solid(colour), 0, 0, opacity);
 }
 
-void TPainter::Image(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                     float opacity) {
+void TGlPainter::Image(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                       float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
-  TPaintCommand& c = Record(TPaintCommand::TKind::Image, r);
-  c.Texture = texture;
-  c.Content = content;
-  c.Uv = uv;
-  c.Opacity = opacity;
+  list_.Image(r, texture, content, uv, opacity);
 }
 
-void TPainter::Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                    TColour colour, float opacity) {
+void TGlPainter::Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
+                      TColour colour, float opacity) {
   if (!texture_.Ok() || !texture || opacity <= 0) return;
-  TPaintCommand& c = Record(TPaintCommand::TKind::Mask, r);
-  c.Texture = texture;
-  c.Content = content;
-  c.Uv = uv;
-  c.Tint = colour;
-  c.Opacity = opacity;
+  list_.Mask(r, texture, content, uv, colour, opacity);
 }
 
-void TPainter::ViewImage(const TRect& r, GLuint texture, int samples, int width, int height, float opacity) {
+void TGlPainter::ViewImage(const TRect& r, GLuint texture, int samples, int width, int height,
+                           float opacity) {
   if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples > 1).Program.Ok()) return;
-  TPaintCommand& c = Record(TPaintCommand::TKind::View, r);
-  c.Texture = texture;
-  c.Samples = samples;
-  c.ImageWidth = width;
-  c.ImageHeight = height;
-  c.Opacity = opacity;
-}
-
-void TPainter::Compare(TDamage& damage) const {
-  if (width_ != lastWidth_ || height_ != lastHeight_ || scale_ != lastScale_ ||
-      frame_.size() != last_.size()) {
-    damage.AddAll();
-    return;
-  }
-  for (std::size_t i = 0; i < frame_.size(); ++i)
-    if (!frame_[i].SameLook(last_[i])) {
-      damage.Add(frame_[i].Bounds);
-      damage.Add(last_[i].Bounds);
-    }
+  list_.View(r, texture, samples, width, height, opacity);
 }
 
 // --- Painting -------------------------------------------------------------------------------------
 
-void TPainter::UseProgram(GLuint program) {
+void TGlPainter::UseProgram(GLuint program) {
   if (program == usedProgram_) return;
   glUseProgram(program);
   usedProgram_ = program;
 }
 
-void TPainter::Draw(const TPaintCommand& c) {
+void TGlPainter::Draw(const TPaintCommand& c) {
   const TRect& q = c.Quad;
   switch (c.Kind) {
   case TPaintCommand::TKind::Shape: {
@@ -207,8 +138,9 @@ void TPainter::Draw(const TPaintCommand& c) {
     const TViewUniforms& u = v.U;
     UseProgram(v.Program.Id());
     glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
-    const float left = q.Left * scale_, bottom = float(framebufferHeight_) - q.Bottom * scale_;
-    const float w = q.Width() * scale_, h = q.Height() * scale_;
+    const float scale = list_.Scale();
+    const float left = q.Left * scale, bottom = float(framebufferHeight_) - q.Bottom * scale;
+    const float w = q.Width() * scale, h = q.Height() * scale;
     glUniform4f(u.Origin, left, bottom, w > 0 ? float(c.ImageWidth) / w : 1,
                 h > 0 ? float(c.ImageHeight) / h : 1);
     if (multi) glUniform1i(u.Samples, c.Samples);
@@ -220,9 +152,11 @@ void TPainter::Draw(const TPaintCommand& c) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void TPainter::Paint(const TDamage& damage, const float background[4]) {
+void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
   framebufferHeight_ = damage.Height();
   if (!damage.Empty()) {
+    const float width = list_.Width(), height = list_.Height();
+    const std::vector<TPaintCommand>& frame = list_.Commands();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -238,50 +172,45 @@ void TPainter::Paint(const TDamage& damage, const float background[4]) {
     if (shape_.Ok()) {
       UseProgram(shape_.Id());
       glUniform4f(shapeUniforms_.Uv, 0, 0, 1, 1);
-      glUniform2f(shapeUniforms_.ViewSize, width_, height_);
-      glUniform1f(shapeUniforms_.Scale, scale_);
+      glUniform2f(shapeUniforms_.ViewSize, width, height);
+      glUniform1f(shapeUniforms_.Scale, list_.Scale());
     }
     if (texture_.Ok()) {
       UseProgram(texture_.Id());
-      glUniform2f(textureUniforms_.ViewSize, width_, height_);
+      glUniform2f(textureUniforms_.ViewSize, width, height);
       glUniform1i(textureUniforms_.Texture, 0);
     }
     for (const TViewProgram& v : view_)
       if (v.Program.Ok()) {
         UseProgram(v.Program.Id());
         glUniform4f(v.U.Uv, 0, 0, 1, 1);
-        glUniform2f(v.U.ViewSize, width_, height_);
+        glUniform2f(v.U.ViewSize, width, height);
         glUniform1i(v.U.Image, 0);
       }
     // Part of the window is reset by painting it opaque in the background colour: the driver's own
     // clear of part of a framebuffer draws with shaders of its own, built anew in every run.
     TPaintCommand reset;
-    reset.Quad = reset.Shape = {-1, -1, width_ + 1, height_ + 1};
+    reset.Quad = reset.Shape = {-1, -1, width + 1, height + 1};
     reset.FillTop = reset.FillBottom = 0xFF000000u | TColour(std::lround(background[0] * 255)) << 16 |
                                        TColour(std::lround(background[1] * 255)) << 8 |
                                        TColour(std::lround(background[2] * 255));
     for (const TPixelRect& r : damage.Rects()) {
       glScissor(r.X0, damage.Height() - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
       // What an opaque primitive covers whole needs nothing drawn under it.
-      std::size_t first = frame_.size();
-      while (first > 0 && !frame_[first - 1].Opaque.Contains(r))
-        --first;
-      if (first > 0)
-        --first;
+      std::size_t first = 0;
+      if (const std::optional<std::size_t> cover = list_.LastCovering(r))
+        first = *cover;
       else if (damage.All() || !shape_.Ok())
         glClear(GL_COLOR_BUFFER_BIT);
       else
         Draw(reset);
-      for (std::size_t i = first; i < frame_.size(); ++i)
-        if (frame_[i].Bounds.Intersects(r)) Draw(frame_[i]);
+      for (std::size_t i = first; i < frame.size(); ++i)
+        if (frame[i].Bounds.Intersects(r)) Draw(frame[i]);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
     usedProgram_ = 0;
   }
-  last_.swap(frame_);
-  lastWidth_ = width_;
-  lastHeight_ = height_;
-  lastScale_ = scale_;
+  list_.Keep();
 }

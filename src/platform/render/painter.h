@@ -1,53 +1,33 @@
 // The 2D painter: the few primitives every control is drawn with (rounded shapes with fill and
 // outline, textured quads, tinted masks, the 3D view's image), in client pixels over a device-pixel
-// framebuffer. A frame's primitives are recorded first, compared with the last frame's, and then
-// painted only inside the damaged rectangles, so an unchanged window costs no drawing at all.
-// Blends premultiplied alpha. Knows nothing of controls; a failed shader is logged and skipped.
+// framebuffer. A frame's primitives go to a paint list first and are then painted only inside what
+// changed since the last frame, so an unchanged window costs no drawing at all. Blends premultiplied
+// alpha. Knows nothing of controls; a failed shader is logged and skipped.
 #pragma once
 
 #include "platform/controls/control.h"
 #include "platform/render/damage.h"
 #include "platform/render/gl_log.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/paint_list.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <vector>
 
-struct TUvRect {
-  float U0 = 0, V0 = 0, U1 = 1, V1 = 1; // texture coordinates at the quad's top-left and bottom-right
-  bool operator==(const TUvRect&) const = default;
-};
-
-// One recorded primitive.
-struct TPaintCommand {
-  enum class TKind : std::uint8_t { Shape, Image, Mask, View };
-  TKind Kind = TKind::Shape;
-  TRect Quad;  // client pixels
-  TRect Shape; // the shape's own rectangle, inside Quad
-  TUvRect Uv;
-  float Radius = 0, StrokeWidth = 0, Opacity = 1;
-  TColour FillTop = 0, FillBottom = 0, Stroke = 0, Tint = 0;
-  GLuint Texture = 0;
-  std::uint64_t Content = 0; // changes whenever the texture's pixels do (the view's image: never)
-  int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
-  TPixelRect Bounds;                                // the device pixels it may touch
-  TPixelRect Opaque;                                // the device pixels it surely paints opaque
-  bool SameLook(const TPaintCommand& o) const;
-};
-
-class TPainter {
+class TGlPainter {
 public:
-  explicit TPainter(TGlLog& log);
-  ~TPainter();
-  TPainter(const TPainter&) = delete;
-  TPainter& operator=(const TPainter&) = delete;
+  explicit TGlPainter(TGlLog& log);
+  ~TGlPainter();
+  TGlPainter(const TGlPainter&) = delete;
+  TGlPainter& operator=(const TGlPainter&) = delete;
 
   // Starts recording a frame of a clientWidth x clientHeight client area, scale device pixels per
   // client pixel. The primitives below only record until Paint.
-  void Begin(float clientWidth, float clientHeight, float scale);
-  float Scale() const { return scale_; }
+  void Begin(float clientWidth, float clientHeight, float scale) {
+    list_.Begin(clientWidth, clientHeight, scale);
+  }
+  float Scale() const { return list_.Scale(); }
 
   // A rectangle with corners rounded by radius, filled by the brush, outlined strokeWidth pixels
   // inside its edge; everything times opacity.
@@ -65,7 +45,7 @@ public:
 
   // Adds to damage where the frame recorded since Begin differs from the last one painted, in a
   // framebuffer of damage's size (everything when the size or the scale changed).
-  void Compare(TDamage& damage) const;
+  void Compare(TDamage& damage) const { list_.Compare(damage); }
   // Clears each damaged rectangle of the bound framebuffer to background (straight RGBA) and paints
   // the recorded primitives that touch it, back to front. The recorded frame becomes the last one.
   void Paint(const TDamage& damage, const float background[4]);
@@ -81,7 +61,6 @@ private:
     bool Made = false;
   };
   TViewProgram& ViewProgram(bool multisampled);
-  TPaintCommand& Record(TPaintCommand::TKind kind, const TRect& quad);
   void Draw(const TPaintCommand& c);
   void UseProgram(GLuint program);
 
@@ -95,11 +74,9 @@ private:
     GLint Rect, Uv, ViewSize, Texture, Mask, Tint, Opacity;
   } textureUniforms_{};
   GLuint quadVao_ = 0, quadBuffer_ = 0;
-  float width_ = 1, height_ = 1, scale_ = 1;
   int framebufferHeight_ = 0;
   GLuint usedProgram_ = 0;
-  std::vector<TPaintCommand> frame_, last_; // keep their storage between frames
-  float lastWidth_ = 0, lastHeight_ = 0, lastScale_ = 0;
+  TPaintList list_;
 };
 
 // ARGB 0xAARRGGBB to four straight channels in 0..1.

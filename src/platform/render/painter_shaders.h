@@ -56,7 +56,7 @@ void main() {
 )glsl";
 
 // A texture on the quad: premultiplied colour (images, the 3D view's image), or an 8-bit coverage
-// mask tinted with one straight colour (text, small glyphs).
+// mask tinted with one straight colour (text, the controls' marks).
 inline constexpr const char* TextureFragment = R"glsl(
 #version 330 core
 in vec2 vUv;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-TRenderTarget::~TRenderTarget() {
+TGlRenderTarget::~TGlRenderTarget() {
   Release();
 }
 
-void TRenderTarget::Release() {
+void TGlRenderTarget::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   if (texture_) glDeleteTextures(1, &texture_);
@@ -17,7 +17,7 @@ void TRenderTarget::Release() {
   samples_ = 0;
 }
 
-bool TRenderTarget::Prepare(TGlLog& log, int width, int height, int samples) {
+bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int samples) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (maxSamples_ == 0) {
@@ -74,7 +74,7 @@ bool TRenderTarget::Prepare(TGlLog& log, int width, int height, int samples) {
   return true;
 }
 
-void TRenderTarget::BindForDrawing() const {
+void TGlRenderTarget::BindForDrawing() const {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
   glViewport(0, 0, width_, height_);
 }

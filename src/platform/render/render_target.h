@@ -8,12 +8,12 @@
 
 #include <epoxy/gl.h>
 
-class TRenderTarget {
+class TGlRenderTarget {
 public:
-  TRenderTarget() = default;
-  ~TRenderTarget();
-  TRenderTarget(const TRenderTarget&) = delete;
-  TRenderTarget& operator=(const TRenderTarget&) = delete;
+  TGlRenderTarget() = default;
+  ~TGlRenderTarget();
+  TGlRenderTarget(const TGlRenderTarget&) = delete;
+  TGlRenderTarget& operator=(const TGlRenderTarget&) = delete;
 
   // Makes the target width x height with the given samples per pixel (clamped to what the driver
   // offers; 1 or less: no multisampling). Returns true when it had to be made anew, so the image it
@@ -28,7 +28,6 @@ public:
   GLuint Texture() const { return texture_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int RequestedSamples() const { return requested_; }
   int Samples() const { return samples_; } // what the driver gave, 1 without multisampling
 
 private:

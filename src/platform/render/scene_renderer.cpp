@@ -4,7 +4,7 @@
 #include "platform/render/scene_renderer.h"
 
 #include "platform/render/painter.h"
-#include "platform/render/scene_camera.h"
+#include "platform/render/camera_matrices.h"
 #include "platform/render/text_mesh.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/meshes.h"
@@ -12,16 +12,10 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 // The viewpoint of the specular term: the camera before its holder tips it, as the lighting rule has it.
 const glm::vec3 SpecularViewpoint(0, 0, -20);
-
-// Pixels added around an object's projected box: lines and multisampled edges reach a little past it.
-constexpr int BoundsMargin = 2;
 
 glm::vec3 Rgb(TColour colour) {
   float c[4];
@@ -31,15 +25,7 @@ glm::vec3 Rgb(TColour colour) {
 
 } // namespace
 
-bool TSceneItem::SameLook(const TSceneItem& o) const {
-  if (Mesh != o.Mesh || Mode != o.Mode || Parts != o.Parts || Opacity != o.Opacity || Model != o.Model)
-    return false;
-  for (int i = 0; i < Parts; ++i)
-    if (First[i] != o.First[i] || Count[i] != o.Count[i] || !(Material[i] == o.Material[i])) return false;
-  return true;
-}
-
-TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapTextures& bitmaps)
+TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TGlBitmapTextures& bitmaps)
     : log_(log), fonts_(fonts), bitmaps_(bitmaps),
       program_(log, "3D lit", scene_shaders::Vertex, scene_shaders::Fragment) {
   const TGlProgram& p = program_;
@@ -61,8 +47,10 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
   frame.ViewProjection = CameraProjectionMatrix(view.Width(), view.Height()) * CameraViewMatrix();
   frame.LightCount = 0;
   for (const auto& child : view.Children()) {
-    const auto* light = dynamic_cast<const TLight*>(child.get());
-    if (!light || !light->Enabled) continue;
+    const TObject3D* object = child->AsObject3D();
+    if (!object || object->Kind() != TShapeKind::Light) continue;
+    const auto* light = static_cast<const TLight*>(object);
+    if (!light->Enabled) continue;
     if (frame.LightCount == scene_shaders::MaxLights) {
       log_.Once("the 3D view has more than " + std::to_string(scene_shaders::MaxLights) +
                 " lights; the others are left out");
@@ -82,18 +70,10 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
   view.RenderFrame(this);
 }
 
-const TGpuMesh* TGlSceneRenderer::UnitMesh(const TObject3D& object) {
-  auto once = [](std::unique_ptr<TGpuMesh>& slot, const TMeshData& data) {
-    if (!slot) slot = std::make_unique<TGpuMesh>(data);
-    return slot.get();
-  };
-  if (dynamic_cast<const TRoundCube*>(&object)) return once(roundCube_, UnitRoundCubeMesh());
-  if (dynamic_cast<const TCube*>(&object)) return once(cube_, UnitCubeMesh());
-  if (dynamic_cast<const TPlane*>(&object)) return once(plane_, UnitPlaneMesh());
-  if (dynamic_cast<const TStrokeCube*>(&object)) return once(wireCube_, UnitWireCubeMesh());
-  if (auto* cylinder = dynamic_cast<const TCylinder*>(&object))
-    return once(cylinders_[cylinder->SubdivisionsAxes], UnitCylinderMesh(cylinder->SubdivisionsAxes));
-  return nullptr;
+const TGlMesh* TGlSceneRenderer::UnitMesh(const TMeshData& data) {
+  std::unique_ptr<TGlMesh>& slot = unitMeshes_[&data];
+  if (!slot) slot = std::make_unique<TGlMesh>(data);
+  return slot.get();
 }
 
 const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string& text, float depth) {
@@ -116,7 +96,7 @@ const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string&
     const float nz = data.Vertices[data.Indices[i]].NZ;
     (nz < -0.5f ? entry.Front : nz > 0.5f ? entry.Back : entry.Walls) += 3;
   }
-  if (!data.Indices.empty()) entry.Mesh = std::make_unique<TGpuMesh>(data);
+  if (!data.Indices.empty()) entry.Mesh = std::make_unique<TGlMesh>(data);
   if (it == texts_.end()) it = texts_.emplace(text, TTextMesh{}).first;
   it->second = std::move(entry);
   return &it->second;
@@ -133,46 +113,20 @@ TSceneMaterial TGlSceneRenderer::MaterialOf(const TLightMaterialSource& m) {
   return s;
 }
 
-// The mesh's box through the model and the camera onto the image; all of it when part of the box
-// lies behind the eye.
-void TGlSceneRenderer::Bound(TSceneItem& item) const {
-  const TSceneFrame& f = *recording_;
-  const float* lo = item.Mesh->Min();
-  const float* hi = item.Mesh->Max();
-  const glm::mat4 toClip = f.ViewProjection * item.Model;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec4 p = toClip * glm::vec4(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
-                                           corner & 4 ? hi[2] : lo[2], 1);
-    if (!(p.w > 1e-3f)) {
-      item.Bounds = {0, 0, f.Width, f.Height};
-      return;
-    }
-    const float x = (p.x / p.w * 0.5f + 0.5f) * float(f.Width);
-    const float y = (0.5f - p.y / p.w * 0.5f) * float(f.Height);
-    x0 = corner == 0 ? x : std::min(x0, x);
-    x1 = corner == 0 ? x : std::max(x1, x);
-    y0 = corner == 0 ? y : std::min(y0, y);
-    y1 = corner == 0 ? y : std::max(y1, y);
-  }
-  const auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
-  item.Bounds = TPixelRect{int(std::floor(clamp(x0))), int(std::floor(clamp(y0))), int(std::ceil(clamp(x1))),
-                           int(std::ceil(clamp(y1)))}
-                    .Grown(BoundsMargin);
-}
-
 void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absolute,
                                   float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
   if (!recording_ || !(absoluteOpacity > 0)) return;
-  if (dynamic_cast<const TDummy*>(&object) || dynamic_cast<const TLight*>(&object)) return;
+  const TShapeKind kind = object.Kind();
+  if (kind == TShapeKind::Dummy || kind == TShapeKind::Light) return;
   const TLightMaterialSource& material = object.MaterialSource ? *object.MaterialSource : defaultMaterial_;
 
   TSceneItem item;
   item.Object = &object;
   item.Opacity = absoluteOpacity;
-  if (auto* text = dynamic_cast<const TText3D*>(&object)) {
-    const TTextMesh* mesh = TextMesh(text->Text(), text->Depth());
+  if (kind == TShapeKind::Text3D) {
+    const auto& text = static_cast<const TText3D&>(object);
+    const TTextMesh* mesh = TextMesh(text.Text(), text.Depth());
     if (!mesh || !mesh->Mesh) return;
     item.Mesh = mesh->Mesh.get();
     item.Model = ToColumnMajor(absolute); // the letters keep the font's size: no stretching
@@ -182,21 +136,22 @@ void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absol
     item.Count[0] = mesh->Front;
     item.Count[1] = mesh->Back;
     item.Count[2] = mesh->Walls;
-    const TLightMaterialSource* back = text->MaterialBackSource ? text->MaterialBackSource : &material;
-    const TLightMaterialSource* shaft = text->MaterialShaftSource ? text->MaterialShaftSource : &material;
+    const TLightMaterialSource* back = text.MaterialBackSource ? text.MaterialBackSource : &material;
+    const TLightMaterialSource* shaft = text.MaterialShaftSource ? text.MaterialShaftSource : &material;
     item.Material[0] = MaterialOf(material);
     item.Material[1] = back == &material ? item.Material[0] : MaterialOf(*back);
     item.Material[2] = shaft == back ? item.Material[1] : MaterialOf(*shaft);
   } else {
-    item.Mesh = UnitMesh(object);
-    if (!item.Mesh) return;
+    const TMeshData* unit = UnitMeshOf(object);
+    if (!unit) return;
+    item.Mesh = UnitMesh(*unit);
     item.Model =
         ToColumnMajor(TMatrix4::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
     item.Count[0] = item.Mesh->IndexCount();
-    if (auto* wire = dynamic_cast<const TStrokeCube*>(&object)) {
+    if (kind == TShapeKind::StrokeCube) {
       float c[4];
-      ColourChannels(wire->Color, c);
-      item.Mode = GL_LINES;
+      ColourChannels(static_cast<const TStrokeCube&>(object).Color, c);
+      item.Primitive = TScenePrimitive::Lines;
       item.Material[0].Lit = false;
       item.Material[0].Emissive = {c[0], c[1], c[2]};
       item.Opacity = absoluteOpacity * c[3];
@@ -205,52 +160,11 @@ void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absol
     }
   }
   item.Normal = glm::inverseTranspose(glm::mat3(item.Model));
-  Bound(item);
+  // The mesh's box through the model and the camera onto the image.
+  const TSceneFrame& f = *recording_;
+  item.Bounds =
+      ImageBounds(f.ViewProjection * item.Model, item.Mesh->Min(), item.Mesh->Max(), f.Width, f.Height);
   recording_->Items.push_back(item);
-}
-
-void TGlSceneRenderer::Compare(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage) {
-  bool same = before.Width == now.Width && before.Height == now.Height &&
-              std::equal(before.Clear, before.Clear + 4, now.Clear) &&
-              before.ViewProjection == now.ViewProjection && before.LightCount == now.LightCount;
-  for (int i = 0; same && i < now.LightCount; ++i)
-    same = before.ToLight[i] == now.ToLight[i] && before.LightColour[i] == now.LightColour[i];
-  if (!same) {
-    damage.AddAll();
-    return;
-  }
-  // Objects are matched by identity; one that changed marks where it was and where it is, one that
-  // came or went marks its own place. Objects that swapped places in the drawing order blend in
-  // another order where they overlap: the whole image then.
-  std::size_t next = 0; // where the previous match was found: the lists mostly run in step
-  std::size_t matched = 0;
-  for (const TSceneItem& item : now.Items) {
-    std::size_t j = next;
-    while (j < before.Items.size() && before.Items[j].Object != item.Object)
-      ++j;
-    if (j == before.Items.size()) {
-      for (j = 0; j < next && before.Items[j].Object != item.Object; ++j) {
-      }
-      if (j < next) {
-        damage.AddAll();
-        return;
-      }
-      damage.Add(item.Bounds);
-      continue;
-    }
-    ++matched;
-    if (!item.SameLook(before.Items[j])) {
-      damage.Add(item.Bounds);
-      damage.Add(before.Items[j].Bounds);
-    }
-    next = j + 1;
-  }
-  if (matched == before.Items.size()) return;
-  for (const TSceneItem& old : before.Items) {
-    const bool kept = std::any_of(now.Items.begin(), now.Items.end(),
-                                  [&](const TSceneItem& item) { return item.Object == old.Object; });
-    if (!kept) damage.Add(old.Bounds);
-  }
 }
 
 // --- Drawing --------------------------------------------------------------------------------------
@@ -275,7 +189,7 @@ void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
 // own clear of part of an image draws with shaders of its own, built anew in every run, while
 // this one is the view's shader, built once and then found in the shader cache.
 void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4]) {
-  if (!plane_) plane_ = std::make_unique<TGpuMesh>(UnitPlaneMesh());
+  const TGlMesh* plane = UnitMesh(UnitPlaneMesh());
   // Any point of the plane to the far plane, the plane four times the view: z = w = 1 in clip space.
   const glm::mat4 toFar(glm::vec4(4, 0, 0, 0), glm::vec4(0, 4, 0, 0), glm::vec4(0, 0, 0, 0),
                         glm::vec4(0, 0, 1, 1));
@@ -289,7 +203,7 @@ void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4
   if (clear[3] > 0) m.Emissive = glm::vec3(clear[0], clear[1], clear[2]) / clear[3];
   SetMaterial(m);
   glUniform1f(u_.Opacity, clear[3]);
-  plane_->Draw(GL_TRIANGLES);
+  plane->Draw(GL_TRIANGLES);
   glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -336,12 +250,13 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     }
     for (const TSceneItem& item : frame.Items) {
       if (!item.Bounds.Intersects(r)) continue;
+      const GLenum mode = item.Primitive == TScenePrimitive::Lines ? GL_LINES : GL_TRIANGLES;
       glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(item.Model));
       glUniformMatrix3fv(u_.NormalMatrix, 1, GL_FALSE, glm::value_ptr(item.Normal));
       glUniform1f(u_.Opacity, item.Opacity);
       for (int part = 0; part < item.Parts; ++part) {
         SetMaterial(item.Material[part]);
-        item.Mesh->Draw(item.Mode, item.First[part], item.Count[part]);
+        item.Mesh->Draw(mode, item.First[part], item.Count[part]);
       }
     }
   }

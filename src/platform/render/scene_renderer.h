@@ -1,9 +1,8 @@
-// Draws the 3D view's objects as the view's frame traversal hands them over: each shape's unit mesh
-// stretched to its size (the 3D text as it is), lit by the view's lights, depth-tested, back faces
-// culled, blended by opacity. A frame is first recorded (the traversal fires the render events as
-// it goes), then compared with the view's last frame, so only the parts of the image where
-// something changed are cleared and drawn again. GPU meshes and textures are made once and kept.
-// Needs a current GL context and a bound target; never walks the scene itself.
+// Draws the 3D view's objects as the view's frame traversal hands them over (it never walks the scene
+// itself): each shape's unit mesh stretched to its size, the 3D text as it is, lit by the view's lights,
+// depth-tested, back faces culled, blended by opacity. A frame is first recorded into a scene frame (the
+// render events fire as it is), and only where it differs from the last is the image drawn again. GPU
+// meshes and textures are made once and kept. Needs a current GL context and a bound target.
 #pragma once
 
 #include "platform/render/bitmap_textures.h"
@@ -11,64 +10,22 @@
 #include "platform/render/font.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
-#include "platform/render/scene_shaders.h"
+#include "platform/render/scene_frame.h"
 #include "platform/scene/viewport3d.h"
-
-#include <glm/glm.hpp>
 
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
-
-// The colours of one lit surface as the shader takes them.
-struct TSceneMaterial {
-  glm::vec3 Emissive{0}, Ambient{0}, Diffuse{0}, Specular{0};
-  float Shininess = 0;
-  bool Lit = true; // false: the emissive colour alone (wire edges)
-  GLuint Texture = 0;
-  std::uint64_t TextureContent = 0; // changes whenever the texture's pixels do
-  bool operator==(const TSceneMaterial&) const = default;
-};
-
-// One object as it is drawn: mesh, ranges, materials, transform, opacity, and the device pixels
-// of the image it may touch (y down).
-struct TSceneItem {
-  const TObject3D* Object = nullptr;
-  const TGpuMesh* Mesh = nullptr;
-  GLenum Mode = GL_TRIANGLES;
-  int Parts = 1; // the 3D text: front, back, walls
-  GLsizei First[3] = {0, 0, 0}, Count[3] = {0, 0, 0};
-  TSceneMaterial Material[3];
-  glm::mat4 Model{1};
-  glm::mat3 Normal{1};
-  float Opacity = 1;
-  TPixelRect Bounds;
-  bool SameLook(const TSceneItem& o) const;
-};
-
-// One recorded frame of a view, in a target of Width x Height device pixels.
-struct TSceneFrame {
-  int Width = 0, Height = 0;
-  float Clear[4] = {0, 0, 0, 0}; // premultiplied
-  glm::mat4 ViewProjection{1};
-  int LightCount = 0;
-  glm::vec3 ToLight[scene_shaders::MaxLights], LightColour[scene_shaders::MaxLights];
-  std::vector<TSceneItem> Items; // in drawing order; keeps its storage between frames
-};
 
 class TGlSceneRenderer : public TSceneRenderer {
 public:
   // fonts may be null: the 3D text is then skipped.
-  TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TBitmapTextures& bitmaps);
+  TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TGlBitmapTextures& bitmaps);
   ~TGlSceneRenderer() override;
 
   // Runs view's frame traversal (its render events fire) and records what it shows into frame, for
   // a target of width x height device pixels; the view's client size gives the camera's aspect.
   void Record(TViewport3D& view, int width, int height, TSceneFrame& frame);
-  // Adds to damage the parts of the image where now differs from before (everything when the camera,
-  // the lights or the size changed).
-  static void Compare(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage);
   // Clears the damaged parts of the bound target to clear (premultiplied) and draws frame there.
   void Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]);
 
@@ -76,27 +33,26 @@ public:
 
 private:
   struct TTextMesh {
-    std::unique_ptr<TGpuMesh> Mesh;
+    std::unique_ptr<TGlMesh> Mesh;
     GLsizei Front = 0, Back = 0, Walls = 0; // index counts, in that order in the mesh
     float Depth = 0;
   };
-  const TGpuMesh* UnitMesh(const TObject3D& object);
+  const TGlMesh* UnitMesh(const TMeshData& data); // uploaded the first time it is needed
   const TTextMesh* TextMesh(const std::string& text, float depth);
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
-  void Bound(TSceneItem& item) const;
   void SetMaterial(const TSceneMaterial& material);
   void ClearInside(const TSceneFrame& frame, const float clear[4]);
 
   TGlLog& log_;
   TFontLibrary* fonts_;
-  TBitmapTextures& bitmaps_;
+  TGlBitmapTextures& bitmaps_;
   TGlProgram program_;
   struct {
     GLint Model, NormalMatrix, ViewProjection, Lit, Emissive, Ambient, Diffuse, Specular, Shininess,
         LightCount, ToLight, LightColour, Viewpoint, Textured, Texture, Opacity;
   } u_{};
-  std::unique_ptr<TGpuMesh> cube_, roundCube_, plane_, wireCube_;
-  std::map<int, std::unique_ptr<TGpuMesh>> cylinders_;
+  // The GPU copy of each of the scene's unit meshes.
+  std::map<const TMeshData*, std::unique_ptr<TGlMesh>> unitMeshes_;
   std::map<std::string, TTextMesh, std::less<>> texts_; // by text: looked up without a copy
   TLightMaterialSource defaultMaterial_;                // for shapes given none
   TSceneFrame* recording_ = nullptr;                    // between the start and end of Record

@@ -216,11 +216,11 @@ TTessellation Tessellate(const std::vector<TContour>& contours) {
 
 using TFaceTriangle = std::array<std::uint32_t, 3>;
 
-// Vertex positions of the face in the object frame, and the area below which a triangle is flat.
-struct TPlane {
-  const std::vector<float>& X;
-  const std::vector<float>& Y;
-  double Sliver; // twice the area, in square units
+// Where each tessellated point lies in the object frame (the contour points first, in order), and
+// the area below which a triangle is flat.
+struct TFacePoints {
+  std::vector<float> X, Y;
+  double Sliver = 0; // twice the area, in square units
 
   double Cross(std::uint32_t a, std::uint32_t b, std::uint32_t c) const {
     return (static_cast<double>(X[b]) - X[a]) * (static_cast<double>(Y[c]) - Y[a]) -
@@ -240,7 +240,8 @@ std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
 // arch of an n) with triangles of no area. Simply dropping those would leave T-junctions, which
 // rasterise as sparkling cracks; instead the neighbour across each flat triangle's long side is split
 // at its middle vertex, so the surface stays closed.
-std::vector<TFaceTriangle> WithoutSlivers(const std::vector<std::uint32_t>& indices, const TPlane& plane) {
+std::vector<TFaceTriangle> WithoutSlivers(const std::vector<std::uint32_t>& indices,
+                                          const TFacePoints& points) {
   std::vector<TFaceTriangle> triangles;
   std::vector<bool> alive;
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> byEdge;
@@ -251,7 +252,7 @@ std::vector<TFaceTriangle> WithoutSlivers(const std::vector<std::uint32_t>& indi
     alive.push_back(true);
     for (int k = 0; k < 3; ++k)
       byEdge[EdgeKey(t[k], t[(k + 1) % 3])].push_back(id);
-    if (std::abs(plane.Cross(t[0], t[1], t[2])) <= plane.Sliver) flat.push_back(id);
+    if (std::abs(points.Cross(t[0], t[1], t[2])) <= points.Sliver) flat.push_back(id);
   };
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
     add({indices[i], indices[i + 1], indices[i + 2]});
@@ -265,7 +266,8 @@ std::vector<TFaceTriangle> WithoutSlivers(const std::vector<std::uint32_t>& indi
     const TFaceTriangle t = triangles[id];
     int longest = 0; // the side from t[longest] to t[longest + 1]
     for (int k = 1; k < 3; ++k)
-      if (plane.Length2(t[k], t[(k + 1) % 3]) > plane.Length2(t[longest], t[(longest + 1) % 3])) longest = k;
+      if (points.Length2(t[k], t[(k + 1) % 3]) > points.Length2(t[longest], t[(longest + 1) % 3]))
+        longest = k;
     const std::uint32_t p = t[longest], q = t[(longest + 1) % 3], middle = t[(longest + 2) % 3];
     for (const std::size_t other : byEdge[EdgeKey(p, q)]) {
       if (!alive[other]) continue;
@@ -288,17 +290,21 @@ TMeshVertex Vertex(float x, float y, float z, float nx, float ny, float nz) {
   return {x, y, z, nx, ny, nz, 0, 0};
 }
 
-} // namespace
+// ---- The solid ----
 
-TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unitsPerEm, float depth) {
-  TMeshData mesh;
-  if (!(unitsPerEm > 0) || !(depth > 0) || !std::isfinite(unitsPerEm) || !std::isfinite(depth)) return mesh;
-  const FT_Face face = fonts.Face(TFontStyle{});
-  if (face->units_per_EM == 0) return mesh;
+// The line laid out in font units, and how it maps into the object frame.
+struct TTextLayout {
+  std::vector<TContour> Contours;  // tidied; none when nothing is inked
+  double Scale = 0;                // object units per font unit
+  double CentreX = 0, CentreY = 0; // the point, in font units, that lands on the object's origin
+};
+
+// Unscaled, unhinted outlines are the font's true shapes: each glyph flattened at the pen, the pen
+// moved on by its advance and the pair's kerning.
+TTextLayout LayOutLine(const FT_Face face, std::string_view utf8, float unitsPerEm) {
   const double fontUnitsPerEm = face->units_per_EM;
-
-  // Lay the line out in font units: unscaled, unhinted outlines are the font's true shapes.
-  std::vector<TContour> contours;
+  TTextLayout layout;
+  std::vector<TContour>& contours = layout.Contours;
   TFlattener flattener{&contours, {}, 0, FlatnessPerEm * fontUnitsPerEm};
   const FT_Outline_Funcs funcs{&OnMoveTo, &OnLineTo, &OnConicTo, &OnCubicTo, 0, 0};
   const bool kerned = FT_HAS_KERNING(face);
@@ -317,35 +323,44 @@ TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unit
     flattener.OffsetX += static_cast<double>(face->glyph->metrics.horiAdvance);
   }
   Tidy(contours);
-  if (contours.empty()) return mesh;
+  if (contours.empty()) return layout;
 
-  const TTessellation tess = Tessellate(contours);
-  if (tess.Failed) return mesh; // walls without faces would be worse than no text
-
-  // Object frame: scaled to units, ink box centred across, line box centred up and down, y flipped.
-  const double scale = unitsPerEm / fontUnitsPerEm;
+  // Scaled to units, ink box centred across, line box centred up and down.
+  layout.Scale = unitsPerEm / fontUnitsPerEm;
   double minX = contours[0].MinX, maxX = contours[0].MaxX;
   for (const TContour& contour : contours) {
     minX = std::min(minX, contour.MinX);
     maxX = std::max(maxX, contour.MaxX);
   }
-  const double centreX = (minX + maxX) / 2;
-  const double centreY = (static_cast<double>(face->ascender) + static_cast<double>(face->descender)) / 2;
-  std::vector<float> objectX(tess.Vertices.size()), objectY(tess.Vertices.size());
+  layout.CentreX = (minX + maxX) / 2;
+  layout.CentreY = (static_cast<double>(face->ascender) + static_cast<double>(face->descender)) / 2;
+  return layout;
+}
+
+// The front and back faces, filled by the tessellator; points gets where every tessellated point
+// lies, for the walls. False, with nothing added, when the tessellator failed.
+bool AddFaces(const TTextLayout& layout, float unitsPerEm, float depth, TMeshData& mesh,
+              TFacePoints& points) {
+  const TTessellation tess = Tessellate(layout.Contours);
+  if (tess.Failed) return false;
+
+  // Into the object frame, y flipped.
+  points.X.resize(tess.Vertices.size());
+  points.Y.resize(tess.Vertices.size());
   for (const TTessVertex& v : tess.Vertices) {
-    objectX[v.Index] = static_cast<float>((v.Coords[0] - centreX) * scale);
-    objectY[v.Index] = static_cast<float>(-(v.Coords[1] - centreY) * scale);
+    points.X[v.Index] = static_cast<float>((v.Coords[0] - layout.CentreX) * layout.Scale);
+    points.Y[v.Index] = static_cast<float>(-(v.Coords[1] - layout.CentreY) * layout.Scale);
   }
+  points.Sliver = SliverArea * unitsPerEm * unitsPerEm;
   const float front = -depth / 2, back = depth / 2;
 
-  // Front and back faces. Orientation is decided on the final float positions, the ones the GPU
-  // and the picking code will see, so no sliver can end up facing the wrong way.
+  // Orientation is decided on the final float positions, the ones the GPU and the picking code will
+  // see, so no sliver can end up facing the wrong way.
   std::vector<std::uint32_t> frontTriangles;
-  const TPlane plane{objectX, objectY, SliverArea * unitsPerEm * unitsPerEm};
-  for (const TFaceTriangle& triangle : WithoutSlivers(tess.Triangles, plane)) {
+  for (const TFaceTriangle& triangle : WithoutSlivers(tess.Triangles, points)) {
     std::uint32_t a = triangle[0], b = triangle[1], c = triangle[2];
-    const double cross = plane.Cross(a, b, c);
-    if (std::abs(cross) <= plane.Sliver) continue;
+    const double cross = points.Cross(a, b, c);
+    if (std::abs(cross) <= points.Sliver) continue;
     if (cross > 0) std::swap(b, c); // facing -Z, the x-y cross product must be negative
     frontTriangles.insert(frontTriangles.end(), {a, b, c});
   }
@@ -353,7 +368,7 @@ TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unit
   for (const std::uint32_t index : frontTriangles) {
     if (faceVertex.contains(index)) continue;
     faceVertex.emplace(index, static_cast<std::uint32_t>(mesh.Vertices.size()));
-    mesh.Vertices.push_back(Vertex(objectX[index], objectY[index], front, 0, 0, -1));
+    mesh.Vertices.push_back(Vertex(points.X[index], points.Y[index], front, 0, 0, -1));
   }
   const auto faceCount = static_cast<std::uint32_t>(mesh.Vertices.size());
   for (std::uint32_t i = 0; i < faceCount; ++i) {
@@ -367,11 +382,16 @@ TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unit
   for (std::size_t t = 0; t < frontTriangles.size(); t += 3)
     for (const std::size_t k : {0, 2, 1})
       mesh.Indices.push_back(faceCount + faceVertex[frontTriangles[t + k]]);
+  return true;
+}
 
-  // Side walls. An edge bounds the solid where exactly one of its two sides is inked; asking the
-  // winding number on either side, rather than trusting a contour's direction, copes with fonts
-  // of either orientation, holes, and contours that overlap. (An edge only partly covered by
-  // another contour is judged by its middle.)
+// The side walls. An edge bounds the solid where exactly one of its two sides is inked; asking the
+// winding number on either side, rather than trusting a contour's direction, copes with fonts of
+// either orientation, holes, and contours that overlap. (An edge only partly covered by another
+// contour is judged by its middle.)
+void AddWalls(const std::vector<TContour>& contours, const TFacePoints& points, float depth,
+              TMeshData& mesh) {
+  const float front = -depth / 2, back = depth / 2;
   std::uint32_t first = 0;
   for (const TContour& contour : contours) {
     const std::size_t n = contour.Points.size();
@@ -393,7 +413,7 @@ TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unit
       const double outX = leftInked ? dy : -dy;
       const double outY = -(leftInked ? -dx : dx);
 
-      const float ax = objectX[ia], ay = objectY[ia], bx = objectX[ib], by = objectY[ib];
+      const float ax = points.X[ia], ay = points.Y[ia], bx = points.X[ib], by = points.Y[ib];
       double nx = static_cast<double>(by) - ay, ny = -(static_cast<double>(bx) - ax);
       const double length = std::hypot(nx, ny);
       if (length == 0) continue;
@@ -416,5 +436,20 @@ TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unit
     }
     first += static_cast<std::uint32_t>(n);
   }
+}
+
+} // namespace
+
+TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unitsPerEm, float depth) {
+  TMeshData mesh;
+  if (!(unitsPerEm > 0) || !(depth > 0) || !std::isfinite(unitsPerEm) || !std::isfinite(depth)) return mesh;
+  const FT_Face face = fonts.Face(TFontStyle{});
+  if (face->units_per_EM == 0) return mesh;
+  const TTextLayout layout = LayOutLine(face, utf8, unitsPerEm);
+  if (layout.Contours.empty()) return mesh;
+  TFacePoints points;
+  // Walls without faces would be worse than no text.
+  if (!AddFaces(layout, unitsPerEm, depth, mesh, points)) return mesh;
+  AddWalls(layout.Contours, points, depth, mesh);
   return mesh;
 }

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-const TTextPainter::TEntry* TTextPainter::Prepare(const void* owner, int slot, std::string_view text,
-                                                  const TTextLook& look) {
+const TGlTextPainter::TEntry* TGlTextPainter::Prepare(const void* owner, int slot, std::string_view text,
+                                                      const TTextLook& look) {
   if (!fonts_ || text.empty() || look.Size <= 0) return nullptr;
   const float scale = painter_.Scale();
   TEntry& e = entries_[{owner, slot}];
@@ -15,7 +15,7 @@ const TTextPainter::TEntry* TTextPainter::Prepare(const void* owner, int slot, s
   e.Size = look.Size;
   e.Scale = scale;
   e.Content = ++made_;
-  e.Texture = TGpuTexture();
+  e.Texture = TGlTexture();
   try {
     e.Bitmap = fonts_->Rasterize(text, look.Style, look.Size, scale);
   } catch (const std::exception& error) {
@@ -24,12 +24,12 @@ const TTextPainter::TEntry* TTextPainter::Prepare(const void* owner, int slot, s
   }
   const TTextBitmap& b = *e.Bitmap;
   if (b.Width > 0 && b.Height > 0)
-    e.Texture = TGpuTexture::FromCoverage(log_, "text", b.Width, b.Height, b.Pitch, b.Coverage.data(), false);
+    e.Texture = TGlTexture::FromCoverage(log_, "text", b.Width, b.Height, b.Pitch, b.Coverage.data(), false);
   return &e;
 }
 
-void TTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& look,
-                        const TRect& r, float opacity) {
+void TGlTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& look,
+                          const TRect& r, float opacity) {
   const TEntry* e = Prepare(owner, slot, text, look);
   if (!e || !e->Texture.Id()) return;
   const TTextBitmap& b = *e->Bitmap;

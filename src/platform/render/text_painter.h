@@ -21,10 +21,10 @@ struct TTextLook {
   TTextAlign VertAlign = TTextAlign::Center;
 };
 
-class TTextPainter {
+class TGlTextPainter {
 public:
   // fonts may be null (no font could be loaded): text is then skipped.
-  TTextPainter(TGlLog& log, TFontLibrary* fonts, TPainter& painter)
+  TGlTextPainter(TGlLog& log, TFontLibrary* fonts, TGlPainter& painter)
       : log_(log), fonts_(fonts), painter_(painter) {}
 
   // One line in r, aligned by the look; owner and slot name the place, for the texture cache.
@@ -37,14 +37,14 @@ private:
     TFontStyle Style;
     float Size = 0, Scale = 0;
     std::shared_ptr<const TTextBitmap> Bitmap;
-    TGpuTexture Texture;
+    TGlTexture Texture;
     std::uint64_t Content = 0; // a new number for every texture made
   };
   const TEntry* Prepare(const void* owner, int slot, std::string_view text, const TTextLook& look);
 
   TGlLog& log_;
   TFontLibrary* fonts_;
-  TPainter& painter_;
+  TGlPainter& painter_;
   std::map<std::pair<const void*, int>, TEntry> entries_;
   std::uint64_t made_ = 0;
 };

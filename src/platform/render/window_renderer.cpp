@@ -34,7 +34,7 @@ int SamplesOf(TMultisample m) {
 struct TWindowRenderer::TImpl : TViewImageSource {
   struct TViewImage {
     const TViewport3D* View = nullptr;
-    TRenderTarget Target;
+    TGlRenderTarget Target;
     TSceneFrame Frames[2]; // what the target shows, and the frame being made
     int Shown = 0;
     bool Drawn = false;
@@ -44,11 +44,11 @@ struct TWindowRenderer::TImpl : TViewImageSource {
 
   TGlLog Log;
   std::unique_ptr<TFontLibrary> Fonts;
-  std::unique_ptr<TBitmapTextures> Bitmaps;
-  std::unique_ptr<TPainter> Painter;
-  std::unique_ptr<TTextPainter> Text;
+  std::unique_ptr<TGlBitmapTextures> Bitmaps;
+  std::unique_ptr<TGlPainter> Painter;
+  std::unique_ptr<TGlTextPainter> Text;
   std::unique_ptr<TGlSceneRenderer> Scene;
-  std::unique_ptr<TGlyphMasks> Masks;
+  std::unique_ptr<TGlMarkTextures> Marks;
   std::unique_ptr<TPaintKit> Kit;
   std::unique_ptr<TControlPainter> Controls;
   std::vector<std::unique_ptr<TViewImage>> Views;
@@ -68,12 +68,12 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     } catch (const std::exception& e) {
       Log.Once(std::string("no font, text is not drawn: ") + e.what());
     }
-    Bitmaps = std::make_unique<TBitmapTextures>(Log);
-    Painter = std::make_unique<TPainter>(Log);
-    Text = std::make_unique<TTextPainter>(Log, Fonts.get(), *Painter);
+    Bitmaps = std::make_unique<TGlBitmapTextures>(Log);
+    Painter = std::make_unique<TGlPainter>(Log);
+    Text = std::make_unique<TGlTextPainter>(Log, Fonts.get(), *Painter);
     Scene = std::make_unique<TGlSceneRenderer>(Log, Fonts.get(), *Bitmaps);
-    Masks = std::make_unique<TGlyphMasks>(Log);
-    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Masks, nullptr});
+    Marks = std::make_unique<TGlMarkTextures>(Log);
+    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Marks, nullptr});
     Controls = std::make_unique<TControlPainter>(*Kit, *this);
   }
 
@@ -97,7 +97,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     for (const auto& child : control.Children()) {
       TControl* c = child->AsControl();
       if (!c || !c->Visible()) continue;
-      if (auto* view = dynamic_cast<TViewport3D*>(c)) Record(*view);
+      if (TViewport3D* view = c->AsViewport3D()) Record(*view);
       RecordViews(*c);
     }
   }
@@ -126,7 +126,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
       now.Clear[k] *= now.Clear[3];
     image.Damage.Reset(w, h);
     if (image.Drawn)
-      TGlSceneRenderer::Compare(before, now, image.Damage);
+      CompareFrames(before, now, image.Damage);
     else
       image.Damage.AddAll();
     image.Shown = 1 - image.Shown;
@@ -135,7 +135,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     // Where those pixels land in the window: the view's place, scaled as its image is drawn.
     const TRect r = view.AbsoluteRect();
     const double left = r.Left * Scale, top = r.Top * Scale;
-    const double sx = r.Width() * Scale / w, sy = r.Height() * Scale / h;
+    const double sx = r.Width() * Scale / float(w), sy = r.Height() * Scale / float(h);
     for (const TPixelRect& d : image.Damage.Rects())
       Damage.Add({int(std::floor(left + d.X0 * sx)) - 1, int(std::floor(top + d.Y0 * sy)) - 1,
                   int(std::ceil(left + d.X1 * sx)) + 1, int(std::ceil(top + d.Y1 * sy)) + 1});

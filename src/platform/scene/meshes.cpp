@@ -1,6 +1,8 @@
 // Mesh building for the scene's shapes, and ray tests against them.
 #include "platform/scene/meshes.h"
 
+#include "platform/scene/object3d.h"
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -93,7 +95,7 @@ TMeshData BuildCylinder(int segments) {
       TMeshVertex v{};
       v.PX = cx * r, v.PY = y, v.PZ = sz * r;
       v.NX = cx, v.NY = 0, v.NZ = sz;
-      v.U = float(i) / segments;
+      v.U = float(i) / float(segments);
       v.V = y + 0.5f;
       m.Vertices.push_back(v);
     }
@@ -191,6 +193,26 @@ const TMeshData& UnitPlaneMesh() {
 const TMeshData& UnitWireCubeMesh() {
   static const TMeshData mesh = BuildWireCube();
   return mesh;
+}
+
+const TMeshData* UnitMeshOf(const TObject3D& object) {
+  switch (object.Kind()) {
+  case TShapeKind::Cube:
+    return &UnitCubeMesh();
+  case TShapeKind::RoundCube:
+    return &UnitRoundCubeMesh();
+  case TShapeKind::Cylinder:
+    return &UnitCylinderMesh(static_cast<const TCylinder&>(object).SubdivisionsAxes);
+  case TShapeKind::Plane:
+    return &UnitPlaneMesh();
+  case TShapeKind::StrokeCube:
+    return &UnitWireCubeMesh();
+  case TShapeKind::Dummy:
+  case TShapeKind::Light:
+  case TShapeKind::Text3D:
+    break;
+  }
+  return nullptr;
 }
 
 bool RayHitsMesh(const TMeshData& mesh, const double o[3], const double d[3], double& t) {

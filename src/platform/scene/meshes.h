@@ -4,6 +4,8 @@
 
 #include "platform/scene/mesh.h"
 
+class TObject3D;
+
 // Six faces, each with texture coordinates 0..1 across it.
 const TMeshData& UnitCubeMesh();
 // Flat faces spanning +-0.42, edges and corners rounded over the outer 0.08 in four facets.
@@ -14,6 +16,10 @@ const TMeshData& UnitCylinderMesh(int segments);
 const TMeshData& UnitPlaneMesh();
 // The twelve edges of the unit cube as line segments: two vertices each (normals unused).
 const TMeshData& UnitWireCubeMesh();
+
+// The unit mesh the object is drawn with, by its kind; none for dummies, lights and the 3D text,
+// whose mesh is made of its letters.
+const TMeshData* UnitMeshOf(const TObject3D& object);
 
 // Nearest intersection of the ray o + t d (t > 0) with the mesh's triangles; false when none.
 bool RayHitsMesh(const TMeshData& mesh, const double o[3], const double d[3], double& t);

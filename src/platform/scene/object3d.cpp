@@ -70,7 +70,7 @@ void TRotationAngles::SetPoint(const TPoint3& a) {
   SetZ(a.Z);
 }
 
-TObject3D::TObject3D() : Position(*this), RotationAngle(*this) {}
+TObject3D::TObject3D(TShapeKind kind) : Position(*this), RotationAngle(*this), kind_(kind) {}
 
 void TObject3D::SetSize(float width, float height, float depth) {
   width_ = width;
@@ -144,7 +144,7 @@ void TObject3D::ParentChanged() { FindViewport(); }
 
 void TObject3D::FindViewport() {
   TObject3D* parent = ParentControl3D();
-  viewport_ = parent ? parent->viewport_ : dynamic_cast<TViewport3D*>(Parent());
+  viewport_ = parent ? parent->viewport_ : Parent() ? Parent()->AsViewport3D() : nullptr;
   for (const auto& child : Children())
     if (TObject3D* c = child->AsObject3D()) c->FindViewport();
 }

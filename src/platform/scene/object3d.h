@@ -7,12 +7,17 @@
 #include "platform/geometry/geometry.h"
 #include "platform/core/node.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class TObject3D;
 class TViewport3D;
 class TRenderContext; // the drawing context handed to render events; opaque to the scene
+
+// What a 3D object is, fixed when it is made. Picking, the choice of unit mesh and drawing all go by
+// it, so the three can never sort an object differently.
+enum class TShapeKind : std::uint8_t { Dummy, Light, Cube, RoundCube, Cylinder, Plane, StrokeCube, Text3D };
 
 using TRenderHandler = std::function<void(TNode* Sender, TRenderContext* Context)>;
 using TPointerHandler3D = std::function<void(TNode* Sender, TMouseButton Button, TShiftState Shift, float X,
@@ -79,7 +84,9 @@ private:
 
 class TObject3D : public TNode {
 public:
-  TObject3D();
+  explicit TObject3D(TShapeKind kind);
+
+  TShapeKind Kind() const { return kind_; }
 
   TPosition Position;
   TRotationAngles RotationAngle;
@@ -142,6 +149,7 @@ private:
 
   void FindViewport(); // for this object and those beneath it, after a move in the tree
 
+  const TShapeKind kind_;
   TViewport3D* viewport_ = nullptr;
   float width_ = 1, height_ = 1, depth_ = 1;
   float opacity_ = 1;
@@ -151,18 +159,21 @@ private:
   float shown_[3] = {0, 0, 0};   // the angle shown, in [0, 360)
 };
 
-// Helper so each shape declares its copy in one line.
-template <class Derived> class TShape3D : public TObject3D {
+// Helper so each shape declares its kind and its copy in one line.
+template <class Derived, TShapeKind K> class TShape3D : public TObject3D {
+public:
+  TShape3D() : TObject3D(K) {}
+
 protected:
   std::unique_ptr<TObject3D> CreateSame() const override { return std::make_unique<Derived>(); }
 };
 
-class TDummy : public TShape3D<TDummy> {
+class TDummy : public TShape3D<TDummy, TShapeKind::Dummy> {
 public:
   TDummy() { HitTest = false; }
 };
 
-class TLight : public TShape3D<TLight> {
+class TLight : public TShape3D<TLight, TShapeKind::Light> {
 public:
   TLight() { HitTest = false; }
   TColour Color = 0xFFFFFFFF;
@@ -171,10 +182,10 @@ public:
   TPoint3 ShineDirection() const;
 };
 
-class TCube : public TShape3D<TCube> {};
-class TRoundCube : public TShape3D<TRoundCube> {};
+class TCube : public TShape3D<TCube, TShapeKind::Cube> {};
+class TRoundCube : public TShape3D<TRoundCube, TShapeKind::RoundCube> {};
 
-class TCylinder : public TShape3D<TCylinder> {
+class TCylinder : public TShape3D<TCylinder, TShapeKind::Cylinder> {
 public:
   int SubdivisionsAxes = 32;
 
@@ -182,9 +193,9 @@ protected:
   void AssignTo(TObject3D& copy) const override;
 };
 
-class TPlane : public TShape3D<TPlane> {};
+class TPlane : public TShape3D<TPlane, TShapeKind::Plane> {};
 
-class TStrokeCube : public TShape3D<TStrokeCube> {
+class TStrokeCube : public TShape3D<TStrokeCube, TShapeKind::StrokeCube> {
 public:
   TColour Color = 0xFF000000;
 
@@ -192,7 +203,7 @@ protected:
   void AssignTo(TObject3D& copy) const override;
 };
 
-class TText3D : public TShape3D<TText3D> {
+class TText3D : public TShape3D<TText3D, TShapeKind::Text3D> {
 public:
   const std::string& Text() const { return text_; }
   void SetText(std::string text);

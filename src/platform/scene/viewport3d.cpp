@@ -11,7 +11,7 @@ namespace {
 
 void FindViews(TControl& control, std::vector<TViewport3D*>& views) {
   for (const auto& child : control.Children()) {
-    if (auto* view = dynamic_cast<TViewport3D*>(child.get())) views.push_back(view);
+    if (TViewport3D* view = child->AsViewport3D()) views.push_back(view);
     if (TControl* c = child->AsControl()) FindViews(*c, views);
   }
 }
@@ -79,13 +79,6 @@ void TViewport3D::DrawTree(TObject3D* object, const TMatrix4& parentMatrix, floa
       DrawTree(child, absolute, opacity, renderer);
 }
 
-std::vector<const TLight*> TViewport3D::Lights() const {
-  std::vector<const TLight*> lights;
-  for (const auto& child : Children())
-    if (auto* light = dynamic_cast<const TLight*>(child.get())) lights.push_back(light);
-  return lights;
-}
-
 namespace {
 
 // The ray o + t d against one object's own shape, in its unit-mesh frame; t in world units along a
@@ -99,10 +92,11 @@ bool HitsShape(const TObject3D& object, const TMatrix4& unitToWorld, const TPoin
     o[k] = eye.X * m.M[0][k] + eye.Y * m.M[1][k] + eye.Z * m.M[2][k] + m.M[3][k];
     d[k] = dir.X * m.M[0][k] + dir.Y * m.M[1][k] + dir.Z * m.M[2][k];
   }
-  if (dynamic_cast<const TRoundCube*>(&object)) return RayHitsMesh(UnitRoundCubeMesh(), o, d, t);
-  if (auto* cylinder = dynamic_cast<const TCylinder*>(&object))
-    return RayHitsMesh(UnitCylinderMesh(cylinder->SubdivisionsAxes), o, d, t);
-  if (dynamic_cast<const TPlane*>(&object)) {
+  switch (object.Kind()) {
+  case TShapeKind::RoundCube:
+  case TShapeKind::Cylinder:
+    return RayHitsMesh(*UnitMeshOf(object), o, d, t);
+  case TShapeKind::Plane: {
     if (std::fabs(d[2]) < 1e-15) return false;
     const double tt = -o[2] / d[2];
     const double x = o[0] + tt * d[0], y = o[1] + tt * d[1];
@@ -110,10 +104,15 @@ bool HitsShape(const TObject3D& object, const TMatrix4& unitToWorld, const TPoin
     t = tt;
     return true;
   }
-  if (dynamic_cast<const TCube*>(&object) || dynamic_cast<const TStrokeCube*>(&object) ||
-      dynamic_cast<const TText3D*>(&object))
-    return RayHitsUnitCube(o, d, t);
-  return false; // groups and lights are never hit
+  case TShapeKind::Cube:
+  case TShapeKind::StrokeCube:
+  case TShapeKind::Text3D:
+    return RayHitsUnitCube(o, d, t); // hit anywhere on their box
+  case TShapeKind::Dummy:
+  case TShapeKind::Light:
+    break; // never hit
+  }
+  return false;
 }
 
 // Children first: the object itself only when none of them is hit.
@@ -123,7 +122,7 @@ TPickResult PickTree(TObject3D* object, const TMatrix4& parentMatrix, const TPoi
   if (!object->Visible()) return best;
   const TMatrix4 absolute = object->LocalMatrix() * parentMatrix;
   for (const auto& child : object->Children()) {
-    auto* child3d = dynamic_cast<TObject3D*>(child.get());
+    TObject3D* child3d = child->AsObject3D();
     if (!child3d) continue;
     const TPickResult hit = PickTree(child3d, absolute, eye, dir);
     if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;
@@ -143,7 +142,7 @@ TPickResult TViewport3D::ObjectAt(float x, float y) const {
   const TPoint3 dir = TViewCamera::RayDirection(x, y, Width(), Height());
   TPickResult best;
   for (const auto& child : Children()) {
-    auto* object = dynamic_cast<TObject3D*>(child.get());
+    TObject3D* object = child->AsObject3D();
     if (!object) continue;
     const TPickResult hit = PickTree(object, TMatrix4::Identity(), eye, dir);
     if (hit.Object && (!best.Object || hit.Distance < best.Distance)) best = hit;

@@ -49,7 +49,6 @@ public:
   // One frame: every shown 3D object in tree order, each drawn, then its render event, then its
   // shown children. Hidden objects are skipped with all beneath them.
   void RenderFrame(TSceneRenderer* renderer);
-  std::vector<const TLight*> Lights() const;
 
   // The nearest shown, hit-testable object on the ray through view pixel (x, y); children first.
   TPickResult ObjectAt(float x, float y) const;
@@ -62,6 +61,7 @@ public:
   // The captured object's cursor, else that of the object under the pointer, else the view's.
   TCursor CursorAt(float x, float y) const override;
   void Click() override {} // clicks are decided per 3D target in MouseUp
+  TViewport3D* AsViewport3D() override { return this; }
   TObject3D* Captured() const { return captured_; }
   bool HasCapture() const { return captured_ != nullptr; }
 

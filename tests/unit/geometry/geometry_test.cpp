@@ -5,20 +5,6 @@
 
 #include <cmath>
 
-TEST(Geometry, VectorToPointDividesByWUnlessNearZero) {
-  struct {
-    TVector4 v;
-    TPoint3 p;
-  } cases[] = {
-      {{2, 4, 6, 2}, {1, 2, 3}},
-      {{2, 4, 6, 0.00009f}, {2, 4, 6}}, // within 0.0001 of 0: taken as it is
-      {{2, 4, 6, -0.00009f}, {2, 4, 6}},
-      {{2, 4, 6, 0.5f}, {4, 8, 12}},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.v.ToPoint(), c.p);
-}
-
 TEST(Geometry, LengthsAndNormalising) {
   EXPECT_FLOAT_EQ(TVector4(1, 2, 2, 4).Length(), 5); // all four components
   EXPECT_FLOAT_EQ((TPoint3{3, 4, 0}).Length(), 5);

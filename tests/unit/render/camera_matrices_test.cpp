@@ -1,6 +1,6 @@
 // The GL camera matrices against the scene's own projection and the landmarks a player sees: where
 // the slab's ends, the paddle and the world's axes land in a 345 x 540 view. Pure math, no window.
-#include "platform/render/scene_camera.h"
+#include "platform/render/camera_matrices.h"
 #include "platform/scene/camera.h"
 #include "principale.h"
 

@@ -1,5 +1,5 @@
 // The masks, each drawn on a unit square with 4 x 4 samples a pixel for smooth edges.
-#include "platform/render/ui_glyphs.h"
+#include "platform/render/mark_masks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Camera matrices. The view matrix is the camera basis as rows, then the eye moved to the origin.
-#include "platform/render/scene_camera.h"
+#include "platform/render/camera_matrices.h"
 
 #include "platform/scene/camera.h"
 

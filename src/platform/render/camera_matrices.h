@@ -1,6 +1,7 @@
-// The fixed camera of the 3D view as OpenGL matrices (column vectors, GLM), built from the scene's
-// camera basis and projection constants so drawing and picking can never disagree. Also turns the
-// scene's row-vector matrices into GLM's. No GL calls here, so it is checked without a display.
+// The view's camera (TViewCamera, scene/camera.h) as the matrices OpenGL draws with (column vectors,
+// GLM), built from its basis and projection constants so drawing and picking can never disagree.
+// Also turns the scene's row-vector matrices into GLM's. No GL calls here, so it is checked without
+// a display.
 #pragma once
 
 #include "platform/geometry/geometry.h"

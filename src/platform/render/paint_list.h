@@ -1,0 +1,69 @@
+// One 2D frame as a list of primitives, recorded before anything is painted: each one's look, the
+// device pixels it may touch and those it surely paints opaque. The list keeps the last frame too,
+// so it can tell where the new one differs. Plain data and arithmetic: no GL, and nothing of the
+// painter that draws the list or of the controls that fill it.
+#pragma once
+
+#include "platform/controls/control.h"
+#include "platform/render/damage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct TUvRect {
+  float U0 = 0, V0 = 0, U1 = 1, V1 = 1; // texture coordinates at the quad's top-left and bottom-right
+  bool operator==(const TUvRect&) const = default;
+};
+
+// One recorded primitive.
+struct TPaintCommand {
+  enum class TKind : std::uint8_t { Shape, Image, Mask, View };
+  TKind Kind = TKind::Shape;
+  TRect Quad;  // client pixels
+  TRect Shape; // the shape's own rectangle, inside Quad
+  TUvRect Uv;
+  float Radius = 0, StrokeWidth = 0, Opacity = 1;
+  TColour FillTop = 0, FillBottom = 0, Stroke = 0, Tint = 0;
+  std::uint32_t Texture = 0; // the painter's name for it; here only compared
+  std::uint64_t Content = 0; // changes whenever the texture's pixels do (the view's image: never)
+  int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
+  TPixelRect Bounds;                                // the device pixels it may touch
+  TPixelRect Opaque;                                // the device pixels it surely paints opaque
+  bool SameLook(const TPaintCommand& o) const;
+};
+
+class TPaintList {
+public:
+  // Starts a frame of a clientWidth x clientHeight client area, scale device pixels per client pixel.
+  void Begin(float clientWidth, float clientHeight, float scale);
+  float Width() const { return width_; }
+  float Height() const { return height_; }
+  float Scale() const { return scale_; }
+
+  // The primitives, as the painter describes them; each is recorded as given.
+  void Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
+             float opacity);
+  void Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, float opacity);
+  void Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
+            TColour colour, float opacity);
+  void View(const TRect& r, std::uint32_t texture, int samples, int width, int height, float opacity);
+
+  // The frame recorded since Begin, back to front.
+  const std::vector<TPaintCommand>& Commands() const { return frame_; }
+  // Adds to damage where the frame recorded since Begin differs from the last one kept, in a
+  // framebuffer of damage's size (everything when the size or the scale changed).
+  void Compare(TDamage& damage) const;
+  // The last command that paints the whole of r opaque, so that nothing before it shows there.
+  std::optional<std::size_t> LastCovering(const TPixelRect& r) const;
+  // The recorded frame becomes the last one.
+  void Keep();
+
+private:
+  TPaintCommand& Record(TPaintCommand::TKind kind, const TRect& quad);
+
+  float width_ = 1, height_ = 1, scale_ = 1;
+  std::vector<TPaintCommand> frame_, last_; // keep their storage between frames
+  float lastWidth_ = 0, lastHeight_ = 0, lastScale_ = 0;
+};

@@ -1,0 +1,62 @@
+// One recorded frame of a 3D view: the camera, the lights and every object as it is to be drawn, in
+// drawing order, each with the device pixels of the image it may touch. Two frames in turn tell
+// where the image changed. Plain data and arithmetic: no GL here, nothing of who records a frame
+// or draws it; meshes and textures are the renderer's, only compared.
+#pragma once
+
+#include "platform/render/damage.h"
+#include "platform/render/scene_shaders.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+class TObject3D;
+class TGlMesh;
+
+// The colours of one lit surface as the shader takes them.
+struct TSceneMaterial {
+  glm::vec3 Emissive{0}, Ambient{0}, Diffuse{0}, Specular{0};
+  float Shininess = 0;
+  bool Lit = true; // false: the emissive colour alone (wire edges)
+  std::uint32_t Texture = 0;
+  std::uint64_t TextureContent = 0; // changes whenever the texture's pixels do
+  bool operator==(const TSceneMaterial&) const = default;
+};
+
+enum class TScenePrimitive : std::uint8_t { Triangles, Lines };
+
+// One object as it is drawn: mesh, ranges, materials, transform, opacity, and the device pixels
+// of the image it may touch (y down).
+struct TSceneItem {
+  const TObject3D* Object = nullptr;
+  const TGlMesh* Mesh = nullptr;
+  TScenePrimitive Primitive = TScenePrimitive::Triangles;
+  int Parts = 1; // the 3D text: front, back, walls
+  int First[3] = {0, 0, 0}, Count[3] = {0, 0, 0};
+  TSceneMaterial Material[3];
+  glm::mat4 Model{1};
+  glm::mat3 Normal{1};
+  float Opacity = 1;
+  TPixelRect Bounds;
+  bool SameLook(const TSceneItem& o) const;
+};
+
+// One recorded frame of a view, in a target of Width x Height device pixels.
+struct TSceneFrame {
+  int Width = 0, Height = 0;
+  float Clear[4] = {0, 0, 0, 0}; // premultiplied
+  glm::mat4 ViewProjection{1};
+  int LightCount = 0;
+  glm::vec3 ToLight[scene_shaders::MaxLights], LightColour[scene_shaders::MaxLights];
+  std::vector<TSceneItem> Items; // in drawing order; keeps its storage between frames
+};
+
+// The device pixels of a width x height image that the box lo..hi may touch once toClip takes it to
+// clip space; the whole image when part of the box lies behind the eye.
+TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height);
+
+// Adds to damage the parts of the image where now differs from before (everything when the camera,
+// the lights, the clear colour or the size changed).
+void CompareFrames(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage);

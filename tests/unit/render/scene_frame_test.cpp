@@ -1,0 +1,135 @@
+// A 3D view's recorded frames: where two frames in turn differ, and where an object's box lands on
+// the image. No display: frames are plain data, meshes and objects only stand for themselves.
+#include "platform/render/scene_frame.h"
+#include "platform/scene/object3d.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const TCube A, B, C, D;
+// Meshes are the renderer's; a frame only compares their addresses.
+const char MeshStandIns[2] = {};
+const TGlMesh* const CubeMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[0]);
+const TGlMesh* const OtherMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[1]);
+
+TSceneItem Item(const TObject3D& object, const TPixelRect& bounds) {
+  TSceneItem item;
+  item.Object = &object;
+  item.Mesh = CubeMesh;
+  item.Count[0] = 36;
+  item.Material[0].Diffuse = glm::vec3(0.5f);
+  item.Bounds = bounds;
+  return item;
+}
+
+// Three objects apart from one another, under one light, in a 100 x 100 image.
+TSceneFrame ThreeObjects() {
+  TSceneFrame f;
+  f.Width = f.Height = 100;
+  f.LightCount = 1;
+  f.ToLight[0] = glm::vec3(0, 0, -1);
+  f.LightColour[0] = glm::vec3(1);
+  f.Items = {Item(A, {10, 10, 20, 20}), Item(B, {40, 40, 50, 50}), Item(C, {70, 70, 80, 80})};
+  return f;
+}
+
+struct TChangeCase {
+  const char* What;
+  std::function<void(TSceneFrame&)> Change; // turns the three objects' frame into the next one
+  std::vector<TPixelRect> Damage;
+};
+
+const std::vector<TPixelRect> All{{0, 0, 100, 100}};
+
+TEST(SceneFrame, WhatTwoFramesDifferInGivesTheDamage) {
+  const TChangeCase cases[] = {
+      {"nothing", [](TSceneFrame&) {}, {}},
+      {"an object moved: where it was and where it is",
+       [](TSceneFrame& f) {
+         f.Items[1].Model[3] = glm::vec4(1, 0, 0, 1);
+         f.Items[1].Bounds = {44, 40, 54, 50};
+       },
+       {{40, 40, 54, 50}}},
+      {"an object moved far",
+       [](TSceneFrame& f) {
+         f.Items[0].Model[3] = glm::vec4(0, -2, 0, 1);
+         f.Items[0].Bounds = {10, 60, 20, 66};
+       },
+       {{10, 60, 20, 66}, {10, 10, 20, 20}}},
+      {"a colour",
+       [](TSceneFrame& f) { f.Items[2].Material[0].Diffuse = glm::vec3(0.25f); },
+       {{70, 70, 80, 80}}},
+      {"new pixels in a texture",
+       [](TSceneFrame& f) { f.Items[2].Material[0].TextureContent = 2; },
+       {{70, 70, 80, 80}}},
+      {"a fade", [](TSceneFrame& f) { f.Items[0].Opacity = 0.5f; }, {{10, 10, 20, 20}}},
+      {"another mesh", [](TSceneFrame& f) { f.Items[1].Mesh = OtherMesh; }, {{40, 40, 50, 50}}},
+      {"edges instead of faces",
+       [](TSceneFrame& f) { f.Items[1].Primitive = TScenePrimitive::Lines; },
+       {{40, 40, 50, 50}}},
+      {"another range of the mesh", [](TSceneFrame& f) { f.Items[1].Count[0] = 30; }, {{40, 40, 50, 50}}},
+      {"a range past the ones it draws", [](TSceneFrame& f) { f.Items[1].Count[2] = 30; }, {}},
+      {"an object came: its place",
+       [](TSceneFrame& f) {
+         f.Items.insert(f.Items.begin() + 1, Item(D, {0, 90, 5, 95}));
+       },
+       {{0, 90, 5, 95}}},
+      {"an object went: its place",
+       [](TSceneFrame& f) { f.Items.erase(f.Items.begin() + 1); },
+       {{40, 40, 50, 50}}},
+      {"the last object went", [](TSceneFrame& f) { f.Items.pop_back(); }, {{70, 70, 80, 80}}},
+      {"two objects swapped in the drawing order: everything",
+       [](TSceneFrame& f) { std::swap(f.Items[0], f.Items[2]); }, All},
+      {"the camera moved: everything", [](TSceneFrame& f) { f.ViewProjection[3][0] = 0.1f; }, All},
+      {"a light's colour: everything", [](TSceneFrame& f) { f.LightColour[0] = glm::vec3(0.9f); }, All},
+      {"a light's direction: everything", [](TSceneFrame& f) { f.ToLight[0] = glm::vec3(0, 1, 0); }, All},
+      {"a light more: everything",
+       [](TSceneFrame& f) {
+         f.LightCount = 2;
+         f.ToLight[1] = glm::vec3(1, 0, 0);
+       },
+       All},
+      {"a light left unused", [](TSceneFrame& f) { f.LightColour[3] = glm::vec3(0.3f); }, {}},
+      {"the clear colour: everything", [](TSceneFrame& f) { f.Clear[3] = 1; }, All},
+      {"the image's size: everything", [](TSceneFrame& f) { f.Width = 120; }, {{0, 0, 120, 100}}},
+  };
+  for (const TChangeCase& c : cases) {
+    const TSceneFrame before = ThreeObjects();
+    TSceneFrame now = ThreeObjects();
+    c.Change(now);
+    TDamage damage;
+    damage.Reset(now.Width, now.Height);
+    CompareFrames(before, now, damage);
+    EXPECT_EQ(damage.Rects(), c.Damage) << c.What;
+  }
+}
+
+TEST(SceneFrame, AnObjectsBoxLandsOnTheImageWithAMargin) {
+  const float lo[3] = {-0.5f, 0.25f, 0.5f}, hi[3] = {0.5f, 0.75f, 0.5f};
+  glm::mat4 halved(1); // w = 2
+  halved[3][3] = 2;
+  glm::mat4 depthAsW(1); // w = z, as a perspective has it
+  depthAsW[2][3] = 1;
+  depthAsW[3][3] = 0;
+  const float straddling[3] = {-0.5f, -0.5f, -1}, far[3] = {1e9f, 0, 0.5f};
+  const struct {
+    const char* What;
+    glm::mat4 ToClip;
+    const float *Lo, *Hi;
+    TPixelRect Bounds;
+  } cases[] = {
+      {"y runs down the image", glm::mat4(1), lo, hi, {23, 10, 77, 40}},
+      {"divided by w", halved, lo, hi, {35, 29, 65, 46}},
+      {"partly behind the eye: the whole image", depthAsW, straddling, hi, {0, 0, 100, 100}},
+      {"far to the side: held to a million pixels", glm::mat4(1), far, far, {999998, 48, 1000002, 52}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ImageBounds(c.ToClip, c.Lo, c.Hi, 100, 100), c.Bounds) << c.What;
+}
+
+} // namespace
