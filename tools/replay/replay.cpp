@@ -82,7 +82,8 @@ std::string Num(double v) {
 
 std::string Str(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += char(c);
@@ -283,7 +284,7 @@ private:
     const TQuaternion q = f.dmyPrincipal->Quaternion();
     const int samples[] = {0, 2, 4};
     std::ostringstream o;
-    o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(host_.Milliseconds() / 1000.0) << ",\"jeu\":" << f.jeu
+    o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(double(host_.Milliseconds()) / 1000.0) << ",\"jeu\":" << f.jeu
       << ",\"scoreJoueur\":" << f.scoreJoueur << ",\"scoreCPU\":" << f.scoreCPU
       << ",\"vitesse\":" << Num(f.vitesse) << ",\"palet\":{\"x\":" << Num(puck.X) << ",\"y\":" << Num(puck.Y)
       << ",\"z\":" << Num(puck.Z) << ",\"dx\":" << Num(dir.X) << ",\"dy\":" << Num(dir.Y)
