@@ -33,7 +33,8 @@ public:
   }
   // The noise at pixel (x, y): the lattice's four corners blended by the smoothed weights.
   double At(int x, int y) const {
-    const double* row = &lattice_[std::size_t(y0_[std::size_t(y)]) * std::size_t(latticeWidth_) + std::size_t(x0_[std::size_t(x)])];
+    const double* row = &lattice_[std::size_t(y0_[std::size_t(y)]) * std::size_t(latticeWidth_) +
+                                  std::size_t(x0_[std::size_t(x)])];
     const double a = row[0], b = row[1], c = row[latticeWidth_], d = row[latticeWidth_ + 1];
     const double sx = sx_[std::size_t(x)], sy = sy_[std::size_t(y)];
     return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;

@@ -15,7 +15,7 @@ struct TPoint3 {
   TPoint3 operator*(float f) const { return {X * f, Y * f, Z * f}; }
   bool operator==(const TPoint3&) const = default;
 
-  float Length() const;       // over the three components
+  float Length() const;      // over the three components
   TPoint3 Normalize() const; // scaled by the float reciprocal of its length; a zero point stays zero
 };
 
@@ -34,7 +34,7 @@ struct TVector4 {
   explicit TVector4(const TPoint3& p) : X(p.X), Y(p.Y), Z(p.Z), W(1) {}
 
   TVector4 operator*(float f) const { return {X * f, Y * f, Z * f, W * f}; }
-  float Length() const;     // over all four components
+  float Length() const;    // over all four components
   TPoint3 ToPoint() const; // divides by W unless W is within 0.0001 of 0
 };
 
@@ -61,6 +61,6 @@ struct TMatrix4 {
   TMatrix4 Inverse() const; // general inverse; the identity when singular
 
   TPoint3 Transform(const TPoint3& p) const;       // p * M with w = 1, divided by w, rounded to float
-  TPointD TransformD(const TPointD& p) const;         // the same, kept in double
+  TPointD TransformD(const TPointD& p) const;      // the same, kept in double
   TPoint3 TransformVector(const TPoint3& v) const; // v * M with w = 0 (no translation)
 };

@@ -77,7 +77,8 @@ TEST(Utf8, EncodingGivesBackWhatDecodingTook) {
                               char32_t(0x1F600), char32_t(0x10FFFF)}) {
     std::string bytes;
     AppendUtf8(bytes, code);
-    EXPECT_EQ(DecodeUtf8(bytes, {.AcceptSurrogates = true}), std::u32string(1, code)) << std::hex << unsigned(code);
+    EXPECT_EQ(DecodeUtf8(bytes, {.AcceptSurrogates = true}), std::u32string(1, code))
+        << std::hex << unsigned(code);
   }
 }
 
