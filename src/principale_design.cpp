@@ -173,7 +173,7 @@ void TfPrincipale::BuildDesign() {
   LimiteZone->MaterialSource = LightLimite;
 
   CPUAI = affichage3D->Add<TFloatAnimation>("CPUAI");
-  CPUAI->Interpolation = TInterpolationType::Sinusoidal;
+  CPUAI->Interpolation = TInterpolation::Sinusoidal;
   CPUAI->Duration = 0.2;
 
   lumiere = affichage3D->Add<TLight>("lumiere");

@@ -94,7 +94,7 @@ void TAnimation::Stop() {
 
 double TAnimation::Eased() const {
   const double t = time_ / Duration;
-  if (Interpolation == TInterpolationType::Sinusoidal) return 1 - std::cos(M_PI / 2 * t);
+  if (Interpolation == TInterpolation::Sinusoidal) return 1 - std::cos(M_PI / 2 * t);
   return t;
 }
 

@@ -41,7 +41,7 @@ private:
   std::vector<std::unique_ptr<TNode>> graveyard_;
 };
 
-enum class TInterpolationType { Linear, Sinusoidal };
+enum class TInterpolation { Linear, Sinusoidal };
 
 // Shared by every animation: timing, delay, loop, pause and the two events.
 class TAnimation : public TNode {
@@ -52,7 +52,7 @@ public:
   double Delay = 0;      // seconds before the first step
   bool Loop = false;
   bool Pause = false; // frozen while set: no time passes, no delay runs down, no event fires
-  TInterpolationType Interpolation = TInterpolationType::Linear; // easing "In" for Sinusoidal
+  TInterpolation Interpolation = TInterpolation::Linear; // easing "In" for Sinusoidal
   bool AutoFree = false; // deletes itself when it finishes (temporary glides)
 
   THandler OnProcess;

@@ -22,7 +22,7 @@ class TSdlGamepadAccelerometer final : public TSensorDevice {
 public:
   TSdlGamepadAccelerometer(TSdlGamepadSensorBackend& owner, SDL_GameController* controller);
 
-  TMotionSensorType SensorType() const override { return TMotionSensorType::Accelerometer3D; }
+  TMotionKind SensorType() const override { return TMotionKind::Accelerometer3D; }
   // Added while switched off, Ready while switched on, Error when SDL refused to switch it on, Removed
   // once the controller is unplugged.
   TSensorState State() const override;

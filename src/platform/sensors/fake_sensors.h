@@ -11,7 +11,7 @@
 
 class TFakeSensorDevice final : public TSensorDevice {
 public:
-  TMotionSensorType SensorType() const override { return TMotionSensorType::Accelerometer3D; }
+  TMotionKind SensorType() const override { return TMotionKind::Accelerometer3D; }
   TSensorState State() const override;
   double AccelerationX() override;
   double AccelerationY() override;

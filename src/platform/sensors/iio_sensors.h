@@ -23,9 +23,9 @@ public:
   // fewer count as a glitch and only give NaN.
   static constexpr int FailuresBeforeError = 3;
 
-  TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, TMotionSensorType type);
+  TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, TMotionKind type);
 
-  TMotionSensorType SensorType() const override { return type_; }
+  TMotionKind SensorType() const override { return type_; }
   // Removed once the folder has gone; otherwise what the most recent read of each axis found (the worse
   // of the two). Costs one stat, never a raw read: on real hardware a raw read is a bus transaction.
   TSensorState State() const override;
@@ -56,7 +56,7 @@ private:
 
   TIioSensorBackend& owner_;
   std::filesystem::path folder_;
-  TMotionSensorType type_;
+  TMotionKind type_;
   TAxis axes_[2] = {{'x'}, {'y'}};
   mutable bool gone_ = false;
 };

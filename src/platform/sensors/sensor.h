@@ -7,7 +7,7 @@ enum class TSensorState { Added, Removed, Initializing, Ready, NoData, AccessDen
 
 enum class TSensorCategory { Motion };
 
-enum class TMotionSensorType {
+enum class TMotionKind {
   Accelerometer1D,
   Accelerometer2D,
   Accelerometer3D,
@@ -30,7 +30,7 @@ class TSensorDevice {
 public:
   virtual ~TSensorDevice() = default;
 
-  virtual TMotionSensorType SensorType() const = 0;
+  virtual TMotionKind SensorType() const = 0;
   // May throw TPlatformError when the service fails.
   virtual TSensorState State() const = 0;
   // Acceleration along the device's axes in g, fetched afresh from the service at each call; NaN when

@@ -89,9 +89,9 @@ TEST(IioSensorListing, TakesDeviceFoldersWithXAndYInDeviceNumberOrder) {
   auto* first = static_cast<TIioAccelerometer*>(listed[0]);
   auto* second = static_cast<TIioAccelerometer*>(listed[1]);
   EXPECT_EQ(first->Folder(), tree.Device(2));
-  EXPECT_EQ(first->SensorType(), TMotionSensorType::Accelerometer3D);
+  EXPECT_EQ(first->SensorType(), TMotionKind::Accelerometer3D);
   EXPECT_EQ(second->Folder(), tree.Device(10));
-  EXPECT_EQ(second->SensorType(), TMotionSensorType::Accelerometer2D);
+  EXPECT_EQ(second->SensorType(), TMotionKind::Accelerometer2D);
   EXPECT_EQ(first->State(), TSensorState::Ready);
 }
 
