@@ -9,7 +9,7 @@ packages=(
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libglu1-mesa-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xdotool imagemagick x11-utils openbox wmctrl
   libgl1-mesa-dri
 )

@@ -162,8 +162,8 @@ void TfPrincipale::DeplacementPalet() {
   const TPoint3 P = dmyPrincipal->AbsoluteToLocal(dmyPalet->AbsolutePosition());
   TPoint3 D = dmyPalet->Position.DefaultValue().Normalize();
   const TPoint3 H = (TPoint3{cubeBande->Width(), cubeBande->Height(), cubeBande->Depth()} -
-                      TPoint3{dmyPalet->Width(), dmyPalet->Height(), dmyPalet->Depth()}) *
-                     0.5f;
+                     TPoint3{dmyPalet->Width(), dmyPalet->Height(), dmyPalet->Depth()}) *
+                    0.5f;
   const TPoint3 N = P + D * vitesse;
 
   // Side walls: only a puck heading into a wall is turned.
@@ -270,8 +270,8 @@ void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftSt
   raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
 }
 
-void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float,
-                                           TVector4 RayPos, TVector4 RayDir) {
+void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float, TVector4 RayPos,
+                                           TVector4 RayDir) {
   auto* raquette = dynamic_cast<TObject3D*>(Sender);
   if (!raquette) return;
   // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
@@ -283,8 +283,8 @@ void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, flo
   affichage3D->EndUpdate();
 }
 
-void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftState, float, float,
-                                         TVector4, TVector4) {
+void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftState, float, float, TVector4,
+                                         TVector4) {
   if (Sender != raquetteJoueur) return;
   AnimateFloat(raquetteJoueur, "Position.X", 0, 0.2);
   AnimateFloat(raquetteJoueur, "Position.Y", 19, 0.2);

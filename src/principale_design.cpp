@@ -42,8 +42,8 @@ TLabel* RowTitle(TNode* parent, const char* name, const char* text, float width,
   return l;
 }
 
-TTrackBar* TrackBar(TNode* parent, const char* name, float x, float y, float width, float height,
-                    float min, float max, float value) {
+TTrackBar* TrackBar(TNode* parent, const char* name, float x, float y, float width, float height, float min,
+                    float max, float value) {
   auto* tb = parent->Add<TTrackBar>(name);
   tb->SetBounds(x, y, width, height);
   tb->SetRange(min, max);
@@ -102,13 +102,12 @@ void TfPrincipale::BuildDesign() {
   raquetteJoueur->SetSize(3.5f, 1.5f, 1);
   raquetteJoueur->MaterialSource = LightAquamarine;
   raquetteJoueur->Cursor = TCursor::HandPoint;
-  raquetteJoueur->OnMouseDown = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y,
-                                       TVector4 p,
+  raquetteJoueur->OnMouseDown = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y, TVector4 p,
                                        TVector4 d) { raquetteJoueurMouseDown(s, b, sh, x, y, p, d); };
-  raquetteJoueur->OnMouseMove = [this](TNode* s, TShiftState sh, float x, float y, TVector4 p,
-                                       TVector4 d) { raquetteJoueurMouseMove(s, sh, x, y, p, d); };
-  raquetteJoueur->OnMouseUp = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y,
-                                     TVector4 p,
+  raquetteJoueur->OnMouseMove = [this](TNode* s, TShiftState sh, float x, float y, TVector4 p, TVector4 d) {
+    raquetteJoueurMouseMove(s, sh, x, y, p, d);
+  };
+  raquetteJoueur->OnMouseUp = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y, TVector4 p,
                                      TVector4 d) { raquetteJoueurMouseUp(s, b, sh, x, y, p, d); };
   raquetteJoueur->OnRender = [this](TNode* s, TRenderContext* c) { raquetteJoueurRender(s, c); };
 

@@ -29,13 +29,14 @@ public:
     lattice_.resize(std::size_t(latticeWidth_) * std::size_t(y0_.back() + 2));
     for (int y = 0; y <= y0_.back() + 1; ++y)
       for (int x = 0; x < latticeWidth_; ++x)
-        lattice_[std::size_t(y) * latticeWidth_ + x] = LatticeValue(x, y, seed);
+        lattice_[std::size_t(y) * std::size_t(latticeWidth_) + std::size_t(x)] = LatticeValue(x, y, seed);
   }
   // The noise at pixel (x, y): the lattice's four corners blended by the smoothed weights.
   double At(int x, int y) const {
-    const double* row = &lattice_[std::size_t(y0_[y]) * latticeWidth_ + x0_[x]];
+    const double* row = &lattice_[std::size_t(y0_[std::size_t(y)]) * std::size_t(latticeWidth_) +
+                                  std::size_t(x0_[std::size_t(x)])];
     const double a = row[0], b = row[1], c = row[latticeWidth_], d = row[latticeWidth_ + 1];
-    const double sx = sx_[x], sy = sy_[y];
+    const double sx = sx_[std::size_t(x)], sy = sy_[std::size_t(y)];
     return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
   }
 
@@ -81,7 +82,7 @@ TCover Against(double distance, double inside, double reach) {
 template <class Inside, class Cover> TBitmap MakeIcon(int size, Inside inside, Cover cover) {
   TBitmap icon;
   icon.Width = icon.Height = size;
-  icon.Pixels.resize(std::size_t(size) * size * 4);
+  icon.Pixels.resize(std::size_t(size) * std::size_t(size) * 4);
   const double unit = 32.0 / size;
   const double reach = std::sqrt(2.0) * 0.375 * unit; // the corner samples, 3/8 pixel off each axis
   for (int y = 0; y < size; ++y)
@@ -99,7 +100,7 @@ template <class Inside, class Cover> TBitmap MakeIcon(int size, Inside inside, C
             covered += inside((x + (sx + 0.5) / 4) * unit, (y + (sy + 0.5) / 4) * unit);
         break;
       }
-      std::uint8_t* p = &icon.Pixels[(std::size_t(y) * size + x) * 4];
+      std::uint8_t* p = &icon.Pixels[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
       p[0] = (IconColour >> 16) & 0xFF;
       p[1] = (IconColour >> 8) & 0xFF;
       p[2] = IconColour & 0xFF;
@@ -116,7 +117,7 @@ TBitmap MakeTableImage() {
   TBitmap image;
   image.Width = 714;
   image.Height = 682;
-  image.Pixels.resize(std::size_t(image.Width) * image.Height * 4);
+  image.Pixels.resize(std::size_t(image.Width) * std::size_t(image.Height) * 4);
   const TNoiseOctave coarse(image.Width, image.Height, 60.0, 1), middle(image.Width, image.Height, 23.0, 2),
       fine(image.Width, image.Height, 7.0, 3);
   for (int y = 0; y < image.Height; ++y)
@@ -125,7 +126,7 @@ TBitmap MakeTableImage() {
       const double grain = LatticeValue(x, y, 4);
       const double shade = (mottling - 0.5) * 34 + (grain - 0.5) * 14; // about -24 .. 24
       const double rgb[3] = {219 + shade, 214 + shade * 0.97, 207 + shade * 0.94};
-      std::uint8_t* p = &image.Pixels[(std::size_t(y) * image.Width + x) * 4];
+      std::uint8_t* p = &image.Pixels[(std::size_t(y) * std::size_t(image.Width) + std::size_t(x)) * 4];
       for (int k = 0; k < 3; ++k) // rounded half up, as lround does for these positive values
         p[k] = std::uint8_t(std::clamp(int(rgb[k] + 0.5), 162, 249));
       p[3] = 255;

@@ -364,7 +364,8 @@ private:
       o << "    " << a << "\n";
     o << "  last ticks:\n";
     for (std::size_t i = 1; i <= TicksKept; ++i) {
-      const TTickState& t = recent_[std::size_t(game_.Ticks + i) % TicksKept];
+      const TTickState& t =
+          recent_[std::size_t(static_cast<unsigned long long>(game_.Ticks) + i) % TicksKept];
       if (t.Tick > 0)
         o << "    tick " << t.Tick << ": puck " << Text(t.Puck) << " heading " << Text(t.Direction)
           << " step " << t.Step << "\n";

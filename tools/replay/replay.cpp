@@ -82,7 +82,8 @@ std::string Num(double v) {
 
 std::string Str(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += char(c);
@@ -250,7 +251,8 @@ private:
     if (name == "tbForceIA") form_->tbForceIA->SetValue(float(value));
     if (name == "tbGyroSensibilite") form_->tbGyroSensibilite->SetValue(float(value));
     if (name == "cbMultisample") form_->cbMultisample->SetItemIndex(int(value));
-    if (name == "cbGyroActive") host_.Application().RunHandler([&] { form_->cbGyroActive->SetIsChecked(value != 0); });
+    if (name == "cbGyroActive")
+      host_.Application().RunHandler([&] { form_->cbGyroActive->SetIsChecked(value != 0); });
     DrawIfAsked();
   }
 
@@ -283,8 +285,8 @@ private:
     const TQuaternion q = f.dmyPrincipal->Quaternion();
     const int samples[] = {0, 2, 4};
     std::ostringstream o;
-    o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(host_.Milliseconds() / 1000.0) << ",\"jeu\":" << f.jeu
-      << ",\"scoreJoueur\":" << f.scoreJoueur << ",\"scoreCPU\":" << f.scoreCPU
+    o << "{\"ticks\":" << ticks_ << ",\"time\":" << Num(double(host_.Milliseconds()) / 1000.0)
+      << ",\"jeu\":" << f.jeu << ",\"scoreJoueur\":" << f.scoreJoueur << ",\"scoreCPU\":" << f.scoreCPU
       << ",\"vitesse\":" << Num(f.vitesse) << ",\"palet\":{\"x\":" << Num(puck.X) << ",\"y\":" << Num(puck.Y)
       << ",\"z\":" << Num(puck.Z) << ",\"dx\":" << Num(dir.X) << ",\"dy\":" << Num(dir.Y)
       << ",\"dz\":" << Num(dir.Z) << ",\"opacity\":" << Num(f.dmyPalet->Opacity())

@@ -40,9 +40,9 @@ public:
   // Pointer events in client pixels, routed to the control or 3D object they reach: the control
   // that took the press while a button is held, else an open overlay (a drop-down list), else what
   // lies under the pointer.
-  void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
-  void MouseMove(TShiftState shift, float x, float y);
-  void MouseUp(TMouseButton button, TShiftState shift, float x, float y);
+  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+  void MouseMove(TShiftState shift, float x, float y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
   // Whether a control holds a press (and so every move and the release) until the buttons are up.
   bool Pressing() const { return pressed_ != nullptr; }
   // Ends the press held, as its release would end it but without a click: the host calls it when
@@ -58,6 +58,8 @@ public:
   // say what lies under the pointer inside it). While a button is held, that of the control holding
   // the press; while an overlay is open, the arrow outside it.
   TCursor CursorAt(float x, float y);
+  // The window's own shape as a control, for a const window; the one above is what the host asks.
+  using TControl::CursorAt;
 
 private:
   TAnimationClock& clock_;

@@ -95,7 +95,7 @@ void TComboBox::SetItemIndex(int index) {
 }
 
 std::string TComboBox::SelectedText() const {
-  return itemIndex_ >= 0 && itemIndex_ < int(Items.size()) ? Items[itemIndex_] : std::string();
+  return itemIndex_ >= 0 && itemIndex_ < int(Items.size()) ? Items[std::size_t(itemIndex_)] : std::string();
 }
 
 void TComboBox::SetDroppedDown(bool dropped) {

@@ -30,7 +30,7 @@ public:
 
   TRect TrackRect() const;
   float ThumbCentreX() const;   // where Value sits on the track
-  TRect ThumbRect() const;     // the thumb's hit zone, the whole height of the control
+  TRect ThumbRect() const;      // the thumb's hit zone, the whole height of the control
   float ValueAt(float x) const; // the value whose thumb centre is at x, kept within [Min, Max]
   bool IsTracking() const { return tracking_; } // the thumb is being dragged
 

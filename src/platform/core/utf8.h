@@ -18,7 +18,8 @@ struct TUtf8Options {
 
 // The code point starting at text[pos] (pos < text.size()); length is set to the bytes it took,
 // at least one.
-char32_t DecodeCodePoint(std::string_view text, std::size_t pos, std::size_t& length, TUtf8Options options = {});
+char32_t DecodeCodePoint(std::string_view text, std::size_t pos, std::size_t& length,
+                         TUtf8Options options = {});
 std::u32string DecodeUtf8(std::string_view text, TUtf8Options options = {});
 // Appends the UTF-8 form of code (any value below 0x110000, surrogates included).
 void AppendUtf8(std::string& out, char32_t code);

@@ -35,7 +35,7 @@ TQuaternion TQuaternion::operator*(const TQuaternion& r) const {
 TMatrix4 TMatrix4::Identity() {
   TMatrix4 m;
   for (int i = 0; i < 4; ++i)
-    m.M[i][i] = 1;
+    m.M[std::size_t(i)][std::size_t(i)] = 1;
   return m;
 }
 
@@ -80,8 +80,8 @@ TMatrix4 TMatrix4::operator*(const TMatrix4& o) const {
     for (int j = 0; j < 4; ++j) {
       double sum = 0;
       for (int k = 0; k < 4; ++k)
-        sum += M[i][k] * o.M[k][j];
-      r.M[i][j] = sum;
+        sum += M[std::size_t(i)][std::size_t(k)] * o.M[std::size_t(k)][std::size_t(j)];
+      r.M[std::size_t(i)][std::size_t(j)] = sum;
     }
   return r;
 }
@@ -91,7 +91,7 @@ TMatrix4 TMatrix4::Inverse() const {
   double a[4][8];
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
-      a[i][j] = M[i][j];
+      a[i][j] = M[std::size_t(i)][std::size_t(j)];
       a[i][j + 4] = i == j ? 1 : 0;
     }
   for (int col = 0; col < 4; ++col) {
@@ -116,7 +116,7 @@ TMatrix4 TMatrix4::Inverse() const {
   TMatrix4 r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      r.M[i][j] = a[i][j + 4];
+      r.M[std::size_t(i)][std::size_t(j)] = a[i][j + 4];
   return r;
 }
 

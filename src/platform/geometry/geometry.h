@@ -15,7 +15,7 @@ struct TPoint3 {
   TPoint3 operator*(float f) const { return {X * f, Y * f, Z * f}; }
   bool operator==(const TPoint3&) const = default;
 
-  float Length() const;       // over the three components
+  float Length() const;      // over the three components
   TPoint3 Normalize() const; // scaled by the float reciprocal of its length; a zero point stays zero
 };
 
@@ -60,6 +60,6 @@ struct TMatrix4 {
   TMatrix4 Inverse() const; // general inverse; the identity when singular
 
   TPoint3 Transform(const TPoint3& p) const;       // p * M with w = 1, divided by w, rounded to float
-  TPointD TransformD(const TPointD& p) const;         // the same, kept in double
+  TPointD TransformD(const TPointD& p) const;      // the same, kept in double
   TPoint3 TransformVector(const TPoint3& v) const; // v * M with w = 0 (no translation)
 };

@@ -102,7 +102,8 @@ std::size_t TIniDocument::FindLine(const TSection& section, std::string_view key
   return NotFound;
 }
 
-std::optional<std::string_view> TIniDocument::FindValue(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> TIniDocument::FindValue(std::string_view section,
+                                                        std::string_view key) const {
   const std::size_t s = FindSection(section);
   if (s == NotFound) return std::nullopt;
   const std::size_t l = FindLine(FSections[s], key);
@@ -112,7 +113,7 @@ std::optional<std::string_view> TIniDocument::FindValue(std::string_view section
 }
 
 std::string TIniDocument::ReadString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue) const {
+                                     std::string_view defaultValue) const {
   return std::string(FindValue(section, key).value_or(defaultValue));
 }
 

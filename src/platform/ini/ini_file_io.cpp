@@ -104,7 +104,8 @@ int CreateSibling(const std::string& target, std::string& temporaryPath) {
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-    const unsigned long long salt = static_cast<unsigned long long>(now.tv_nsec) * 2654435761ULL + attempt;
+    const unsigned long long salt = static_cast<unsigned long long>(now.tv_nsec) * 2654435761ULL +
+                                    static_cast<unsigned long long>(attempt);
     temporaryPath = folder + "." + stem + "." + std::to_string(::getpid()) + "." +
                     std::to_string(salt % 1000000007ULL) + ".tmp";
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);

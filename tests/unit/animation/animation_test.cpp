@@ -17,7 +17,7 @@ namespace {
 
 struct ClockFixture : ::testing::Test {
   long long ms = 0;
-  TApplication app{[this] { return ms / 1000.0; }};
+  TApplication app{[this] { return double(ms) / 1000.0; }};
   TForm form{app.Clock, app};
   TLayout* target = form.Add<TLayout>("target");
   std::vector<std::string> log;

@@ -272,7 +272,7 @@ TEST(ControlComboBox, TheListLiesJustBelowTheBoxOneBoxHeightPerItem) {
   EXPECT_FLOAT_EQ(list.Height(), 3 * box.Height());
   for (int i = 0; i < 3; ++i) {
     const TRect item = f.Item(i);
-    EXPECT_FLOAT_EQ(item.Top, list.Top + i * box.Height());
+    EXPECT_FLOAT_EQ(item.Top, list.Top + float(i) * box.Height());
     EXPECT_EQ(f.Combo->ItemAt(item.Left + 1, item.Top + 0.5f), i);
     EXPECT_EQ(f.Combo->ItemAt(item.Right - 1, item.Bottom - 0.5f), i);
   }

@@ -133,7 +133,7 @@ TEST(GoalSequence, FadeOutServeFadeInRestartInThatOrder) {
   const long long ticksAtGoal = game.Ticks;
   const long long t0 = game.Host.Milliseconds();
   ASSERT_TRUE(game.Until([&] { return !f.disparition->Running(); }));
-  EXPECT_NEAR(game.Host.Milliseconds() - t0, 500, 10);
+  EXPECT_NEAR(double(game.Host.Milliseconds() - t0), 500, 10);
   EXPECT_EQ(f.lblScoreCPU->Text(), "1");
   EXPECT_EQ(f.dmyPalet->Position.Point(), (TPoint3{-6.5f, -10, 0})); // 1 point: s = +1
   EXPECT_TRUE(f.apparition->Running());
@@ -144,7 +144,7 @@ TEST(GoalSequence, FadeOutServeFadeInRestartInThatOrder) {
   EXPECT_TRUE(f.aniBouclePrincipale->Running());
   EXPECT_EQ(game.Ticks, ticksAtGoal); // no tick for the whole sequence
   game.RunTicks(1);
-  EXPECT_NEAR(game.Host.Milliseconds() - t0, 1100, 30);
+  EXPECT_NEAR(double(game.Host.Milliseconds() - t0), 1100, 30);
 }
 
 TEST(GoalSequence, TheSeventhPointEndsTheMatchInItsOwnTickAndTheSequenceStillRuns) {

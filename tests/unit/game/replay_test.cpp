@@ -53,7 +53,10 @@ std::string Field(const std::string& json, const std::string& path) {
   std::string rest = path;
   for (;;) {
     const auto dot = rest.find('.');
-    const std::string key = "\"" + rest.substr(0, dot) + "\":";
+    // Built by appends: GCC 12 at -O3 sees an overlap in `"\"" + ... + "\":"` that is not there.
+    std::string key = "\"";
+    key += rest.substr(0, dot);
+    key += "\":";
     from = json.find(key, from);
     if (from == std::string::npos) return "";
     from += key.size();

@@ -18,8 +18,8 @@ TEST(Geometry, TransformThenInverseInDoubleGivesBackTheFloat) {
   // The table group's transform: converting a point out and back must not drift, or strict edge
   // tests in the table's frame would flip.
   const TMatrix4 m = TMatrix4::Scaling({0.5f, 0.5f, 0.5f}) *
-                      TMatrix4::Rotation({-0.573576390743256f, 0, 0, 0.819151997566223f}) *
-                      TMatrix4::Translation({0, 0, 6});
+                     TMatrix4::Rotation({-0.573576390743256f, 0, 0, 0.819151997566223f}) *
+                     TMatrix4::Translation({0, 0, 6});
   for (const TPoint3 p : {TPoint3{2.25f, 19, 0}, TPoint3{-6.5f, -10, 0}, TPoint3{0, 17.75f, 0.5f}}) {
     const TPointD back = m.Inverse().TransformD(m.TransformD({p.X, p.Y, p.Z}));
     EXPECT_EQ(float(back.X), p.X);

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"in_accel_x_raw", "  12\n"}, {"in_accel_y_raw", "-3\n"}, {"in_accel_scale", "0.0980665\n"}},
             0.12,
             -0.03}),
-    [](const testing::TestParamInfo<TConversionCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TConversionCase>& tested) { return std::string(tested.param.Name); });
 
 TEST(IioSensorReading, EachReadingGoesBackToTheFiles) {
   TSysfsTree tree;
@@ -241,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(RawFiles, IioSensorStateAtStart,
                                          TStateCase{"Blank", " \n", TSensorState::NoData},
                                          TStateCase{"NotANumber", "12abc\n", TSensorState::Error},
                                          TStateCase{"Unreadable", "<dir>", TSensorState::Error}),
-                         [](const testing::TestParamInfo<TStateCase>& info) {
-                           return std::string(info.param.Name);
+                         [](const testing::TestParamInfo<TStateCase>& tested) {
+                           return std::string(tested.param.Name);
                          });
 
 TEST(IioSensorReading, AFailingDeviceTurnsToErrorOnlyWhenItKeepsFailing) {
@@ -286,7 +286,8 @@ bool DropFileAccessOverride() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
   if (syscall(SYS_capget, &header, data) != 0) return false;
-  for (unsigned capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    const unsigned capability = static_cast<unsigned>(cap);
     data[capability / 32].effective &= ~(1u << (capability % 32));
     data[capability / 32].permitted &= ~(1u << (capability % 32));
   }

@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TActiveCase{TSensorState::Initializing, true}, TActiveCase{TSensorState::Ready, true},
                     TActiveCase{TSensorState::NoData, true}, TActiveCase{TSensorState::AccessDenied, false},
                     TActiveCase{TSensorState::Error, false}),
-    [](const testing::TestParamInfo<TActiveCase>& info) {
-      return std::string(SensorStateName(info.param.State));
+    [](const testing::TestParamInfo<TActiveCase>& tested) {
+      return std::string(SensorStateName(tested.param.State));
     });
 
 TEST(MotionSensorSwitching, OnWithoutAnySensorStartsTheServiceAndAttachesNothing) {
