@@ -206,9 +206,9 @@ TEST(SceneDrawing, DrawsEachShapeStretchedToItsSizeWhereTheCameraSeesIt) {
     const TBitmap frame = scene.Frame();
     scene.window.SavePng(ArtifactPath("scene_shape_" + std::to_string(index++) + ".png"));
     const TMatrix4 toWorld = c.Stretched
-                                  ? TMatrix4::Scaling({object->Width(), object->Height(), object->Depth()}) *
-                                        object->AbsoluteMatrix()
-                                  : object->AbsoluteMatrix();
+                                 ? TMatrix4::Scaling({object->Width(), object->Height(), object->Depth()}) *
+                                       object->AbsoluteMatrix()
+                                 : object->AbsoluteMatrix();
     const TBox expected = ProjectedBox(c.Mesh(*object), toWorld), drawn = DrawnBox(frame);
     ASSERT_FALSE(drawn.Empty()) << c.What << " drew nothing";
     EXPECT_NEAR(drawn.Left, expected.Left, 1.5) << c.What;

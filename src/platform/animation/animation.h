@@ -53,7 +53,7 @@ public:
   bool Loop = false;
   bool Pause = false; // frozen while set: no time passes, no delay runs down, no event fires
   TInterpolation Interpolation = TInterpolation::Linear; // easing "In" for Sinusoidal
-  bool AutoFree = false; // deletes itself when it finishes (temporary glides)
+  bool AutoFree = false;                                 // deletes itself when it finishes (temporary glides)
 
   THandler OnProcess;
   THandler OnFinish;

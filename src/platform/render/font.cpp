@@ -83,7 +83,6 @@ struct TFontLibrary::TState {
                                             long pixelsPerEm26);
 };
 
-
 TFontLibrary::TFontLibrary() : State(std::make_unique<TState>()) {
   if (FT_Init_FreeType(&State->Library) != 0) throw TPlatformError("FreeType could not be started");
   // A configuration of our own rather than fontconfig's process-wide one, so that each library

@@ -42,8 +42,8 @@ void PaintTrackBar(const TPaintKit& kit, const TTrackBar& bar, const TRect& r, f
                     TFillStyle::Solid(bar.Enabled() ? s.FocusGlow : s.TrackLight), 0, 0, opacity);
   const TRect thumb = Moved(bar.ThumbRect(), r);
   kit.Painter.Shape(thumb, std::min(thumb.Width(), thumb.Height()) / 2,
-                    TFillStyle::Gradient(0xFFA0A0A0, s.LabelText), bar.IsTracking() ? s.FocusGlow : s.TrackDark,
-                    1, opacity);
+                    TFillStyle::Gradient(0xFFA0A0A0, s.LabelText),
+                    bar.IsTracking() ? s.FocusGlow : s.TrackDark, 1, opacity);
 }
 
 void PaintComboBox(const TPaintKit& kit, const TComboBox& box, const TRect& r, float opacity) {

@@ -46,8 +46,8 @@ public:
   void Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
              float opacity);
   void Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, float opacity);
-  void Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
-            TColour colour, float opacity);
+  void Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, TColour colour,
+            float opacity);
   void View(const TRect& r, std::uint32_t texture, int samples, int width, int height, float opacity);
 
   // The frame recorded since Begin, back to front.

@@ -113,8 +113,7 @@ TSceneMaterial TGlSceneRenderer::MaterialOf(const TLightMaterialSource& m) {
   return s;
 }
 
-void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absolute,
-                                  float absoluteOpacity) {
+void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absolute, float absoluteOpacity) {
   // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
   if (!recording_ || !(absoluteOpacity > 0)) return;
   const TShapeKind kind = object.Kind();

@@ -124,8 +124,7 @@ void TObject3D::ApplyRotationAngle(TAxis axis, float angle) {
 }
 
 TMatrix4 TObject3D::LocalMatrix() const {
-  return TMatrix4::Scaling(Scale) * TMatrix4::Rotation(quaternion_) *
-         TMatrix4::Translation(Position.Point());
+  return TMatrix4::Scaling(Scale) * TMatrix4::Rotation(quaternion_) * TMatrix4::Translation(Position.Point());
 }
 
 TMatrix4 TObject3D::AbsoluteMatrix() const {
@@ -133,14 +132,18 @@ TMatrix4 TObject3D::AbsoluteMatrix() const {
   return parent ? LocalMatrix() * parent->AbsoluteMatrix() : LocalMatrix();
 }
 
-TPointD TObject3D::AbsolutePosition() const { return AbsoluteMatrix().TransformD({0, 0, 0}); }
+TPointD TObject3D::AbsolutePosition() const {
+  return AbsoluteMatrix().TransformD({0, 0, 0});
+}
 
 TPoint3 TObject3D::AbsoluteToLocal(const TPointD& world) const {
   const TPointD local = AbsoluteMatrix().Inverse().TransformD(world);
   return {float(local.X), float(local.Y), float(local.Z)};
 }
 
-void TObject3D::ParentChanged() { FindViewport(); }
+void TObject3D::ParentChanged() {
+  FindViewport();
+}
 
 void TObject3D::FindViewport() {
   TObject3D* parent = ParentControl3D();

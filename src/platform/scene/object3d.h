@@ -21,9 +21,9 @@ enum class TShapeKind : std::uint8_t { Dummy, Light, Cube, RoundCube, Cylinder, 
 
 using TRenderHandler = std::function<void(TNode* Sender, TRenderContext* Context)>;
 using TPointerHandler3D = std::function<void(TNode* Sender, TMouseButton Button, TShiftState Shift, float X,
-                                         float Y, TVector4 RayPos, TVector4 RayDir)>;
-using TPointerMoveHandler3D = std::function<void(TNode* Sender, TShiftState Shift, float X, float Y,
-                                             TVector4 RayPos, TVector4 RayDir)>;
+                                             float Y, TVector4 RayPos, TVector4 RayDir)>;
+using TPointerMoveHandler3D =
+    std::function<void(TNode* Sender, TShiftState Shift, float X, float Y, TVector4 RayPos, TVector4 RayDir)>;
 
 // A lit material: colours (ARGB) and an optional texture multiplied in.
 class TLightMaterialSource : public TNode {
@@ -120,9 +120,9 @@ public:
   // Design-time orientation: the stored quaternion and the angles shown with it.
   void SetDesignOrientation(const TQuaternion& q, const TPoint3& shownAngles);
 
-  TMatrix4 LocalMatrix() const;    // scale, then rotate, then translate
-  TMatrix4 AbsoluteMatrix() const; // local, then the parents' up to the view (the world frame)
-  TPointD AbsolutePosition() const;                 // the object's origin in the world frame
+  TMatrix4 LocalMatrix() const;     // scale, then rotate, then translate
+  TMatrix4 AbsoluteMatrix() const;  // local, then the parents' up to the view (the world frame)
+  TPointD AbsolutePosition() const; // the object's origin in the world frame
   TPoint3 AbsoluteToLocal(const TPointD& world) const; // a world point in this object's frame
   TObject3D* ParentControl3D() const { return Parent() ? Parent()->AsObject3D() : nullptr; }
   TObject3D* AsObject3D() override { return this; }

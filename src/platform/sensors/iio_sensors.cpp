@@ -102,8 +102,7 @@ bool DeviceNumber(std::string_view name, unsigned long& number) {
 
 } // namespace
 
-TIioAccelerometer::TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder,
-                                     TMotionKind type)
+TIioAccelerometer::TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, TMotionKind type)
     : owner_(owner), folder_(std::move(folder)), type_(type) {}
 
 bool TIioAccelerometer::CheckGone() const {
@@ -211,9 +210,8 @@ void TIioSensorBackend::Start() {
   std::sort(found.begin(), found.end());
   for (auto& [number, folder] : found) {
     std::error_code ignored;
-    TMotionKind type = fs::exists(folder / "in_accel_z_raw", ignored)
-                                 ? TMotionKind::Accelerometer3D
-                                 : TMotionKind::Accelerometer2D;
+    TMotionKind type = fs::exists(folder / "in_accel_z_raw", ignored) ? TMotionKind::Accelerometer3D
+                                                                      : TMotionKind::Accelerometer2D;
     devices_.push_back(std::make_unique<TIioAccelerometer>(*this, std::move(folder), type));
     devices_.back()->Probe();
   }

@@ -34,8 +34,8 @@ TEST(CameraMatrices, AgreeWithTheScenesProjectionOverTheWholeTable) {
 
 TEST(CameraMatrices, ToColumnMajorMapsPointsLikeTheRowVectorMatrix) {
   const TMatrix4 m = TMatrix4::Scaling({2, 3, 0.5f}) *
-                      TMatrix4::Rotation(TQuaternion::FromAxisAngle({0.6f, 0, 0.8f}, 37)) *
-                      TMatrix4::Translation({1, -2, 6});
+                     TMatrix4::Rotation(TQuaternion::FromAxisAngle({0.6f, 0, 0.8f}, 37)) *
+                     TMatrix4::Translation({1, -2, 6});
   for (const TPoint3 p : {TPoint3{0, 0, 0}, TPoint3{1, 2, 3}, TPoint3{-4, 0.5f, 9}}) {
     const TPoint3 expected = m.Transform(p);
     const glm::vec4 got = ToColumnMajor(m) * glm::vec4(p.X, p.Y, p.Z, 1);
@@ -51,7 +51,7 @@ TEST(CameraMatrices, PutTheTablesLandmarksWhereThePlayerSeesThem) {
   TfPrincipale form(application); // the design's resting table; no start-up needed
   // The slab's top face is its unit box's z = -0.5 face (up from the table is -Z).
   const TMatrix4 slab = TMatrix4::Scaling({form.base->Width(), form.base->Height(), form.base->Depth()}) *
-                         form.base->AbsoluteMatrix();
+                        form.base->AbsoluteMatrix();
   struct TLandmark {
     const char* What;
     TPoint3 World;

@@ -64,7 +64,7 @@ void ExpectWellFormed(const TTextBitmap& b) {
   EXPECT_GE(b.Pitch, b.Width);
   EXPECT_EQ(b.Coverage.size(), static_cast<std::size_t>(b.Pitch) * static_cast<std::size_t>(b.Height));
   EXPECT_GE(b.OriginX, 0);
-  EXPECT_LE(b.OriginX + std::ceil(b.Metrics.Advance), b.Width);
+  EXPECT_LE(float(b.OriginX) + std::ceil(b.Metrics.Advance), float(b.Width));
   EXPECT_GE(b.BaselineY, std::ceil(b.Metrics.Ascent));
   EXPECT_GE(b.Height - b.BaselineY, std::ceil(b.Metrics.Descent));
 }

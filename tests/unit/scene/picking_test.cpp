@@ -37,8 +37,8 @@ TEST(Picking, APressReachesTheNearestObjectTheHeaderOrTheView) {
   game.StartMatch();
   const struct {
     float x, y;
-    TNode* control; // what the window routes the press to
-    TObject3D* object;  // for the view: the 3D object under the pointer, or none
+    TNode* control;    // what the window routes the press to
+    TObject3D* object; // for the view: the 3D object under the pointer, or none
   } cases[] = {
       {172.5f, 419, f.affichage3D, f.raquetteJoueur},
       {172.5f, 300, f.affichage3D, f.base},
