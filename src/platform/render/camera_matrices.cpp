@@ -32,6 +32,6 @@ glm::mat4 ToColumnMajor(const TMatrix4& m) {
   glm::mat4 out;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      out[i][j] = float(m.M[i][j]);
+      out[i][j] = float(m.M[std::size_t(i)][std::size_t(j)]);
   return out;
 }

@@ -24,12 +24,12 @@ void HalfSize(const std::uint8_t* src, int width, int height, int channels, std:
               int& h) {
   w = std::max(1, width / 2);
   h = std::max(1, height / 2);
-  const std::size_t row = std::size_t(width) * channels;
+  const std::size_t row = std::size_t(width) * std::size_t(channels);
   if (width % 2 == 0 && height % 2 == 0) {
     for (int y = 0; y < h; ++y) {
       const std::uint8_t* a = src + std::size_t(2 * y) * row;
       const std::uint8_t* c = a + row;
-      std::uint8_t* out = dst + std::size_t(y) * w * channels;
+      std::uint8_t* out = dst + std::size_t(y) * std::size_t(w) * std::size_t(channels);
       for (int x = 0; x < w; ++x, a += 2 * channels, c += 2 * channels)
         for (int k = 0; k < channels; ++k)
           *out++ = std::uint8_t((a[k] + a[k + channels] + c[k] + c[k + channels] + 2) / 4);
@@ -52,11 +52,12 @@ void HalfSize(const std::uint8_t* src, int width, int height, int channels, std:
     const TTap ty = taps(y, height, h);
     const std::uint8_t* r0 = src + std::size_t(ty.I0) * row;
     const std::uint8_t* r1 = src + std::size_t(ty.I1) * row;
-    std::uint8_t* out = dst + std::size_t(y) * w * channels;
+    std::uint8_t* out = dst + std::size_t(y) * std::size_t(w) * std::size_t(channels);
     for (int x = 0; x < w; ++x) {
       const TTap tx = taps(x, width, w);
       for (int k = 0; k < channels; ++k) {
-        const std::size_t i0 = std::size_t(tx.I0) * channels + k, i1 = std::size_t(tx.I1) * channels + k;
+        const std::size_t i0 = std::size_t(tx.I0) * std::size_t(channels) + std::size_t(k),
+                          i1 = std::size_t(tx.I1) * std::size_t(channels) + std::size_t(k);
         const float top = r0[i0] + (r0[i1] - r0[i0]) * tx.F, bottom = r1[i0] + (r1[i1] - r1[i0]) * tx.F;
         *out++ = std::uint8_t(top + (bottom - top) * ty.F + 0.5f);
       }
@@ -87,13 +88,16 @@ GLuint Upload(TGlLog& log, const std::string& name, GLint internalFormat, GLenum
     std::vector<std::uint8_t> packed;
     const std::uint8_t* from = pixels;
     if (rowLength != width) {
-      packed.resize(std::size_t(width) * height * channels);
+      packed.resize(std::size_t(width) * std::size_t(height) * std::size_t(channels));
       for (int y = 0; y < height; ++y)
-        std::copy_n(pixels + std::size_t(y) * rowLength * channels, std::size_t(width) * channels,
-                    packed.begin() + std::ptrdiff_t(std::size_t(y) * width * channels));
+        std::copy_n(pixels + std::size_t(y) * std::size_t(rowLength) * std::size_t(channels),
+                    std::size_t(width) * std::size_t(channels),
+                    packed.begin() +
+                        std::ptrdiff_t(std::size_t(y) * std::size_t(width) * std::size_t(channels)));
       from = packed.data();
     }
-    const std::size_t levelOne = std::size_t(std::max(1, width / 2)) * std::max(1, height / 2) * channels;
+    const std::size_t levelOne =
+        std::size_t(std::max(1, width / 2)) * std::size_t(std::max(1, height / 2)) * std::size_t(channels);
     std::vector<std::uint8_t> buffers[2] = {std::vector<std::uint8_t>(levelOne),
                                             std::vector<std::uint8_t>(levelOne)};
     int w = width, h = height;

@@ -250,7 +250,7 @@ std::vector<TFaceTriangle> WithoutSlivers(const std::vector<std::uint32_t>& indi
     const std::size_t id = triangles.size();
     triangles.push_back(t);
     alive.push_back(true);
-    for (int k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < 3; ++k)
       byEdge[EdgeKey(t[k], t[(k + 1) % 3])].push_back(id);
     if (std::abs(points.Cross(t[0], t[1], t[2])) <= points.Sliver) flat.push_back(id);
   };
@@ -264,8 +264,8 @@ std::vector<TFaceTriangle> WithoutSlivers(const std::vector<std::uint32_t>& indi
     if (!alive[id]) continue;
     alive[id] = false;
     const TFaceTriangle t = triangles[id];
-    int longest = 0; // the side from t[longest] to t[longest + 1]
-    for (int k = 1; k < 3; ++k)
+    std::size_t longest = 0; // the side from t[longest] to t[longest + 1]
+    for (std::size_t k = 1; k < 3; ++k)
       if (points.Length2(t[k], t[(k + 1) % 3]) > points.Length2(t[longest], t[(longest + 1) % 3]))
         longest = k;
     const std::uint32_t p = t[longest], q = t[(longest + 1) % 3], middle = t[(longest + 2) % 3];
@@ -380,7 +380,7 @@ bool AddFaces(const TTextLayout& layout, float unitsPerEm, float depth, TMeshDat
   for (const std::uint32_t index : frontTriangles)
     mesh.Indices.push_back(faceVertex[index]);
   for (std::size_t t = 0; t < frontTriangles.size(); t += 3)
-    for (const std::size_t k : {0, 2, 1})
+    for (const std::size_t k : std::initializer_list<std::size_t>{0, 2, 1})
       mesh.Indices.push_back(faceCount + faceVertex[frontTriangles[t + k]]);
   return true;
 }

@@ -236,8 +236,8 @@ TBitmap TWindowRenderer::ReadPixels(int pixelWidth, int pixelHeight) const {
   // GL's rows run bottom to top.
   const std::size_t row = std::size_t(pixelWidth) * 4;
   for (int y = 0; y < pixelHeight / 2; ++y)
-    std::swap_ranges(image.Pixels.begin() + std::ptrdiff_t(y * row),
-                     image.Pixels.begin() + std::ptrdiff_t((y + 1) * row),
-                     image.Pixels.begin() + std::ptrdiff_t((pixelHeight - 1 - y) * row));
+    std::swap_ranges(image.Pixels.begin() + std::ptrdiff_t(std::size_t(y) * row),
+                     image.Pixels.begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                     image.Pixels.begin() + std::ptrdiff_t(std::size_t(pixelHeight - 1 - y) * row));
   return image;
 }

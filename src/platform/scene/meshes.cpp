@@ -60,8 +60,8 @@ TMeshData BuildRoundCube() {
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
         float p[3];
-        for (int k = 0; k < 3; ++k)
-          p[k] = f.n[k] * 0.5f + f.u[k] * grid[i] + f.v[k] * grid[j];
+        for (std::size_t k = 0; k < 3; ++k)
+          p[k] = f.n[k] * 0.5f + f.u[k] * grid[std::size_t(i)] + f.v[k] * grid[std::size_t(j)];
         float c[3], d[3];
         for (int k = 0; k < 3; ++k) {
           c[k] = std::fmax(-inner, std::fmin(inner, p[k]));
@@ -71,8 +71,8 @@ TMeshData BuildRoundCube() {
         TMeshVertex v{};
         v.NX = d[0] / len, v.NY = d[1] / len, v.NZ = d[2] / len;
         v.PX = c[0] + v.NX * radius, v.PY = c[1] + v.NY * radius, v.PZ = c[2] + v.NZ * radius;
-        v.U = grid[i] + 0.5f;
-        v.V = 0.5f - grid[j];
+        v.U = grid[std::size_t(i)] + 0.5f;
+        v.V = 0.5f - grid[std::size_t(j)];
         m.Vertices.push_back(v);
       }
     for (int j = 0; j + 1 < n; ++j)

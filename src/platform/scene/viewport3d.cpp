@@ -72,23 +72,23 @@ void TViewport3D::DrawTree(TObject3D* object, const TMatrix4& parentMatrix, floa
     opacity = object->Opacity() * parentOpacity;
     renderer->DrawObject(*object, absolute, opacity);
   }
-  if (object->OnRender) RunHandler([&] { object->OnRender(object, renderer ? renderer->Context() : nullptr); });
+  if (object->OnRender)
+    RunHandler([&] { object->OnRender(object, renderer ? renderer->Context() : nullptr); });
   // Index loop: a render handler must not invalidate the walk even if it changes the tree.
   for (std::size_t i = 0; i < object->Children().size(); ++i)
-    if (TObject3D* child = object->Children()[i]->AsObject3D())
-      DrawTree(child, absolute, opacity, renderer);
+    if (TObject3D* child = object->Children()[i]->AsObject3D()) DrawTree(child, absolute, opacity, renderer);
 }
 
 namespace {
 
 // The ray o + t d against one object's own shape, in its unit-mesh frame; t in world units along a
 // unit world direction, since the same parameter runs in every frame.
-bool HitsShape(const TObject3D& object, const TMatrix4& unitToWorld, const TPoint3& eye,
-               const TPoint3& dir, double& t) {
+bool HitsShape(const TObject3D& object, const TMatrix4& unitToWorld, const TPoint3& eye, const TPoint3& dir,
+               double& t) {
   const TMatrix4 worldToUnit = unitToWorld.Inverse();
   const TMatrix4& m = worldToUnit;
   double o[3], d[3];
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < 3; ++k) {
     o[k] = eye.X * m.M[0][k] + eye.Y * m.M[1][k] + eye.Z * m.M[2][k] + m.M[3][k];
     d[k] = dir.X * m.M[0][k] + dir.Y * m.M[1][k] + dir.Z * m.M[2][k];
   }
@@ -150,12 +150,10 @@ TPickResult TViewport3D::ObjectAt(float x, float y) const {
   return best;
 }
 
-void TViewport3D::RayIn(const TObject3D& object, float x, float y, TVector4& rayPos,
-                        TVector4& rayDir) const {
+void TViewport3D::RayIn(const TObject3D& object, float x, float y, TVector4& rayPos, TVector4& rayDir) const {
   const TMatrix4 toLocal = object.AbsoluteMatrix().Inverse();
   const TPoint3 eye = toLocal.Transform(TViewCamera::Eye());
-  const TPoint3 dir =
-      toLocal.TransformVector(TViewCamera::RayDirection(x, y, Width(), Height())).Normalize();
+  const TPoint3 dir = toLocal.TransformVector(TViewCamera::RayDirection(x, y, Width(), Height())).Normalize();
   rayPos = TVector4(eye.X, eye.Y, eye.Z, 1);
   rayDir = TVector4(dir.X, dir.Y, dir.Z, 0);
 }
@@ -166,7 +164,8 @@ void TViewport3D::MouseDown(TMouseButton button, TShiftState shift, float x, flo
   if (!target) return;
   TVector4 rayPos, rayDir;
   RayIn(*target, x, y, rayPos, rayDir);
-  if (target->OnMouseDown) RunHandler([&] { target->OnMouseDown(target, button, shift, x, y, rayPos, rayDir); });
+  if (target->OnMouseDown)
+    RunHandler([&] { target->OnMouseDown(target, button, shift, x, y, rayPos, rayDir); });
   if (target->AutoCapture) captured_ = target;
 }
 
@@ -185,7 +184,8 @@ void TViewport3D::MouseUp(TMouseButton button, TShiftState shift, float x, float
   if (target) {
     TVector4 rayPos, rayDir;
     RayIn(*target, x, y, rayPos, rayDir);
-    if (target->OnMouseUp) RunHandler([&] { target->OnMouseUp(target, button, shift, x, y, rayPos, rayDir); });
+    if (target->OnMouseUp)
+      RunHandler([&] { target->OnMouseUp(target, button, shift, x, y, rayPos, rayDir); });
   }
   if (button != TMouseButton::Left) return;
   TNode* pressed = pressed_;

@@ -9,8 +9,8 @@
 namespace {
 
 void ExpectSameRotation(const TMatrix4& a, const TMatrix4& b, double tolerance) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = 0; j < 3; ++j)
       EXPECT_NEAR(a.M[i][j], b.M[i][j], tolerance) << i << "," << j;
 }
 
@@ -23,7 +23,7 @@ TEST(RotationAngle, FortyFiveHomeTicksTurnTheTableNinetyDegreesAboutItsNormal) {
   EXPECT_FLOAT_EQ(game.F().dmyPrincipal->RotationAngle.Z(), 90);
   // Turned about its own Z: the table's Z axis (its normal) is where it was, its X went to its old Y.
   const TMatrix4 turned = TMatrix4::Rotation(game.F().dmyPrincipal->Quaternion());
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < 3; ++k) {
     EXPECT_NEAR(turned.M[2][k], rest.M[2][k], 1e-5);
     EXPECT_NEAR(turned.M[0][k], rest.M[1][k], 1e-5);
   }
