@@ -196,7 +196,7 @@ void TfPrincipale::DeplacementPalet() {
 // --- Paddle and puck --------------------------------------------------------------------------------
 
 void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
-  auto* raquette = dynamic_cast<TObject3D*>(Sender);
+  TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   const TPoint3 Lp = raquette->AbsoluteToLocal(dmyPalet->AbsolutePosition());
   const float hx = (raquette->Width() + dmyPalet->Width()) * 0.5f;
@@ -265,14 +265,14 @@ TPoint3 RayOffset(const TVector4& RayPos, const TVector4& RayDir) {
 void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftState Shift, float, float,
                                            TVector4 RayPos, TVector4 RayDir) {
   if (!(Shift & ssLeft)) return;
-  auto* raquette = dynamic_cast<TObject3D*>(Sender);
+  TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
 }
 
 void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float, TVector4 RayPos,
                                            TVector4 RayDir) {
-  auto* raquette = dynamic_cast<TObject3D*>(Sender);
+  TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
   affichage3D->BeginUpdate();

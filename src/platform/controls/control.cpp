@@ -74,7 +74,7 @@ void TControl::Realign() {
   // The space left for aligned children, shrinking as top and bottom ones take their strips.
   float left = 0, top = 0, right = width_, bottom = height_;
   for (const auto& child : Children()) {
-    auto* c = dynamic_cast<TControl*>(child.get());
+    TControl* c = child->AsControl();
     if (!c || c->Align == TAlign::None || !c->visible_) continue;
     const TMargins& m = c->Margins;
     switch (c->Align) {
@@ -109,7 +109,7 @@ void TControl::Realign() {
     }
   }
   for (const auto& child : Children()) {
-    auto* c = dynamic_cast<TControl*>(child.get());
+    TControl* c = child->AsControl();
     if (!c || c->Align != TAlign::Client) continue;
     const TMargins& m = c->Margins;
     c->x_ = left + m.Left;
@@ -118,7 +118,7 @@ void TControl::Realign() {
     c->height_ = bottom - top - m.Top - m.Bottom;
   }
   for (const auto& child : Children())
-    if (auto* c = dynamic_cast<TControl*>(child.get())) c->Realign();
+    if (TControl* c = child->AsControl()) c->Realign();
 }
 
 TFloatProperty TControl::FindFloatProperty(std::string_view path) {

@@ -12,6 +12,9 @@
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
 enum class TTextAlign { Leading, Center, Trailing };
 
+// What a control is, for whoever walks the tree without RTTI at every frame (the painter).
+enum class TControlKind { Other, Rectangle, RoundRect, Label, Image, View, TrackBar, ComboBox, CheckBox };
+
 struct TMargins {
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
@@ -78,6 +81,7 @@ public:
   float AbsoluteOpacity() const;
   TControl* ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
   TControl* AsControl() override { return this; }
+  virtual TControlKind Kind() const { return TControlKind::Other; }
 
   // Places aligned children inside this control, then their children.
   void Realign();
@@ -124,6 +128,7 @@ public:
 
 class TRectangle : public TControl {
 public:
+  TControlKind Kind() const override { return TControlKind::Rectangle; }
   TFillStyle Fill;
   TOutline Stroke;
   float CornerRadius = 0; // a capsule uses half its height
@@ -131,6 +136,7 @@ public:
 
 class TRoundRect : public TRectangle {
 public:
+  TControlKind Kind() const override { return TControlKind::RoundRect; }
   TRoundRect() = default;
   float Radius() const { return Height() / 2 < Width() / 2 ? Height() / 2 : Width() / 2; }
 };
@@ -145,6 +151,7 @@ struct TTextStyle {
 
 class TLabel : public TControl {
 public:
+  TControlKind Kind() const override { return TControlKind::Label; }
   TLabel() { HitTest = false; }
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
@@ -156,5 +163,6 @@ private:
 
 class TImage : public TControl {
 public:
+  TControlKind Kind() const override { return TControlKind::Image; }
   const TBitmap* Bitmap = nullptr; // shown scaled to fit, proportions kept, centred
 };

@@ -19,6 +19,7 @@
 // follows the pointer outside the control until the left button is released.
 class TTrackBar : public TControl {
 public:
+  TControlKind Kind() const override { return TControlKind::TrackBar; }
   static constexpr float ThumbWidth = 12;
   static constexpr float TrackThickness = 4;
 
@@ -54,6 +55,7 @@ private:
 // Geometry, in client pixels: DropDownRect(), ItemRect(i), ItemAt(x, y).
 class TComboBox : public TControl {
 public:
+  TControlKind Kind() const override { return TControlKind::ComboBox; }
   std::vector<std::string> Items;
   int ItemIndex() const { return itemIndex_; }
   void SetItemIndex(int index); // -1 for none; out-of-range indexes are ignored
@@ -88,6 +90,7 @@ private:
 // centred vertically; the text starts BoxSize + TextGap from the left. In the control's own pixels.
 class TCheckBox : public TControl {
 public:
+  TControlKind Kind() const override { return TControlKind::CheckBox; }
   static constexpr float BoxSize = 16;
   static constexpr float TextGap = 5;
 

@@ -6,6 +6,7 @@
 
 class TStyleBook : public TNode {
 public:
+  const TStyleBook* AsStyleBook() const override { return this; }
   TColour Background = 0xFF505050;
   TColour LabelText = 0xFFE0E0E0;
   float FontSize = 12;

@@ -18,6 +18,7 @@ class TControl;
 class TObject3D;
 class TAnimationClock;
 class TViewport3D;
+class TStyleBook;
 
 using THandler = std::function<void(TNode* Sender)>;
 
@@ -70,6 +71,8 @@ public:
   virtual TForm* AsForm() { return nullptr; }
   virtual TTreeRoot* AsTreeRoot() { return nullptr; }
   virtual TViewport3D* AsViewport3D() { return nullptr; }
+  virtual const TStyleBook* AsStyleBook() const { return nullptr; }
+  const TControl* AsControl() const { return const_cast<TNode*>(this)->AsControl(); }
 
   // Float properties by path; an empty property when the path names none.
   virtual TFloatProperty FindFloatProperty(std::string_view path);

@@ -22,7 +22,7 @@ TTextLook LookOf(const TTextStyle& t, const TStyleBook& style) {
 const TStyleBook& StyleOf(const TForm& form) {
   static const TStyleBook fallback;
   for (const auto& child : form.Children())
-    if (auto* style = dynamic_cast<const TStyleBook*>(child.get())) return *style;
+    if (const TStyleBook* style = child->AsStyleBook()) return *style;
   return fallback;
 }
 
@@ -36,7 +36,7 @@ void TControlPainter::PaintForm(const TForm& form) {
 }
 
 void TControlPainter::PaintTree(const TNode& object) {
-  auto* control = dynamic_cast<const TControl*>(&object);
+  const TControl* control = object.AsControl();
   if (!control || !control->Visible()) return;
   const float opacity = control->AbsoluteOpacity();
   if (!(opacity > 0)) return; // and so are all its children
@@ -47,14 +47,23 @@ void TControlPainter::PaintTree(const TNode& object) {
 
 void TControlPainter::PaintOwn(const TControl& control, const TRect& r, float opacity) {
   TGlPainter& p = kit_.Painter;
-  if (auto* rect = dynamic_cast<const TRectangle*>(&control)) {
-    const auto* round = dynamic_cast<const TRoundRect*>(rect);
-    p.Shape(r, round ? round->Radius() : rect->CornerRadius, rect->Fill, rect->Stroke.Color,
-            rect->Stroke.Thickness, opacity);
-  } else if (auto* label = dynamic_cast<const TLabel*>(&control)) {
-    kit_.Text.Draw(label, 0, label->Text(), LookOf(label->TextStyle, *kit_.Style), r, opacity);
-  } else if (auto* image = dynamic_cast<const TImage*>(&control)) {
-    const TBitmap* b = image->Bitmap;
+  switch (control.Kind()) {
+  case TControlKind::Rectangle:
+  case TControlKind::RoundRect: {
+    const auto& rect = static_cast<const TRectangle&>(control);
+    const float radius = control.Kind() == TControlKind::RoundRect
+                             ? static_cast<const TRoundRect&>(control).Radius()
+                             : rect.CornerRadius;
+    p.Shape(r, radius, rect.Fill, rect.Stroke.Color, rect.Stroke.Thickness, opacity);
+    break;
+  }
+  case TControlKind::Label: {
+    const auto& label = static_cast<const TLabel&>(control);
+    kit_.Text.Draw(&label, 0, label.Text(), LookOf(label.TextStyle, *kit_.Style), r, opacity);
+    break;
+  }
+  case TControlKind::Image: {
+    const TBitmap* b = static_cast<const TImage&>(control).Bitmap;
     if (!b || b->Width <= 0 || b->Height <= 0) return;
     const float fit = std::min(r.Width() / float(b->Width), r.Height() / float(b->Height));
     const float w = float(b->Width) * fit, h = float(b->Height) * fit;
@@ -62,15 +71,26 @@ void TControlPainter::PaintOwn(const TControl& control, const TRect& r, float op
     std::uint64_t content = 0;
     const GLuint texture = kit_.Bitmaps.Get(*b, &content);
     p.Image({x, y, x + w, y + h}, texture, content, {}, opacity);
-  } else if (auto* view = dynamic_cast<const TViewport3D*>(&control)) {
-    const TViewImageRef shown = views_.ImageOf(*view);
+    break;
+  }
+  case TControlKind::View: {
+    const TViewImageRef shown = views_.ImageOf(static_cast<const TViewport3D&>(control));
     p.ViewImage(r, shown.Texture, shown.Samples, shown.Width, shown.Height, opacity);
-  } else if (auto* bar = dynamic_cast<const TTrackBar*>(&control)) {
-    PaintTrackBar(kit_, *bar, r, opacity);
-  } else if (auto* combo = dynamic_cast<const TComboBox*>(&control)) {
-    PaintComboBox(kit_, *combo, r, opacity);
-    if (combo->DroppedDown) dropped_.push_back(combo);
-  } else if (auto* check = dynamic_cast<const TCheckBox*>(&control)) {
-    PaintCheckBox(kit_, *check, r, opacity);
+    break;
+  }
+  case TControlKind::TrackBar:
+    PaintTrackBar(kit_, static_cast<const TTrackBar&>(control), r, opacity);
+    break;
+  case TControlKind::ComboBox: {
+    const auto& combo = static_cast<const TComboBox&>(control);
+    PaintComboBox(kit_, combo, r, opacity);
+    if (combo.DroppedDown) dropped_.push_back(&combo);
+    break;
+  }
+  case TControlKind::CheckBox:
+    PaintCheckBox(kit_, static_cast<const TCheckBox&>(control), r, opacity);
+    break;
+  case TControlKind::Other:
+    break;
   }
 }

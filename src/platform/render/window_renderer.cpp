@@ -199,8 +199,8 @@ void TWindowRenderer::ForgetPixels() {
 namespace {
 
 void LoadFaces(const TNode& object, TFontLibrary& fonts) {
-  if (auto* label = dynamic_cast<const TLabel*>(&object)) {
-    const TTextStyle& t = label->TextStyle;
+  if (const TControl* control = object.AsControl(); control && control->Kind() == TControlKind::Label) {
+    const TTextStyle& t = static_cast<const TLabel*>(control)->TextStyle;
     fonts.Face({t.Bold, t.Italic, t.Underline});
   }
   for (const auto& child : object.Children())

@@ -62,6 +62,7 @@ public:
   TCursor CursorAt(float x, float y) const override;
   void Click() override {} // clicks are decided per 3D target in MouseUp
   TViewport3D* AsViewport3D() override { return this; }
+  TControlKind Kind() const override { return TControlKind::View; }
   TObject3D* Captured() const { return captured_; }
   bool HasCapture() const { return captured_ != nullptr; }
 
