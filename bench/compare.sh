@@ -68,11 +68,11 @@ fi
 
 # median FILE KEY: the median of KEY=value over the lines of FILE.
 median() {
-  grep -o "$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g |
+  grep -oE "(^| )$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g |
     awk '{v[NR] = $1} END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # worst FILE KEY: the largest KEY=value over the lines of FILE.
-worst() { grep -o "$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g | tail -n 1; }
+worst() { grep -oE "(^| )$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g | tail -n 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal ? "yes" : "no") }'; }
 
@@ -85,7 +85,8 @@ lost_drawing=$(grep -o "lost_to_drawing=[0-9]*" "$g" | cut -d= -f2 | awk '{s += 
 lost_b=$(grep -o "lost=[0-9]*" "$b" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
 cpu4=$(median "$g" time_cpu_per_s) cpu2=$(median "$OUT/game2.txt" time_cpu_per_s)
 cpu1=$(median "$OUT/game1.txt" time_cpu_per_s)
-cpu_unmapped=$(median "$OUT/game_unmapped.txt" time_cpu_per_s)
+# From the program's own first tick on, so that start-up, the same whether shown or not, is left out.
+cpu_unmapped=$(median "$OUT/game_unmapped.txt" cpu_per_s)
 rate_unmapped=$(median "$OUT/game_unmapped.txt" median_rate)
 rss4=$(median "$g" time_peak_rss_kib) start4=$(median "$g" start_ms)
 rate=$(median "$g" median_rate) p99=$(worst "$g" p99_ms) longest=$(worst "$g" max_ms)
@@ -110,7 +111,7 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples, baseline same t
   "$(ratio "$cpu4" "$cpu_bt")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 2 samples" "$cpu2" "$cpu_b" "$(ratio "$cpu2" "$cpu_b")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 1 sample" "$cpu1" "$cpu_b" "$(ratio "$cpu1" "$cpu_b")" "-" "-"
-printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, window unmapped, match" "$cpu_unmapped" "-" "-" "<= 0.05" \
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s from 1st tick, unmapped, match" "$cpu_unmapped" "-" "-" "<= 0.05" \
   "$(verdict "$cpu_unmapped" 0.05)"
 printf '%-44s %12s %12s %8s %-22s %s\n' "tick rate, window unmapped (per s)" "$rate_unmapped" "-" "-" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "start, exec to first presented frame (ms)" "$start4" "$start_b" \
