@@ -186,9 +186,15 @@ struct TSdlHost::TImpl {
       return;
     }
     Held &= ~mask;
-    PointerX = e.x, PointerY = e.y;
+    GiveRelease(form, button, ShiftOf(SDL_GetMouseState(nullptr, nullptr)), e.x, e.y);
+  }
+
+  // The form learns of a release at (x, y), shift saying which buttons are still held; the capture
+  // ends with the last one.
+  void GiveRelease(TForm& form, TMouseButton button, TShiftState shift, int x, int y) {
+    PointerX = x, PointerY = y;
     if (!Held) SDL_CaptureMouse(SDL_FALSE);
-    form.MouseUp(button, ShiftOf(SDL_GetMouseState(nullptr, nullptr)), float(e.x), float(e.y));
+    form.MouseUp(button, shift, float(x), float(y));
   }
 
   // The window lost the pointer or the focus: whatever press is held ends, as its release would
@@ -227,9 +233,7 @@ struct TSdlHost::TImpl {
       ButtonOf(b, button);
       Held &= ~mask;
       Ended |= mask;
-      PointerX = p.X, PointerY = p.Y;
-      if (!Held) SDL_CaptureMouse(SDL_FALSE);
-      form.MouseUp(button, Modifiers() | HeldButtons(Held), float(p.X), float(p.Y));
+      GiveRelease(form, button, Modifiers() | HeldButtons(Held), p.X, p.Y);
     }
   }
 

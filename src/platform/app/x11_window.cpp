@@ -67,10 +67,12 @@ void ListenToWindowSystem() {
 bool TakesPointerAway(const SDL_Event& event, SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  // Every X event comes this way (each pointer move among them): look at the kind first.
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != LeaveNotify && x.type != FocusOut) return false;
   Display* display = nullptr;
   Window xwindow = 0;
   if (!X11Of(window, display, xwindow)) return false;
-  const XEvent& x = event.syswm.msg->msg.x11.event;
   // A grab by someone else moves the pointer or the keyboard away from us with mode NotifyGrab;
   // focus that merely follows the pointer (no window manager) says NotifyPointer and is no loss.
   if (x.type == LeaveNotify) return x.xcrossing.window == xwindow && x.xcrossing.mode == NotifyGrab;
