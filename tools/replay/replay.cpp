@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -39,7 +40,17 @@ std::string ExecutableFolder() {
 
 void Usage() {
   std::fprintf(stderr, "usage: rondelo-replay [--dir FOLDER] [--client W H] [--outer W H] [--seed N] "
-                       "[--decimal-separator C] [--gl] < script\n");
+                       "[--decimal-separator C] [--gl] < script\n"
+                       "  W and H from 1 to 32767, N from 0 to 4294967295, C one mark that is not a digit, "
+                       "a sign, an exponent or a space\n");
+}
+
+// A window side given on the command line.
+bool ParseSide(const char* text, int& side) {
+  long long value = 0;
+  if (!ParseWhole(text, 1, MaxWindowSide, value)) return false;
+  side = int(value);
+  return true;
 }
 
 bool ParseOptions(int argc, char** argv, TOptions& o) {
@@ -49,18 +60,21 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
     if (a == "--dir" && need(1)) {
       o.Dir = argv[++i];
     } else if (a == "--client" && need(2)) {
-      o.ClientW = std::atoi(argv[++i]);
-      o.ClientH = std::atoi(argv[++i]);
+      if (!ParseSide(argv[++i], o.ClientW) || !ParseSide(argv[++i], o.ClientH)) return false;
     } else if (a == "--outer" && need(2)) {
-      o.OuterW = std::atoi(argv[++i]);
-      o.OuterH = std::atoi(argv[++i]);
+      if (!ParseSide(argv[++i], o.OuterW) || !ParseSide(argv[++i], o.OuterH)) return false;
     } else if (a == "--seed" && need(1)) {
+      long long seed = 0;
+      if (!ParseWhole(argv[++i], 0, UINT32_MAX, seed)) return false;
       o.HaveSeed = true;
-      o.Seed = std::uint32_t(std::strtoull(argv[++i], nullptr, 10));
+      o.Seed = std::uint32_t(seed);
     } else if (a == "--gl") {
       o.Gl = true;
-    } else if (a == "--decimal-separator" && need(1) && std::string(argv[i + 1]).size() == 1) {
-      o.DecimalSeparator = argv[++i][0];
+    } else if (a == "--decimal-separator" && need(1)) {
+      // The same marks the game takes from a locale: no digit, sign, exponent or space.
+      const std::string mark = argv[++i];
+      if (mark.size() != 1 || !TNumberFormat::IsUsableSeparator(mark[0])) return false;
+      o.DecimalSeparator = mark[0];
     } else {
       return false;
     }
@@ -198,11 +212,7 @@ public:
       DrawIfAsked();
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
-    } else if (c.Verb == "frame") {
-      if (!window_) {
-        error = "line " + std::to_string(c.Line) + ": frame needs a real window (--gl)";
-        return false;
-      }
+    } else if (c.Verb == "frame") { // only with --gl: the parser refuses it otherwise
       window_->Draw(*form_);
       if (!window_->SavePng(a[0])) {
         error = "line " + std::to_string(c.Line) + ": cannot write " + a[0];
@@ -339,7 +349,7 @@ int main(int argc, char** argv) {
   }
   std::vector<TCommand> commands;
   std::string error;
-  if (!ParseScript(std::cin, commands, error)) {
+  if (!ParseScript(std::cin, options.Gl, commands, error)) {
     std::cerr << "rondelo-replay: " << error << std::endl;
     return 2;
   }

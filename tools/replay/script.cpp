@@ -2,6 +2,9 @@
 #include "script.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -9,25 +12,39 @@
 
 namespace {
 
-bool IsNumber(const std::string& s) {
+// An optional sign, then digits only: no spaces, no fraction, no exponent.
+bool IsWhole(const std::string& text) {
+  const std::size_t start = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  return start < text.size() && text.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+// A number strtod reads whole: decimal, exponent, and also inf and nan.
+bool ParseNumber(const std::string& s, double& value) {
   if (s.empty()) return false;
   char* end = nullptr;
-  std::strtod(s.c_str(), &end);
+  value = std::strtod(s.c_str(), &end);
   return end && *end == '\0';
 }
 
-bool IsInteger(const std::string& s) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0';
+bool IsNumber(const std::string& s) {
+  double ignored = 0;
+  return ParseNumber(s, ignored);
+}
+
+// A value the control's setter can take without an undefined conversion: finite, and within the
+// range of the float (track bars) or the int (the list's index) it becomes.
+bool IsSettable(const std::string& control, const std::string& text) {
+  double v = 0;
+  if (!ParseNumber(text, v) || !std::isfinite(v)) return false;
+  if (control == "cbMultisample") return v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1;
+  return std::fabs(v) <= double(FLT_MAX);
 }
 
 bool IsButton(const std::string& s, bool allowNone) {
   return s == "left" || s == "right" || s == "middle" || (allowNone && s == "none");
 }
 
-bool Valid(const TCommand& c) {
+bool Valid(const TCommand& c, bool realWindow) {
   const auto& a = c.Args;
   const std::size_t n = a.size();
   static const std::set<std::string> controls = {"tbVitesse", "tbForceIA", "tbGyroSensibilite",
@@ -36,33 +53,49 @@ bool Valid(const TCommand& c) {
                                                  "affichage3DClick", "bordDroitClick"};
   static const std::set<std::string> states = {"Added",  "Removed",      "Initializing", "Ready",
                                                "NoData", "AccessDenied", "Error"};
-  if (c.Verb == "wait" || c.Verb == "ticks")
-    return n == 1 && IsInteger(a[0]) && std::atoll(a[0].c_str()) >= 0;
+  long long ignored = 0;
+  // Counts of any size: ParseScript holds them to what can run.
+  if (c.Verb == "wait" || c.Verb == "ticks") return n == 1 && IsWhole(a[0]) && a[0][0] != '-';
   if (c.Verb == "press" || c.Verb == "release" || c.Verb == "move")
     return (n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) &&
            (n == 2 || IsButton(a[2], c.Verb == "move"));
   if (c.Verb == "click") return n == 2 && IsNumber(a[0]) && IsNumber(a[1]);
-  if (c.Verb == "set") return n == 2 && controls.count(a[0]) && IsNumber(a[1]);
+  if (c.Verb == "set") return n == 2 && controls.count(a[0]) && IsSettable(a[0], a[1]);
   if (c.Verb == "call") return n == 1 && handlers.count(a[0]);
   if (c.Verb == "sensor")
     return (n == 1 && a[0] == "none") ||
            ((n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) && (n == 2 || states.count(a[2])));
   if (c.Verb == "resize")
-    return (n == 2 || n == 4) && std::all_of(a.begin(), a.end(), [](const std::string& s) {
-             return IsInteger(s) && std::atoll(s.c_str()) >= 0;
+    return (n == 2 || n == 4) && std::all_of(a.begin(), a.end(), [&](const std::string& s) {
+             return ParseWhole(s, 0, MaxWindowSide, ignored);
            });
   if (c.Verb == "dump") return n == 0;
-  if (c.Verb == "frame") return n == 1;
+  if (c.Verb == "frame") return n == 1 && realWindow;
   return false;
+}
+
+// A bad line, quoted in a message: its first 80 characters.
+std::string Quoted(const std::string& text) {
+  const std::size_t shown = 80;
+  return text.size() <= shown ? text : text.substr(0, shown) + "...";
 }
 
 } // namespace
 
-bool ParseScript(std::istream& in, std::vector<TCommand>& commands, std::string& error) {
+bool ParseWhole(const std::string& text, long long low, long long high, long long& value) {
+  if (!IsWhole(text)) return false;
+  errno = 0;
+  value = std::strtoll(text.c_str(), nullptr, 10);
+  return errno == 0 && value >= low && value <= high;
+}
+
+bool ParseScript(std::istream& in, bool realWindow, std::vector<TCommand>& commands, std::string& error) {
   std::string text;
   int lineNumber = 0;
+  long long milliseconds = 0, ticks = 0; // asked for so far
   while (std::getline(in, text)) {
     ++lineNumber;
+    const std::string line = "line " + std::to_string(lineNumber) + ": ";
     if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
     std::istringstream words(text);
     TCommand command;
@@ -70,9 +103,25 @@ bool ParseScript(std::istream& in, std::vector<TCommand>& commands, std::string&
     if (!(words >> command.Verb)) continue; // blank
     for (std::string w; words >> w;)
       command.Args.push_back(w);
-    if (!Valid(command)) {
-      error = "line " + std::to_string(lineNumber) + ": not a command: " + text;
+    if (command.Verb == "frame" && !realWindow) {
+      error = line + "frame needs a real window (--gl)";
       return false;
+    }
+    if (!Valid(command, realWindow)) {
+      error = line + "not a command: " + Quoted(text);
+      return false;
+    }
+    if (command.Verb == "wait" || command.Verb == "ticks") {
+      const bool wait = command.Verb == "wait";
+      const long long bound = wait ? MaxScriptMilliseconds : MaxScriptTicks;
+      long long& sum = wait ? milliseconds : ticks;
+      long long count = 0;
+      // Each count is checked against the bound before it is added, so the sum cannot overflow.
+      if (!ParseWhole(command.Args[0], 0, bound, count) || (sum += count) > bound) {
+        error = line + "more than the script can run: its " + command.Verb + " lines may ask for " +
+                std::to_string(bound) + (wait ? " ms" : " ticks") + " in all";
+        return false;
+      }
     }
     commands.push_back(std::move(command));
   }

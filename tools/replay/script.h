@@ -12,6 +12,17 @@ struct TCommand {
   std::vector<std::string> Args; // as written, checked by the parser
 };
 
-// Parses the whole script. On a line that is not a command, sets error to a message naming the line
-// and returns false.
-bool ParseScript(std::istream& in, std::vector<TCommand>& commands, std::string& error);
+// What a script may ask for in all, so that every count it gives can run and no sum overflows:
+// about eleven and a half days of play, in waits and in ticks alike.
+inline constexpr long long MaxScriptMilliseconds = 1'000'000'000;
+inline constexpr long long MaxScriptTicks = MaxScriptMilliseconds / 10;
+// The largest window side X can make.
+inline constexpr long long MaxWindowSide = 32767;
+
+// A whole decimal number, an optional sign and digits only, within [low, high].
+bool ParseWhole(const std::string& text, long long low, long long high, long long& value);
+
+// Parses the whole script. On a line that is not a command, or one beyond what can run, sets error to
+// a message naming the line and returns false. `frame` needs a real window: realWindow says whether
+// there is one.
+bool ParseScript(std::istream& in, bool realWindow, std::vector<TCommand>& commands, std::string& error);

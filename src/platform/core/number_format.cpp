@@ -8,17 +8,12 @@
 
 #include <cstring> // std::strlen
 
-namespace {
-
-// A separator the number grammar can tell apart from digits, signs, exponents and padding.
-bool IsUsableSeparator(char c) {
+bool TNumberFormat::IsUsableSeparator(char c) {
   const bool printable = c > ' ' && c < 0x7F;
   const bool digit = c >= '0' && c <= '9';
   const bool clashes = c == '+' || c == '-' || c == 'e' || c == 'E';
   return printable && !digit && !clashes;
 }
-
-} // namespace
 
 TNumberFormat TNumberFormat::FromUserLocale() {
   TNumberFormat settings;

@@ -9,4 +9,7 @@ struct TNumberFormat {
   // The decimal separator of the user's LC_NUMERIC (LC_ALL, LC_NUMERIC, LANG from the environment).
   // Falls back to '.' when the locale cannot be loaded or its separator is not one plain ASCII mark.
   static TNumberFormat FromUserLocale();
+
+  // A separator the number grammar can tell apart from digits, signs, exponents and padding.
+  static bool IsUsableSeparator(char c);
 };

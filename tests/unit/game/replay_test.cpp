@@ -172,3 +172,55 @@ TEST(Replay, AResizedWindowKeepsTheOpenPanelCentredOnTheOuterSize) {
   for (const char* bad : {"resize 700\n", "resize 700 900 710\n", "resize -1 900\n", "resize wide tall\n"})
     EXPECT_EQ(Replay(bad).Status, 2) << bad;
 }
+
+TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
+  struct TCase {
+    const char* Script;
+    const char* Said; // part of the message
+  };
+  const TCase cases[] = {
+      {"dump\nwait 10\nwait 9223372036854775807\n", "line 3: more than the script can run"},
+      {"dump\nwait 99999999999999999999999\n", "1000000000 ms in all"},
+      {"dump\nwait 600000000\nwait 400000001\n", "line 3: more than the script can run"},
+      {"dump\nticks 100000001\n", "100000000 ticks in all"},
+      {"dump\nset cbMultisample 1e300\n", "line 2: not a command"},
+      {"dump\nset cbMultisample 3e9\n", "line 2: not a command"},
+      {"dump\nset cbMultisample nan\n", "line 2: not a command"},
+      {"dump\nset tbVitesse 1e39\n", "line 2: not a command"},
+      {"dump\nset cbGyroActive nan\n", "line 2: not a command"},
+      {"dump\nwait -5\n", "line 2: not a command"},
+      {"dump\nresize 99999999999 400\n", "line 2: not a command"},
+      {"dump\nframe home.png\n", "line 2: frame needs a real window (--gl)"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Replay(c.Script);
+    EXPECT_EQ(run.Status, 2) << c.Script;
+    EXPECT_TRUE(run.Dumps.empty()) << c.Script;
+    EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << c.Script << run.Errors;
+  }
+  // Right at the bounds, the counts are taken (the loop is paused, so the ticks end with an error).
+  EXPECT_EQ(Replay("set cbMultisample 1.0\ndump\n").Status, 0);
+  const TRun run = Replay("wait 0\ncall actOptionsExecute\nticks 100000000\n");
+  EXPECT_EQ(run.Status, 1) << run.Errors;
+}
+
+TEST(Replay, ABadLineIsQuotedToItsFirstEightyCharacters) {
+  const std::string line = "fly " + std::string(200, 'x');
+  const TRun run = Replay(line + "\n");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Errors.find(line.substr(0, 80)), std::string::npos) << run.Errors;
+  EXPECT_EQ(run.Errors.find(line.substr(0, 81)), std::string::npos) << run.Errors;
+}
+
+TEST(Replay, OptionsThatAreNotWhatTheySayAreRefused) {
+  for (const char* options :
+       {"--client abc def", "--client 0 400", "--client 345 99999", "--outer 10 x", "--seed abc", "--seed -1",
+        "--seed 4294967296", "--decimal-separator 5", "--decimal-separator -", "--decimal-separator e",
+        "--decimal-separator ' '", "--decimal-separator ,,"}) {
+    const TRun run = Replay("dump\n", options);
+    EXPECT_EQ(run.Status, 2) << options;
+    EXPECT_TRUE(run.Dumps.empty()) << options;
+  }
+  for (const char* options : {"--seed 4294967295", "--client 400 600", "--decimal-separator ,"})
+    EXPECT_EQ(Replay("dump\n", options).Status, 0) << options;
+}
