@@ -2,7 +2,7 @@
 # Drags past the window's edge: a drag of the paddle that leaves the window, moves outside, comes
 # back and is released outside, three ways: on a bare X server with the window focused (SDL holds
 # the pointer), with another window focused (SDL refuses to: the game reads the pointer from the
-# server itself), and under a window manager.
+# server itself), and under a window manager; and a press released while the window is hidden.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/../../scripts/display.bash"
@@ -24,6 +24,17 @@ poll 10 xdotool search --onlyvisible --name '^xmessage$' || fail "no other windo
 other=$(xdotool search --onlyvisible --name '^xmessage$' | head -n 1)
 xdotool windowfocus --sync "$other"
 drag_past_edge "$artifacts/unfocused"
+
+# A press of the right button whose release happens while the window is hidden, on a bare server:
+# the gear still takes the next click.
+xdotool mousemove --window "$w" 172 300 mousedown 3
+xdotool windowunmap --sync "$w"
+xdotool mouseup 3
+xdotool windowmap --sync "$w"
+poll 10 bash -c "xwininfo -id $w | grep -q IsViewable" || fail "not mapped again"
+click "$w" 300 25
+shot_until "$w" "$artifacts/panel-after-hidden-release.png" 10 panel_open "$artifacts/panel-after-hidden-release.png" ||
+  fail "after a press released while hidden, the gear took no click"
 
 # A game started under a window manager, as on a desktop.
 stop_game

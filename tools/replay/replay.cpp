@@ -231,10 +231,6 @@ private:
     return TMouseButton::Left;
   }
 
-  static TShiftState FlagOf(TMouseButton b) {
-    return b == TMouseButton::Left ? ssLeft : b == TMouseButton::Right ? ssRight : ssMiddle;
-  }
-
   void Pointer(const TCommand& c) {
     const float x = std::strtof(c.Args[0].c_str(), nullptr), y = std::strtof(c.Args[1].c_str(), nullptr);
     const std::string button = c.Args.size() > 2 ? c.Args[2] : "left";
@@ -245,13 +241,13 @@ private:
       held_ &= ~ssLeft;
       form_->MouseUp(TMouseButton::Left, held_, x, y);
     } else if (c.Verb == "press") {
-      held_ |= FlagOf(ButtonNamed(button));
+      held_ |= ButtonFlag(ButtonNamed(button));
       form_->MouseDown(ButtonNamed(button), held_, x, y);
     } else if (c.Verb == "release") {
-      held_ &= ~FlagOf(ButtonNamed(button));
+      held_ &= ~ButtonFlag(ButtonNamed(button));
       form_->MouseUp(ButtonNamed(button), held_, x, y);
     } else {
-      form_->MouseMove(button == "none" ? 0 : FlagOf(ButtonNamed(button)), x, y);
+      form_->MouseMove(button == "none" ? 0 : ButtonFlag(ButtonNamed(button)), x, y);
     }
     DrawIfAsked();
   }

@@ -88,10 +88,12 @@ struct TSdlHost::TImpl {
   bool Ok = false;
 
   // The pointer as the form was told of it. Held: the buttons whose presses it got and whose
-  // releases it did not. Ended: buttons whose press was ended for them (cancelled, or released
-  // because SDL lost the release): SDL may still report them held, or report their release later.
+  // releases it did not; the form's shift state says these, never SDL's state, which can miss a
+  // release. Ended: buttons whose press was ended for them (cancelled, or released because SDL lost
+  // the release): their release may still come later, and belongs to nothing.
   Uint32 Held = 0, Ended = 0;
   int PointerX = 0, PointerY = 0;
+  bool ButtonsFromX = false; // presses and releases read from the X server's events, not SDL's
 
   ~TImpl() {
     if (Hand) SDL_FreeCursor(Hand);
@@ -163,30 +165,30 @@ struct TSdlHost::TImpl {
     SDL_SetCursor(wanted == TCursor::HandPoint ? Hand : Arrow);
   }
 
-  // The buttons held as the form must see them: SDL's, less those whose press already ended.
-  TShiftState ShiftOf(Uint32 sdlButtons) const { return Modifiers() | HeldButtons(sdlButtons & ~Ended); }
+  // The buttons held and the keyboard's modifiers, as the form must see them.
+  TShiftState Shift() const { return Modifiers() | HeldButtons(Held); }
 
-  void Press(TForm& form, const SDL_MouseButtonEvent& e) {
+  void Press(TForm& form, Uint8 sdlButton, int x, int y) {
     TMouseButton button;
-    if (!ButtonOf(e.button, button)) return;
-    const Uint32 mask = SDL_BUTTON(e.button);
-    Ended &= ~mask; // a new press of it: SDL's state and ours agree again
+    if (!ButtonOf(sdlButton, button)) return;
+    const Uint32 mask = SDL_BUTTON(sdlButton);
+    Ended &= ~mask; // a new press of it: a release from now on is its own
     Held |= mask;
-    PointerX = e.x, PointerY = e.y;
+    PointerX = x, PointerY = y;
     SDL_CaptureMouse(SDL_TRUE); // a drag goes on outside the window (refused when unfocused)
-    form.MouseDown(button, ShiftOf(SDL_GetMouseState(nullptr, nullptr)), float(e.x), float(e.y));
+    form.MouseDown(button, Shift(), float(x), float(y));
   }
 
-  void Release(TForm& form, const SDL_MouseButtonEvent& e) {
+  void Release(TForm& form, Uint8 sdlButton, int x, int y) {
     TMouseButton button;
-    if (!ButtonOf(e.button, button)) return;
-    const Uint32 mask = SDL_BUTTON(e.button);
+    if (!ButtonOf(sdlButton, button)) return;
+    const Uint32 mask = SDL_BUTTON(sdlButton);
     if (Ended & mask) { // its press was already ended: this late release belongs to nothing
       Ended &= ~mask;
       return;
     }
     Held &= ~mask;
-    GiveRelease(form, button, ShiftOf(SDL_GetMouseState(nullptr, nullptr)), e.x, e.y);
+    GiveRelease(form, button, Shift(), x, y);
   }
 
   // The form learns of a release at (x, y), shift saying which buttons are still held; the capture
@@ -223,7 +225,7 @@ struct TSdlHost::TImpl {
     const bool outside = p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h;
     if (!captured && outside && (p.X != PointerX || p.Y != PointerY)) {
       PointerX = p.X, PointerY = p.Y;
-      form.MouseMove(Modifiers() | HeldButtons(Held), float(p.X), float(p.Y));
+      form.MouseMove(Shift(), float(p.X), float(p.Y));
     }
     for (Uint8 b : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_RIGHT)}) {
       const Uint32 mask = SDL_BUTTON(b);
@@ -233,7 +235,7 @@ struct TSdlHost::TImpl {
       ButtonOf(b, button);
       Held &= ~mask;
       Ended |= mask;
-      GiveRelease(form, button, Modifiers() | HeldButtons(Held), p.X, p.Y);
+      GiveRelease(form, button, Shift(), p.X, p.Y);
     }
   }
 
@@ -276,7 +278,14 @@ struct TSdlHost::TImpl {
       }
       break;
     case SDL_SYSWMEVENT:
-      if (TakesPointerAway(e, Window)) EndPress(form);
+      if (TServerButton b; ServerButton(e, Window, b)) {
+        if (b.Pressed)
+          Press(form, b.Button, b.X, b.Y);
+        else
+          Release(form, b.Button, b.X, b.Y);
+      } else if (TakesPointerAway(e, Window)) {
+        EndPress(form);
+      }
       break;
     case SDL_KEYDOWN:
       // Full screen on the desktop's own mode: F11 toggles it, Escape leaves it.
@@ -287,14 +296,14 @@ struct TSdlHost::TImpl {
         ToggleFullScreen(false);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      Press(form, e.button);
+      if (!ButtonsFromX) Press(form, e.button.button, e.button.x, e.button.y);
       break;
     case SDL_MOUSEBUTTONUP:
-      Release(form, e.button);
+      if (!ButtonsFromX) Release(form, e.button.button, e.button.x, e.button.y);
       break;
     case SDL_MOUSEMOTION:
       PointerX = e.motion.x, PointerY = e.motion.y;
-      form.MouseMove(ShiftOf(e.motion.state), float(e.motion.x), float(e.motion.y));
+      form.MouseMove(Shift(), float(e.motion.x), float(e.motion.y));
       break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -347,6 +356,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   SDL_SetWindowMinimumSize(impl_->Window, TImpl::MinimumWidth, TImpl::MinimumHeight);
   MakeNormalTopLevel(impl_->Window);
   ListenToWindowSystem();
+  impl_->ButtonsFromX = ButtonsFromServer(impl_->Window);
   impl_->Context = SDL_GL_CreateContext(impl_->Window);
   if (!impl_->Context) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());

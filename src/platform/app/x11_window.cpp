@@ -86,3 +86,38 @@ bool TakesPointerAway(const SDL_Event& event, SDL_Window* window) {
   return false;
 #endif
 }
+
+bool ButtonsFromServer(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  return X11Of(window, display, xwindow);
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+bool ServerButton(const SDL_Event& event, SDL_Window* window, TServerButton& button) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != ButtonPress && x.type != ButtonRelease) return false;
+  // Buttons 4 and up are the wheel's, which SDL reports well.
+  if (x.xbutton.button != Button1 && x.xbutton.button != Button2 && x.xbutton.button != Button3) return false;
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow) || x.xbutton.window != xwindow) return false;
+  // X numbers the buttons as SDL does: 1 left, 2 middle, 3 right.
+  button.Button = Uint8(x.xbutton.button);
+  button.Pressed = x.type == ButtonPress;
+  button.X = x.xbutton.x;
+  button.Y = x.xbutton.y;
+  return true;
+#else
+  (void)event;
+  (void)window;
+  (void)button;
+  return false;
+#endif
+}

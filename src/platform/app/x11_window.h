@@ -19,8 +19,23 @@ struct TPointerState {
 // behind or miss a release that happened while nobody reported it. Falls back on SDL's global state.
 TPointerState QueryPointer(SDL_Window* window);
 
-// Asks SDL to pass the X server's raw events on (as SDL_SYSWMEVENT), for TakesPointerAway.
+// Asks SDL to pass the X server's raw events on (as SDL_SYSWMEVENT), for TakesPointerAway and
+// ServerButton.
 void ListenToWindowSystem();
 // The event says another client took the pointer or the keyboard from the window (a window
 // manager's grab, a switch to another window), which SDL does not report at once or at all.
 bool TakesPointerAway(const SDL_Event& event, SDL_Window* window);
+
+// Whether the window's button presses and releases come from ServerButton (an X11 window) rather
+// than SDL's own button events. SDL drops a press of a button it believes still held, which it
+// does after missing that button's release (one that happened while the window was hidden or
+// without the focus): that press and its click would be lost.
+bool ButtonsFromServer(SDL_Window* window);
+
+struct TServerButton {
+  Uint8 Button = 0; // SDL_BUTTON_LEFT, MIDDLE or RIGHT
+  bool Pressed = false;
+  int X = 0, Y = 0; // relative to the window's client area
+};
+// The event is the server's own press or release of the left, middle or right button on the window.
+bool ServerButton(const SDL_Event& event, SDL_Window* window, TServerButton& button);

@@ -65,6 +65,9 @@ void TForm::Resize(float clientWidth, float clientHeight, int outerWidth, int ou
 }
 
 void TForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+  // The button that started the capture is no longer held: its release never reached us (it
+  // happened while the window was away). End that press so this one is not swallowed by it.
+  if (pressed_ && !(shift & ButtonFlag(pressedButton_))) CancelPress(x, y);
   if (!pressed_) {
     pressedButton_ = button;
     pressed_ = OpenOverlay(); // an open list sees every press first

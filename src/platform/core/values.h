@@ -35,4 +35,9 @@ enum TShiftFlag : unsigned {
 };
 using TShiftState = unsigned;
 
+// The shift flag that says a button is held.
+inline TShiftState ButtonFlag(TMouseButton b) {
+  return b == TMouseButton::Left ? ssLeft : b == TMouseButton::Right ? ssRight : ssMiddle;
+}
+
 enum class TCursor { Default, HandPoint };

@@ -21,16 +21,13 @@ struct TMouse {
   TForm& Form;
   TShiftState Held = 0;
 
-  static TShiftState Flag(TMouseButton b) {
-    return b == TMouseButton::Left ? ssLeft : b == TMouseButton::Right ? ssRight : ssMiddle;
-  }
   void Down(float x, float y, TMouseButton b = TMouseButton::Left) {
-    Held |= Flag(b);
+    Held |= ButtonFlag(b);
     Form.MouseDown(b, Held, x, y);
   }
   void Move(float x, float y) { Form.MouseMove(Held, x, y); }
   void Up(float x, float y, TMouseButton b = TMouseButton::Left) {
-    Held &= ~Flag(b);
+    Held &= ~ButtonFlag(b);
     Form.MouseUp(b, Held, x, y);
   }
   void Click(float x, float y, TMouseButton b = TMouseButton::Left) {
@@ -397,6 +394,22 @@ TEST(ControlPressCancelled, EndsWhatThePressStartedWithoutAClick) {
     f.Mouse.Click(200, 150); // and the next press and release click as ever
     EXPECT_EQ(f.BackgroundClicks, 1);
   }
+}
+
+TEST(ControlPressCancelled, APressAfterAReleaseThatNeverCameIsTakenAsNew) {
+  // A right press on the bar whose release happened while the window was away: the next press
+  // reports the right button up. That stale capture ends, and the new press goes where it lands.
+  TTrackBarForm f;
+  f.Form.MouseDown(TMouseButton::Right, ssRight, f.ClientX(56), 40);
+  f.Mouse.Click(200, 150);
+  EXPECT_EQ(f.BackgroundClicks, 1);
+  EXPECT_FALSE(f.Form.Pressing());
+  // A button still held while another is pressed is a chord: the first press keeps the capture.
+  f.Form.MouseDown(TMouseButton::Right, ssRight, f.ClientX(56), 40);
+  f.Form.MouseDown(TMouseButton::Left, ssRight | ssLeft, 200, 150);
+  f.Form.MouseUp(TMouseButton::Left, ssRight, 200, 150);
+  EXPECT_EQ(f.BackgroundClicks, 1);
+  EXPECT_TRUE(f.Form.Pressing());
 }
 
 // --- Repaints ------------------------------------------------------------------------------------
