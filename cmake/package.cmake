@@ -7,7 +7,11 @@ set(generated ${CMAKE_BINARY_DIR}/data)
 
 install(TARGETS rondelo RUNTIME DESTINATION games)
 install(FILES data/installed DESTINATION share/rondelo)
-install(FILES data/${RONDELO_ID}.desktop DESTINATION share/applications)
+# The entry names the executable by its full installed path: a desktop session's PATH need not hold
+# PREFIX/games. The prefix is known only when installing (cmake --install --prefix, cpack's /usr).
+install(CODE "set(RONDELO_EXEC \"\${CMAKE_INSTALL_PREFIX}/games/rondelo\")
+  configure_file(${CMAKE_SOURCE_DIR}/data/${RONDELO_ID}.desktop.in ${generated}/${RONDELO_ID}.desktop @ONLY)")
+install(FILES ${generated}/${RONDELO_ID}.desktop DESTINATION share/applications)
 
 # The icon: the SVG as drawn, the PNGs from the program's own drawing of the same shapes.
 add_executable(rondelo-icon tools/icon/make_icon.cpp)

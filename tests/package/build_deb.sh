@@ -32,6 +32,8 @@ desktop-file-validate "$prefix/share/applications/$id.desktop" > "$out/desktop-f
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" > "$out/appstreamcli.txt" 2>&1 ||
   fail "appstreamcli validate: $(cat "$out/appstreamcli.txt")"
 grep -q '^Icon=org.example.Rondelo$' "$prefix/share/applications/$id.desktop" || fail "the entry names another icon"
+grep -qxF "Exec=$prefix/games/rondelo" "$prefix/share/applications/$id.desktop" ||
+  fail "the entry does not start the installed program: $(grep '^Exec=' "$prefix/share/applications/$id.desktop")"
 
 # Each PNG is the SVG's picture: rendered from the SVG at that size they differ only at the edges.
 for size in 32 48 64 128 256; do
@@ -60,6 +62,8 @@ for dep in fonts-dejavu-core libsdl2-2.0-0 libepoxy0 libfreetype6 libc6; do
 done
 dpkg-deb -c "$deb" > "$out/contents.txt"
 grep -q ' ./usr/games/rondelo$' "$out/contents.txt" || fail "the package puts no /usr/games/rondelo"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/$id.desktop > "$out/package.desktop"
+grep -qxF "Exec=/usr/games/rondelo" "$out/package.desktop" || fail "the package's entry: $(grep '^Exec=' "$out/package.desktop")"
 
 # Errors fail the test; warnings and notes are kept in lintian.txt.
 lintian --info --display-info "$deb" > "$out/lintian.txt" 2>&1 || true
