@@ -2,6 +2,7 @@
 # own_display NAME GEOMETRY always starts one of its own (a screen of that size, for tests that need
 # one); start_window_manager NAME runs openbox on it. Each waits (bounded) until what it started
 # answers, and everything started is stopped when the script exits. NAME prefixes the error messages.
+# RONDELO_DISPLAYS="FIRST LAST" narrows the display numbers own_display may take (90 to 140 without).
 
 started_pids=()
 stop_started() {
@@ -12,7 +13,7 @@ stop_started() {
 own_display() {
   local who=$1 geometry=$2 n pid=""
   trap stop_started EXIT
-  for n in $(seq 90 140); do
+  for n in $(seq ${RONDELO_DISPLAYS:-90 140}); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp -ac >/dev/null 2>&1 &
     pid=$!

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xdotool imagemagick x11-utils openbox wmctrl
   libgl1-mesa-dri
+  dpkg-dev desktop-file-utils appstream lintian librsvg2-bin
 )
 
 missing=()

@@ -1,9 +1,11 @@
 // Rondelo: the entry point. Initialise the runtime and the window, build the game's form, run it.
 #include "platform/app/sdl_host.h"
 #include "principale.h"
+#include "rondelo_icon.h"
 
 int main() {
   TSdlHost host; // the runtime: seeded generator, number format, window
+  host.Application().Icon = MakeRondeloIcon(128);
   // The game is portrait-only; desktop windows ignore orientation requests, so there is nothing to declare.
   TfPrincipale fPrincipale(host.Application());
   return host.Run(fPrincipale);

@@ -24,8 +24,7 @@ TfPrincipale::~TfPrincipale() = default;
 // --- Start-up -------------------------------------------------------------------------------------
 
 void TfPrincipale::FormCreate(TNode*) {
-  const std::string& exe = Application().ExeName;
-  fichierConfig = exe.substr(0, exe.find_last_of('/') + 1);
+  fichierConfig = Application().SettingsFolder();
 
   layOptions->SetVisible(false);
   layOptions->SetY(0 - layOptions->Height());
@@ -417,5 +416,6 @@ void TfPrincipale::SauvegardeOptions() {
   ini.WriteString("OPTIONS", "Multisample", cbMultisample->SelectedText());
   ini.WriteBool("OPTIONS", "Gyroscope", cbGyroActive->IsChecked());
   ini.WriteFloat("OPTIONS", "GyroSensibilite", tbGyroSensibilite->Value());
+  Application().PrepareSettingsFile(ini.FileName());
   ini.UpdateFile();
 }

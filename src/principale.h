@@ -92,7 +92,7 @@ public:
   static constexpr std::int32_t ScoreGagnant = 7;
 
   // Game state.
-  std::string fichierConfig; // the executable's folder, with its trailing separator
+  std::string fichierConfig; // the settings folder, with its trailing separator
   float vitesse = 0;         // the puck's step per tick
   float vitesseInitiale = 0; // divisor of the step length
   std::int32_t jeu = 0;      // JeuAccueil, JeuMatch, JeuPerdu or JeuGagne

@@ -6,6 +6,7 @@
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
 #include "platform/app/sub_buffer_presenter.h"
+#include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
@@ -390,6 +391,7 @@ int TSdlHost::Run(TForm& form) {
   });
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
+  SetWindowIdentity(impl_->Window, app.Icon, app.ExeName);
   SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
   SDL_ShowWindow(impl_->Window);
   impl_->UpdateSize(form);

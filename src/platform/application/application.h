@@ -7,6 +7,7 @@
 #include "platform/core/handlers.h"
 #include "platform/core/number_format.h"
 #include "platform/core/random.h"
+#include "platform/core/values.h"
 
 #include <exception>
 #include <functional>
@@ -25,6 +26,14 @@ public:
   TNumberFormat NumberFormat;
   std::string ExeName;               // full path of the running executable
   TSensorService* Sensors = nullptr; // the platform's sensor service, owned by the host
+  TBitmap Icon;                      // the program's picture, shown by the window manager and docks
+
+  // The folder the program keeps its settings in, with its trailing '/': beside the executable, or
+  // the user's configuration folder for an installed program (see settings_folder.h).
+  std::string SettingsFolder() const;
+  // Before a settings file in that folder is written: makes the user's folder when it is missing.
+  // Throws TPlatformError "Impossible de créer le fichier "<filePath>". <cause>" when it cannot.
+  void PrepareSettingsFile(const std::string& filePath) const;
 
   // Shows an error box with one OK button. The host sets it; without one the message is kept only.
   std::function<void(const std::string& text)> ErrorBox;

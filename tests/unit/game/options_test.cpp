@@ -1,9 +1,12 @@
 // The options panel and the options file through the game: opening and closing, the values applied,
 // the file written and read back, and errors that lose nothing.
 #include "game_harness.h"
+#include "platform/ini/ini_file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -232,4 +235,36 @@ TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
     EXPECT_EQ(status, 0) << c.name;
     EXPECT_EQ(folder.Read(), before) << c.name;
   }
+}
+
+// An installed game (its executable in games/ beside share/rondelo/) saves into the user's XDG
+// folder, making it, with the same bytes the build-tree game writes beside itself; start-up makes
+// nothing, and a folder that cannot be made is reported as the save's failure.
+TEST(OptionsFile, AnInstalledGameSavesInTheUsersConfigurationFolder) {
+  TempFolder root;
+  fs::create_directories(root.Path / "usr/share/rondelo");
+  fs::create_directories(root.Path / "usr/games");
+  const fs::path xdg = root.Path / "config", file = xdg / "rondelo/options.ini";
+  ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  {
+    TGame game((root.Path / "usr/games").string());
+    EXPECT_FALSE(fs::exists(xdg)); // start-up made nothing
+    Ok(game);
+    EXPECT_TRUE(game.Host.Errors().empty());
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), FirstSave);
+    EXPECT_TRUE(fs::is_empty(root.Path / "usr/games"));
+  }
+  {
+    fs::remove_all(xdg);
+    std::ofstream(xdg) << "not a folder";
+    TGame game((root.Path / "usr/games").string());
+    Ok(game);
+    ASSERT_EQ(game.Host.Errors().size(), 1u);
+    EXPECT_EQ(game.Host.Errors()[0],
+              "Impossible de créer le fichier \"" + file.string() + "\". " + SystemErrorText(ENOTDIR) + ".");
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
 }

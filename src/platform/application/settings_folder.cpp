@@ -1,0 +1,69 @@
+// The installed layout seen from the executable's path, and the XDG base folder for configuration.
+#include "platform/application/settings_folder.h"
+
+#include "platform/application/application.h"
+#include "platform/ini/ini_folder.h"
+
+#include <pwd.h>      // getpwuid, for an account without HOME
+#include <sys/stat.h> // stat
+#include <unistd.h>   // getuid
+
+#include <cstdlib> // getenv
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string AccountHome() {
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+} // namespace
+
+bool IsInstalledProgram(const std::string& exePath) {
+  const std::string name = NameOf(exePath);
+  std::string folder = FolderOf(exePath);
+  folder.pop_back();
+  const std::size_t slash = folder.rfind('/');
+  if (name.empty() || slash == std::string::npos) return false;
+  const std::string own = folder.substr(slash + 1);
+  if (own != "games" && own != "bin") return false;
+  return IsFolder(folder.substr(0, slash + 1) + "share/" + name);
+}
+
+std::string SettingsFolderFor(const std::string& exePath, const char* xdgConfigHome, const char* home) {
+  if (!IsInstalledProgram(exePath)) return FolderOf(exePath);
+  const std::string name = NameOf(exePath);
+  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return WithSlash(xdgConfigHome) + name + "/";
+  std::string base = home != nullptr && home[0] != '\0' ? home : AccountHome();
+  // No home at all: beside the executable, as an uninstalled program would.
+  if (base.empty()) return FolderOf(exePath);
+  return WithSlash(base) + ".config/" + name + "/";
+}
+
+std::string TApplication::SettingsFolder() const {
+  return SettingsFolderFor(ExeName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+void TApplication::PrepareSettingsFile(const std::string& filePath) const {
+  if (IsInstalledProgram(ExeName)) CreateIniFolder(filePath);
+}
