@@ -5,11 +5,58 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
-TSdlAudioDevice::TSdlAudioDevice(TSoundBoard& board) : board_(board) {
+namespace {
+
+// Sound libraries under SDL (ALSA's above all) write their own lines on stderr when there is no card;
+// while the device opens they go nowhere, and the game says it in one line of its own.
+class TQuietStderr {
+public:
+  TQuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, 2);
+      ::close(null);
+    }
+  }
+  ~TQuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  TQuietStderr(const TQuietStderr&) = delete;
+  TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+private:
+  int saved_ = -1;
+};
+
+} // namespace
+
+TSdlAudioDevice::TSdlAudioDevice(TSoundBoard& board, TMixedHandler onMixed)
+    : board_(board), onMixed_(std::move(onMixed)) {
+  std::string failure;
+  {
+    TQuietStderr quiet;
+    OpenDevice(failure);
+  }
+  if (!device_) {
+    Quiet(failure.c_str());
+    return;
+  }
+  board_.Output = this;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void TSdlAudioDevice::OpenDevice(std::string& failure) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Quiet(SDL_GetError());
+    failure = SDL_GetError();
     return;
   }
   subsystem_ = true;
@@ -23,12 +70,7 @@ TSdlAudioDevice::TSdlAudioDevice(TSoundBoard& board) : board_(board) {
   SDL_AudioSpec got{};
   // SDL converts to whatever the device takes; the buffer keeps our size.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-  if (!device_) {
-    Quiet(SDL_GetError());
-    return;
-  }
-  board_.Output = this;
-  SDL_PauseAudioDevice(device_, 0);
+  if (!device_) failure = SDL_GetError();
 }
 
 TSdlAudioDevice::~TSdlAudioDevice() {
@@ -73,5 +115,5 @@ void TSdlAudioDevice::Pull(void* self, std::uint8_t* stream, int bytes) {
   auto* samples = reinterpret_cast<std::int16_t*>(stream);
   const int frames = bytes / int(sizeof(std::int16_t));
   device.mixer_.Mix(samples, std::size_t(frames));
-  if (device.OnMixed) device.OnMixed(samples, frames);
+  if (device.onMixed_) device.onMixed_(samples, frames);
 }
