@@ -1,7 +1,7 @@
 # The platform's folders form a strict order, bottom to top; a file may include only its own folder
 # and the ones below it. The headless folders (everything below render) and the game include no
 # SDL, OpenGL or GLM header. Run with: cmake -DSOURCE_DIR=<top of the tree> -P check_layers.cmake
-set(layers core geometry animation controls scene ini sensors application render app)
+set(layers core geometry animation controls scene ini sensors audio application render app)
 list(FIND layers render first_drawing_layer)
 set(forbidden_headless "SDL|SDL2/|epoxy/|GL/|glm/|X11/|ft2build")
 

@@ -10,6 +10,7 @@
 
 #include "platform/ini/ini_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +113,8 @@ void TfPrincipale::Service() {
   dmyPalet->Position.SetPoint(offset * -0.5f * s);
 
   apparition->Start();
+  // After the last goal the serve still runs, but the result hides the puck: no sound for it.
+  if (jeu == JeuMatch) Application().Sound.Play(TSoundEffect::service);
 }
 
 void TfPrincipale::aniBouclePrincipaleFinish(TNode*) {
@@ -167,6 +170,7 @@ void TfPrincipale::DeplacementPalet() {
 
   // Side walls: only a puck heading into a wall is turned.
   if ((N.X > H.X && D.X > 0) || (N.X < -H.X && D.X < 0)) {
+    Application().Sound.Play(TSoundEffect::bande, ForcePalet());
     if (std::fabs(double(D.X) / double(D.Y)) > 2) {
       // A shallow puck leaves along the table, the side it came from deciding which end.
       D = {float(Application().Random.Next()), D.X, 0};
@@ -179,6 +183,7 @@ void TfPrincipale::DeplacementPalet() {
   if ((N.Y > H.Y && D.Y > 0) || (N.Y < -H.Y && D.Y < 0)) {
     if (N.Y > H.Y) scoreCPU = scoreCPU + 1;
     if (N.Y < -H.Y) scoreJoueur = scoreJoueur + 1;
+    Application().Sound.Play(N.Y > H.Y ? TSoundEffect::butCPU : TSoundEffect::butJoueur);
     aniBouclePrincipale->StopAtCurrent();
     return;
   }
@@ -192,19 +197,34 @@ void TfPrincipale::DeplacementPalet() {
   dmyPalet->Position.SetDefaultValue(D * TPoint3{1, 1, 0});
 }
 
+float TfPrincipale::ForcePalet() const {
+  // From 0 at the bar's minimum (a step of about 0.44) towards 1 as the step grows without bound.
+  return vitesse > 0 ? float(std::clamp(1 - 0.44 / double(vitesse), 0.0, 1.0)) : 0.0f;
+}
+
 // --- Paddle and puck --------------------------------------------------------------------------------
 
 void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
+  bool& touche = raquette == raquetteJoueur ? toucheJoueur_ : toucheCPU_;
   const TPoint3 Lp = raquette->AbsoluteToLocal(dmyPalet->AbsolutePosition());
   const float hx = (raquette->Width() + dmyPalet->Width()) * 0.5f;
   const float hy = (raquette->Height() + dmyPalet->Height()) * 0.5f;
-  if (!(std::fabs(Lp.X) < hx && std::fabs(Lp.Y) < hy)) return;
+  if (!(std::fabs(Lp.X) < hx && std::fabs(Lp.Y) < hy)) {
+    touche = false;
+    return;
+  }
 
   // Away from the paddle's centre, the along-table part weighted twice.
   const TPoint3 n = (dmyPalet->Position.Point() - raquette->Position.Point()).Normalize();
+  const TPoint3 avant = dmyPalet->Position.DefaultValue();
   dmyPalet->Position.SetDefaultValue({float(45.0 * n.X), float(90.0 * n.Y), 0});
+  // A contact sounds once, at its first frame, if it turned a puck in sight.
+  if (!touche && palet->Visible() && !(dmyPalet->Position.DefaultValue() == avant))
+    Application().Sound.Play(
+        raquette == raquetteJoueur ? TSoundEffect::raquetteJoueur : TSoundEffect::raquetteCPU, ForcePalet());
+  touche = true;
 }
 
 // --- The CPU opponent -------------------------------------------------------------------------------
@@ -212,10 +232,12 @@ void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
 void TfPrincipale::CPU() {
   if (scoreCPU == ScoreGagnant) {
     jeu = JeuPerdu;
+    Application().Sound.Play(TSoundEffect::defaite);
     return;
   }
   if (scoreJoueur == ScoreGagnant) {
     jeu = JeuGagne;
+    Application().Sound.Play(TSoundEffect::victoire);
     return;
   }
 
@@ -338,6 +360,7 @@ void TfPrincipale::actOptionsExecute(TNode*) {
   FloatAnimation1->StartValue = 0 - layOptions->Height();
   FloatAnimation1->StopValue = float(PanelY());
   FloatAnimation1->Start();
+  Application().Sound.Play(TSoundEffect::options);
 }
 
 void TfPrincipale::btnOkClick(TNode*) {
@@ -345,6 +368,7 @@ void TfPrincipale::btnOkClick(TNode*) {
   FloatAnimation1->StartValue = float(PanelY());
   FloatAnimation1->StopValue = 0 - layOptions->Height();
   FloatAnimation1->Start();
+  Application().Sound.Play(TSoundEffect::options);
 
   static const TMultisample levels[] = {TMultisample::None, TMultisample::TwoSamples,
                                         TMultisample::FourSamples};
@@ -373,6 +397,24 @@ void TfPrincipale::FormResize(TNode*) {
     FloatAnimation1->StopValue = float(PanelY());
   else
     layOptions->SetY(float(PanelY()));
+}
+
+void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  if (Button == TMouseButton::Left && !Pressing()) {
+    const TControl* c = OpenOverlay() ? OpenOverlay() : ControlAt(X, Y);
+    const TControl* const cliquables[] = {btnPlay,       btnOptions, btnOk,     cbGyroActive,
+                                          cbMultisample, tbForceIA,  tbVitesse, tbGyroSensibilite};
+    if (c && std::find(std::begin(cliquables), std::end(cliquables), c) != std::end(cliquables))
+      Application().Sound.Play(TSoundEffect::clic);
+  }
+  TForm::MouseDown(Button, Shift, X, Y);
+}
+
+// M turns the sound off and on again, saved at once.
+void TfPrincipale::FormKeyDown(TNode*, char32_t Key) {
+  if (Key != U'm') return;
+  Application().Sound.SetOn(!Application().Sound.On());
+  SauvegardeSon();
 }
 
 void TfPrincipale::cbGyroActiveChange(TNode*) {
@@ -404,6 +446,7 @@ void TfPrincipale::ChargementOptions() {
   if (s == "Aucun") cbMultisample->SetItemIndex(0);
   cbGyroActive->SetIsChecked(ini.ReadBool("OPTIONS", "Gyroscope", false));
   tbGyroSensibilite->SetValue(float(ini.ReadFloat("OPTIONS", "GyroSensibilite", 2.5)));
+  Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));
   if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
   tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
   ini.UpdateFile();
@@ -416,6 +459,20 @@ void TfPrincipale::SauvegardeOptions() {
   ini.WriteString("OPTIONS", "Multisample", cbMultisample->SelectedText());
   ini.WriteBool("OPTIONS", "Gyroscope", cbGyroActive->IsChecked());
   ini.WriteFloat("OPTIONS", "GyroSensibilite", tbGyroSensibilite->Value());
+  EcritureSon(ini);
   Application().PrepareSettingsFile(ini.FileName());
   ini.UpdateFile();
+}
+
+void TfPrincipale::SauvegardeSon() {
+  TIniDocument ini(fichierConfig + "options.ini", Application().NumberFormat);
+  EcritureSon(ini);
+  Application().PrepareSettingsFile(ini.FileName());
+  ini.UpdateFile();
+}
+
+// Son=0 while muted; Son=1 only over a key already there, so a game never muted writes none.
+void TfPrincipale::EcritureSon(TIniDocument& ini) {
+  const bool on = Application().Sound.On();
+  if (!on || ini.HasKey("OPTIONS", "Son")) ini.WriteBool("OPTIONS", "Son", on);
 }

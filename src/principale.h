@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+class TIniDocument;
+
 class TfPrincipale : public TForm {
 public:
   // Builds the window from its design; the host runs OnCreate (FormCreate) next.
@@ -102,6 +104,7 @@ public:
   // Event handlers.
   void FormCreate(TNode* Sender);
   void FormResize(TNode* Sender);
+  void FormKeyDown(TNode* Sender, char32_t Key);
   void aniBouclePrincipaleProcess(TNode* Sender);
   void aniBouclePrincipaleFinish(TNode* Sender);
   void disparitionFinish(TNode* Sender);
@@ -120,6 +123,9 @@ public:
   void raquetteJoueurMouseUp(TNode* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
                              TVector4 RayPos, TVector4 RayDir);
 
+  // A press on a button or an option control clicks, then goes its way.
+  void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+
   // The CPU's paddle, made at start-up and held in no field: the parent of its glide CPUAI.
   TObject3D* CPUPaddle() const;
 
@@ -130,10 +136,14 @@ public:
 
 private:
   TApplication& application_;
+  bool toucheJoueur_ = false, toucheCPU_ = false; // the puck touched that paddle at its last frame
 
   void BuildDesign(); // principale_design.cpp
   void ChargementOptions();
   void SauvegardeOptions();
+  void SauvegardeSon();
+  void EcritureSon(TIniDocument& ini);
+  float ForcePalet() const; // how hard the puck hits, for the sound
   void RetourAccueil();
   void DeplacementGyroscope();
   void PreparationTerrain();

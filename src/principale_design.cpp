@@ -59,6 +59,7 @@ void TfPrincipale::BuildDesign() {
   SetClientSize(345, 540);
   OnCreate = [this](TNode* s) { FormCreate(s); };
   OnResize = [this](TNode* s) { FormResize(s); };
+  OnKeyDown = [this](TNode* s, char32_t k) { FormKeyDown(s, k); };
 
   TableImage = MakeTableImage();
   PlayIcon = MakePlayIcon();

@@ -3,6 +3,7 @@
 // Used by the tests and for bug reports: the same script gives the same game, every time.
 #include "principale.h"
 #include "script.h"
+#include "sound_replay.h"
 
 #include "platform/app/offscreen_window.h"
 #include "platform/application/headless_host.h"
@@ -28,6 +29,7 @@ struct TOptions {
   std::uint32_t Seed = 0;
   char DecimalSeparator = 0; // 0: the user's locale
   bool Gl = false;           // real frames in a real (hidden) window
+  std::string Audio;         // the WAV file of the whole script's sound
 };
 
 std::string ExecutableFolder() {
@@ -40,7 +42,7 @@ std::string ExecutableFolder() {
 
 void Usage() {
   std::fprintf(stderr, "usage: rondelo-replay [--dir FOLDER] [--client W H] [--outer W H] [--seed N] "
-                       "[--decimal-separator C] [--gl] < script\n"
+                       "[--decimal-separator C] [--gl] [--audio FILE.wav] < script\n"
                        "  W and H from 1 to 32767, N from 0 to 4294967295, C one mark that is not a digit, "
                        "a sign, an exponent or a space\n");
 }
@@ -68,6 +70,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       if (!ParseWhole(argv[++i], 0, UINT32_MAX, seed)) return false;
       o.HaveSeed = true;
       o.Seed = std::uint32_t(seed);
+    } else if (a == "--audio" && need(1)) {
+      o.Audio = argv[++i];
     } else if (a == "--gl") {
       o.Gl = true;
     } else if (a == "--decimal-separator" && need(1)) {
@@ -157,6 +161,8 @@ public:
     host_.Create(*form_);
   }
 
+  void WriteWav(const std::string& path) { sound_.WriteWav(path); }
+
   // Runs one command; false with a message when the tool must stop.
   bool Run(const TCommand& c, std::string& error) {
     const auto& a = c.Args;
@@ -209,6 +215,9 @@ public:
         return false;
       }
       form_->Resize(float(w), float(h), ow, oh);
+      DrawIfAsked();
+    } else if (c.Verb == "key") {
+      form_->KeyDown(KeyCharacter(a[0]));
       DrawIfAsked();
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
@@ -323,11 +332,12 @@ private:
     const auto& errors = host_.Errors();
     for (std::size_t i = 0; i < errors.size(); ++i)
       o << (i ? "," : "") << Str(errors[i]);
-    o << "]}";
+    o << "]" << sound_.TakeDumpFields() << "}";
     return o.str();
   }
 
   THeadlessHost host_;
+  TReplaySound sound_{host_.Application().Sound, [this] { return host_.Milliseconds(); }};
   std::unique_ptr<TOffscreenWindow> window_; // with --gl
   long long carry_ = 0;                      // part of a wait shorter than one timer period
   long long ticks_ = 0;
@@ -360,6 +370,12 @@ int main(int argc, char** argv) {
   for (const TCommand& c : commands)
     if (!replay.Run(c, error)) {
       std::cerr << "rondelo-replay: " << error << std::endl;
+      return 1;
+    }
+  if (!options.Audio.empty()) try {
+      replay.WriteWav(options.Audio);
+    } catch (const std::exception& e) {
+      std::cerr << "rondelo-replay: " << e.what() << std::endl;
       return 1;
     }
   return 0;

@@ -1,5 +1,6 @@
 // Parsing of replay scripts: verbs, argument counts and argument forms.
 #include "script.h"
+#include "sound_replay.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -69,6 +70,7 @@ bool Valid(const TCommand& c, bool realWindow) {
     return (n == 2 || n == 4) && std::all_of(a.begin(), a.end(), [&](const std::string& s) {
              return ParseWhole(s, 0, MaxWindowSide, ignored);
            });
+  if (c.Verb == "key") return n == 1 && IsKeyName(a[0]);
   if (c.Verb == "dump") return n == 0;
   if (c.Verb == "frame") return n == 1 && realWindow;
   return false;

@@ -3,6 +3,7 @@
 #include "platform/app/sdl_host.h"
 
 #include "platform/app/renderer_threads.h"
+#include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
 #include "platform/app/sub_buffer_presenter.h"
@@ -75,6 +76,7 @@ struct TSdlHost::TImpl {
   TSensorService Sensors;
   TSdlGamepadSensorBackend* Gamepads = nullptr;
   TApplication Application{MonotonicSeconds};
+  std::unique_ptr<TSdlAudioDevice> Audio; // the sound's output, when a device opened
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
   std::unique_ptr<TWindowRenderer> Renderer;
@@ -295,6 +297,8 @@ struct TSdlHost::TImpl {
         ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
       else if (e.key.keysym.sym == SDLK_ESCAPE)
         ToggleFullScreen(false);
+      else if (e.key.keysym.sym > 0 && !(e.key.keysym.sym & SDLK_SCANCODE_MASK))
+        form.KeyDown(char32_t(e.key.keysym.sym)); // a key that types a character
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!ButtonsFromX) Press(form, e.button.button, e.button.x, e.button.y);
@@ -334,6 +338,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     return;
   }
+  impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
   impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   // Without a display SDL would fall back to drawing off screen: a game nobody can see.

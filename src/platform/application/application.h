@@ -1,9 +1,10 @@
 // What the runtime gives a window: the animation clock, the random generator, the user's number
-// format, the executable's path, the sensor service and the error box. The SDL program and the
-// headless replay tool each fill one in; nothing here knows which.
+// format, the executable's path, the sensor service, the sound and the error box. The SDL program
+// and the headless replay tool each fill one in; nothing here knows which.
 #pragma once
 
 #include "platform/animation/animation.h"
+#include "platform/audio/sound_board.h"
 #include "platform/core/handlers.h"
 #include "platform/core/number_format.h"
 #include "platform/core/random.h"
@@ -26,6 +27,7 @@ public:
   TNumberFormat NumberFormat;
   std::string ExeName;               // full path of the running executable
   TSensorService* Sensors = nullptr; // the platform's sensor service, owned by the host
+  TSoundBoard Sound;                 // silent until the host gives it an output
   TBitmap Icon;                      // the program's picture, shown by the window manager and docks
 
   // The folder the program keeps its settings in, with its trailing '/': beside the executable, or

@@ -49,6 +49,11 @@ public:
   // the window loses the pointer or the focus, or its release is known to be lost.
   void CancelPress(float x, float y);
 
+  // A key pressed (its repeats left out): the character it types, lower case, for a key that types
+  // one. Its error goes to the error box.
+  void KeyDown(char32_t key);
+  std::function<void(TNode* Sender, char32_t Key)> OnKeyDown;
+
   // The front-most shown, enabled control under the point that takes pointer events, or nullptr.
   // An open overlay lies over everything.
   TControl* ControlAt(float x, float y);

@@ -32,6 +32,10 @@ public:
   double ReadFloat(std::string_view section, std::string_view key, double defaultValue) const;
   // A 32-bit integer other than 0 is true; defaultValue when missing, empty, malformed or out of range.
   bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+  // Whether the section holds a line named key.
+  bool HasKey(std::string_view section, std::string_view key) const {
+    return FindValue(section, key).has_value();
+  }
 
   // Replaces the first line named key in place (taking the caller's letter case for the key) or
   // appends "key=value" to the section; a missing section is appended at the end of the document.

@@ -1,0 +1,32 @@
+// The game's sound effects, made in code: each a short mono buffer at the mixer's rate, computed
+// from the effect and a strength alone, so the same event always sounds the same.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+enum class TSoundEffect {
+  raquetteJoueur, // the puck turned by the player's paddle
+  raquetteCPU,    // the same by the CPU's paddle
+  bande,          // turned by a side wall
+  butJoueur,      // the player scores
+  butCPU,         // the CPU scores
+  service,        // the puck appears
+  victoire,       // the match is won
+  defaite,        // the match is lost
+  options,        // the options panel slides
+  clic,           // a press on a button or an option control
+};
+inline constexpr std::size_t SoundEffectCount = 10;
+
+inline constexpr int SoundSampleRate = 48000;
+
+// The effect's name as written in code and in the replay's dumps.
+std::string_view SoundEffectName(TSoundEffect effect);
+std::optional<TSoundEffect> SoundEffectNamed(std::string_view name);
+
+// Samples in [-1, 1]. strength, in [0, 1] (held there), sets the loudness and the pitch of the
+// hits (paddles and walls); the other effects ignore it.
+std::vector<float> SynthesizeSoundEffect(TSoundEffect effect, float strength);
