@@ -6,6 +6,7 @@
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
+#include "platform/app/startup_failure.h"
 #include "platform/app/sub_buffer_presenter.h"
 #include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
@@ -366,6 +367,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   impl_->Context = SDL_GL_CreateContext(impl_->Window);
   if (!impl_->Context) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    ShowMissingOpenGlBox();
     return;
   }
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
