@@ -400,7 +400,16 @@ int TSdlHost::Run(TForm& form) {
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, app.Icon, app.ExeName);
   SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
-  SDL_ShowWindow(impl_->Window);
+  // The first picture shows the start-up animations under way, never the state they start from:
+  // the window appears at the first timer event after which none waits out its delay.
+  bool shown = false;
+  auto showOnceStarted = [&] {
+    if (shown || app.Clock.Delaying()) return;
+    shown = true;
+    SDL_ShowWindow(impl_->Window);
+    impl_->UpdateSize(form);
+  };
+  showOnceStarted();
   impl_->UpdateSize(form);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -418,6 +427,7 @@ int TSdlHost::Run(TForm& form) {
     impl_->FollowHeldPointer(form);
     if (SDL_GetPerformanceCounter() >= due) {
       app.Clock.Tick();
+      showOnceStarted();
       impl_->Sensors.Poll();
       due += period;
       // A timer that fell far behind starts again from now instead of firing a burst.
