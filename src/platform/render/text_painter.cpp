@@ -28,8 +28,22 @@ const TGlTextPainter::TEntry* TGlTextPainter::Prepare(const void* owner, int slo
   return &e;
 }
 
-void TGlTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& look,
+TFontStyle TGlTextPainter::StyleToFit(std::string_view text, const TTextLook& look, float width) {
+  if (!look.CondenseToFit || !fonts_ || text.empty() || look.Size <= 0) return look.Style;
+  try {
+    if (fonts_->Measure(text, look.Style, look.Size, painter_.Scale()).Advance <= width) return look.Style;
+  } catch (const std::exception&) {
+    return look.Style; // Prepare reports it
+  }
+  TFontStyle condensed = look.Style;
+  condensed.Condensed = true;
+  return condensed;
+}
+
+void TGlTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& asked,
                           const TRect& r, float opacity) {
+  TTextLook look = asked;
+  look.Style = StyleToFit(text, asked, (r.Right - r.Left) * painter_.Scale());
   const TEntry* e = Prepare(owner, slot, text, look);
   if (!e || !e->Texture.Id()) return;
   const TTextBitmap& b = *e->Bitmap;
