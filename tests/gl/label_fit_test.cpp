@@ -77,10 +77,11 @@ TEST(LabelFit, EveryLabelsTextStaysInsideItsBoxAtEveryScale) {
       const TInk ink = InkBetween(with, without);
       const std::string what = label->Name + " \"" + label->Text() + "\", scale " + std::to_string(scale);
       ASSERT_FALSE(ink.Empty()) << what << ": nothing drawn";
-      // One pixel of antialiased overhang either side is the glyphs' own, not a line too long.
+      const float width = box.Width() * float(scale);
+      EXPECT_LE(float(ink.Right - ink.Left + 1), width) << what << ": drawn wider than its box";
+      // Placed inside it, give or take the pixel a glyph's antialiased edge may reach past it.
       EXPECT_GE(ink.Left, int(std::floor(box.Left * float(scale))) - 1) << what;
-      EXPECT_LE(ink.Right, int(std::ceil(box.Right * float(scale))))
-          << what << ": box " << box.Left << " to " << box.Right;
+      EXPECT_LE(ink.Right, int(std::ceil(box.Right * float(scale)))) << what;
     }
   }
 }
