@@ -222,7 +222,8 @@ void TIioSensorBackend::List() {
   }
 
   Poll(); // a folder listed again must be one whose removal is known, not one still listed
-  for (auto& [number, folder] : found) {
+  for (auto& [listedNumber, folder] : found) {
+    const unsigned long number = listedNumber;
     auto at = std::partition_point(devices_.begin(), devices_.end(),
                                    [number](const auto& device) { return device->Number() <= number; });
     if (at != devices_.begin() && !(*std::prev(at))->Gone() && (*std::prev(at))->Number() == number) continue;
