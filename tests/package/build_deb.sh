@@ -57,7 +57,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no long description"
-for dep in fonts-dejavu-core libsdl2-2.0-0 libepoxy0 libfreetype6 libc6; do
+for dep in fonts-dejavu-core fonts-dejavu-extra libsdl2-2.0-0 libepoxy0 libfreetype6 libc6; do
   field Depends | tr ',' '\n' | grep -q "^ *$dep\b" || fail "Depends lacks $dep: $(field Depends)"
 done
 dpkg-deb -c "$deb" > "$out/contents.txt"

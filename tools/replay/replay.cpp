@@ -7,6 +7,7 @@
 
 #include "platform/app/offscreen_window.h"
 #include "platform/application/headless_host.h"
+#include "platform/render/png_writer.h"
 
 #include <chrono>
 #include <cmath>
@@ -222,8 +223,16 @@ public:
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
     } else if (c.Verb == "frame") { // only with --gl: the parser refuses it otherwise
-      window_->Draw(*form_);
-      if (!window_->SavePng(a[0])) {
+      // Before the window is shown there is nothing on screen to save: an empty (transparent) frame.
+      bool saved = false;
+      if (host_.Shown()) {
+        window_->Draw(*form_);
+        saved = window_->SavePng(a[0]);
+      } else {
+        host_.FrameIfAsked(*form_);
+        saved = WritePng(a[0], EmptyFrame());
+      }
+      if (!saved) {
         error = "line " + std::to_string(c.Line) + ": cannot write " + a[0];
         return false;
       }
@@ -233,6 +242,12 @@ public:
 
 private:
   void DrawIfAsked() { host_.FrameIfAsked(*form_); }
+
+  TBitmap EmptyFrame() const {
+    TBitmap empty{window_->Width(), window_->Height(), {}};
+    empty.Pixels.assign(std::size_t(empty.Width) * std::size_t(empty.Height) * 4, 0);
+    return empty;
+  }
 
   static TMouseButton ButtonNamed(const std::string& name) {
     if (name == "right") return TMouseButton::Right;

@@ -57,6 +57,12 @@ void TAnimation::SetEnabled(bool enabled) {
   if (enabled) Start();
 }
 
+bool TAnimationClock::Delaying() const {
+  return std::any_of(running_.begin(), running_.end(), [](const TAnimation* animation) {
+    return animation->delayLeft_ > 0 && !animation->Pause;
+  });
+}
+
 void TAnimation::Start() {
   TTreeRoot* root = Root();
   if (!root) return;

@@ -25,6 +25,10 @@ public:
   void Tick();
   // True while no animation runs: the host may let its timer sleep.
   bool Idle() const { return running_.empty(); }
+  // True while a running animation that is not paused still waits out its delay. A host shows its
+  // window once none does, so that the first picture has the start-up animations under way rather
+  // than the state they start from.
+  bool Delaying() const;
 
 private:
   friend class TAnimation;

@@ -6,6 +6,7 @@
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
+#include "platform/app/startup_failure.h"
 #include "platform/app/sub_buffer_presenter.h"
 #include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
@@ -366,6 +367,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   impl_->Context = SDL_GL_CreateContext(impl_->Window);
   if (!impl_->Context) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    ShowMissingOpenGlBox();
     return;
   }
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
@@ -398,7 +400,16 @@ int TSdlHost::Run(TForm& form) {
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, app.Icon, app.ExeName);
   SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
-  SDL_ShowWindow(impl_->Window);
+  // The first picture shows the start-up animations under way, never the state they start from:
+  // the window appears at the first timer event after which none waits out its delay.
+  bool shown = false;
+  auto showOnceStarted = [&] {
+    if (shown || app.Clock.Delaying()) return;
+    shown = true;
+    SDL_ShowWindow(impl_->Window);
+    impl_->UpdateSize(form);
+  };
+  showOnceStarted();
   impl_->UpdateSize(form);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -416,6 +427,7 @@ int TSdlHost::Run(TForm& form) {
     impl_->FollowHeldPointer(form);
     if (SDL_GetPerformanceCounter() >= due) {
       app.Clock.Tick();
+      showOnceStarted();
       impl_->Sensors.Poll();
       due += period;
       // A timer that fell far behind starts again from now instead of firing a burst.

@@ -19,16 +19,18 @@ void THeadlessHost::Create(TForm& form) {
   application_.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
+  shown_ = !application_.Clock.Delaying();
 }
 
 void THeadlessHost::TimerEvent(TForm& form) {
   milliseconds_ += TAnimationClock::TimerPeriodMs;
   application_.Clock.Tick();
+  if (!shown_) shown_ = !application_.Clock.Delaying();
   FrameIfAsked(form);
 }
 
 void THeadlessHost::FrameIfAsked(TForm& form) {
-  if (Painter) {
+  if (Painter && shown_) {
     if (form.NeedsPaint()) Painter(form);
     return;
   }

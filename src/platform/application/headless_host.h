@@ -29,8 +29,12 @@ public:
   void Create(TForm& form);
   // One timer event 10 ms after the last, then a frame if the view asked for one.
   void TimerEvent(TForm& form);
-  // Draws a frame when one was asked for: what the real loop does after every event.
+  // Draws a frame when one was asked for: what the real loop does after every event. Before the
+  // window is shown the frame is only traversed, as for a hidden window.
   void FrameIfAsked(TForm& form);
+  // Whether the window is on screen: from the creation, or from the timer event after which no
+  // animation waits out its delay any more (TAnimationClock::Delaying), as the real host shows it.
+  bool Shown() const { return shown_; }
 
   // Set when frames go to a real window: draws the whole form (its 3D view rendered anew when asked).
   std::function<void(TForm&)> Painter;
@@ -38,6 +42,7 @@ public:
 private:
   std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation
   long long milliseconds_ = 0;
+  bool shown_ = false;
   TSensorService sensors_;
   TFakeSensorBackend* sensorBackend_ = nullptr;
   TApplication application_;

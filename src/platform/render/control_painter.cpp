@@ -59,7 +59,9 @@ void TControlPainter::PaintOwn(const TControl& control, const TRect& r, float op
   }
   case TControlKind::Label: {
     const auto& label = static_cast<const TLabel&>(control);
-    kit_.Text.Draw(&label, 0, label.Text(), LookOf(label.TextStyle, *kit_.Style), r, opacity);
+    TTextLook look = LookOf(label.TextStyle, *kit_.Style);
+    look.CondenseToFit = true;
+    kit_.Text.Draw(&label, 0, label.Text(), look, r, opacity);
     break;
   }
   case TControlKind::Image: {

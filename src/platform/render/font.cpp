@@ -39,7 +39,7 @@ struct TOpenFace {
 };
 
 int StyleSlot(TFontStyle style) {
-  return (style.Bold ? 1 : 0) | (style.Italic ? 2 : 0);
+  return (style.Bold ? 1 : 0) | (style.Italic ? 2 : 0) | (style.Condensed ? 4 : 0);
 }
 
 // What the face itself lacks of the asked style and FreeType must fake.
@@ -70,13 +70,13 @@ int RoundPixels(long v) {
 struct TFontLibrary::TState {
   FT_Library Library = nullptr;
   FcConfig* Config = nullptr;
-  std::vector<TOpenFace> Faces;                  // each file opened once; [0] is the regular face
-  std::array<int, 4> FaceOfStyle{0, -1, -1, -1}; // index into Faces, -1 until first asked for
+  std::vector<TOpenFace> Faces; // each file opened once; [0] is the regular face
+  std::array<int, 8> FaceOfStyle{0, -1, -1, -1, -1, -1, -1, -1}; // into Faces, -1 until first asked for
   std::unordered_map<std::uint64_t, TGlyphImage> Glyphs;
   std::unordered_map<std::string, std::shared_ptr<const TTextBitmap>> Lines;
 
   // Index into Faces of the best scalable sans-serif match, or -1 when there is none to be had.
-  int OpenMatch(bool bold, bool italic);
+  int OpenMatch(bool bold, bool italic, bool condensed = false);
   int FaceIndex(TFontStyle style);
   const TGlyphImage& Glyph(int faceIndex, TSynthesis synthesis, FT_UInt glyphIndex, long pixelsPerEm26);
   std::shared_ptr<const TTextBitmap> LayOut(const std::u32string& text, int faceIndex, TFontStyle style,
@@ -130,7 +130,7 @@ std::shared_ptr<const TTextBitmap> TFontLibrary::Rasterize(std::string_view utf8
   // Same text, style and 26.6 size give the same pixels, so that is the whole key.
   std::string key(utf8);
   key.push_back('\0');
-  key.push_back(static_cast<char>(StyleSlot(style) | (style.Underline ? 4 : 0)));
+  key.push_back(static_cast<char>(StyleSlot(style) | (style.Underline ? 8 : 0)));
   key.append(std::to_string(pixelsPerEm26));
   if (const auto found = State->Lines.find(key); found != State->Lines.end()) return found->second;
 
@@ -142,16 +142,18 @@ std::shared_ptr<const TTextBitmap> TFontLibrary::Rasterize(std::string_view utf8
 
 int TFontLibrary::TState::FaceIndex(TFontStyle style) {
   int& index = FaceOfStyle[static_cast<std::size_t>(StyleSlot(style))];
-  if (index < 0) index = std::max(0, OpenMatch(style.Bold, style.Italic));
+  if (index < 0) index = std::max(0, OpenMatch(style.Bold, style.Italic, style.Condensed));
   return index;
 }
 
-int TFontLibrary::TState::OpenMatch(bool bold, bool italic) {
+int TFontLibrary::TState::OpenMatch(bool bold, bool italic, bool condensed) {
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return -1;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  // Asked for only when wanted: the other faces match exactly as they always have.
+  if (condensed) FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_CONDENSED);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue); // the 3D text needs outlines
   FcConfigSubstitute(Config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);

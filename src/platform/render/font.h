@@ -16,6 +16,7 @@ struct TFontStyle {
   bool Bold = false;
   bool Italic = false;
   bool Underline = false; // drawn by the rasteriser over any face
+  bool Condensed = false; // the family's narrower face, where the system has one
   bool operator==(const TFontStyle&) const = default;
 };
 
@@ -48,8 +49,9 @@ public:
   TFontLibrary(const TFontLibrary&) = delete;
   TFontLibrary& operator=(const TFontLibrary&) = delete;
 
-  // The sans-serif face of the given weight and slant (Underline plays no part); the regular face
-  // when the system has no scalable match. Owned by the library; its character size is whatever the
+  // The sans-serif face of the given weight, slant and width (Underline plays no part); the regular
+  // face when the system has no scalable match. A system without a condensed face gives the normal
+  // one for Condensed. Owned by the library; its character size is whatever the
   // last rasterisation set, so outline users load glyphs unscaled.
   FT_Face Face(TFontStyle style);
   std::string FacePath(TFontStyle style); // the file the face came from, for logs

@@ -1,7 +1,10 @@
 // Text textures and their placement by the line box (ascent to descent, pen start to pen end).
 #include "platform/render/text_painter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 const TGlTextPainter::TEntry* TGlTextPainter::Prepare(const void* owner, int slot, std::string_view text,
                                                       const TTextLook& look) {
@@ -28,8 +31,38 @@ const TGlTextPainter::TEntry* TGlTextPainter::Prepare(const void* owner, int slo
   return &e;
 }
 
-void TGlTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& look,
+namespace {
+
+// Columns from the first inked one to the last: how wide the line is drawn.
+int InkWidth(const TTextBitmap& b) {
+  int first = b.Width, last = -1;
+  for (int row = 0; row < b.Height; ++row) {
+    const std::uint8_t* line = b.Coverage.data() + std::size_t(row) * std::size_t(b.Pitch);
+    for (int col = 0; col < b.Width; ++col)
+      if (line[col]) first = std::min(first, col), last = std::max(last, col);
+  }
+  return std::max(0, last - first + 1);
+}
+
+} // namespace
+
+TFontStyle TGlTextPainter::StyleToFit(std::string_view text, const TTextLook& look, float width) {
+  if (!look.CondenseToFit || !fonts_ || text.empty() || look.Size <= 0) return look.Style;
+  try {
+    if (float(InkWidth(*fonts_->Rasterize(text, look.Style, look.Size, painter_.Scale()))) <= width)
+      return look.Style;
+  } catch (const std::exception&) {
+    return look.Style; // Prepare reports it
+  }
+  TFontStyle condensed = look.Style;
+  condensed.Condensed = true;
+  return condensed;
+}
+
+void TGlTextPainter::Draw(const void* owner, int slot, std::string_view text, const TTextLook& asked,
                           const TRect& r, float opacity) {
+  TTextLook look = asked;
+  look.Style = StyleToFit(text, asked, (r.Right - r.Left) * painter_.Scale());
   const TEntry* e = Prepare(owner, slot, text, look);
   if (!e || !e->Texture.Id()) return;
   const TTextBitmap& b = *e->Bitmap;

@@ -19,6 +19,9 @@ struct TTextLook {
   TColour Color = 0xFFFFFFFF;
   TTextAlign HorzAlign = TTextAlign::Leading;
   TTextAlign VertAlign = TTextAlign::Center;
+  // A line drawn wider than its box is drawn with the family's condensed face instead (a label's
+  // design sizes stay; only the text that would run out of its box changes).
+  bool CondenseToFit = false;
 };
 
 class TGlTextPainter {
@@ -41,6 +44,9 @@ private:
     std::uint64_t Content = 0; // a new number for every texture made
   };
   const TEntry* Prepare(const void* owner, int slot, std::string_view text, const TTextLook& look);
+  // The look's style, condensed when the look asks for it and the line's ink is wider than width
+  // device pixels.
+  TFontStyle StyleToFit(std::string_view text, const TTextLook& look, float width);
 
   TGlLog& log_;
   TFontLibrary* fonts_;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <fcntl.h>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -102,8 +103,9 @@ bool DeviceNumber(std::string_view name, unsigned long& number) {
 
 } // namespace
 
-TIioAccelerometer::TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, TMotionKind type)
-    : owner_(owner), folder_(std::move(folder)), type_(type) {}
+TIioAccelerometer::TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder,
+                                     unsigned long number, TMotionKind type)
+    : owner_(owner), folder_(std::move(folder)), number_(number), type_(type) {}
 
 bool TIioAccelerometer::CheckGone() const {
   if (gone_) return true;
@@ -120,6 +122,11 @@ bool TIioAccelerometer::CheckGone() const {
 
 TSensorState TIioAccelerometer::State() const {
   if (CheckGone()) return TSensorState::Removed;
+  for (TAxis& axis : axes_) {
+    if (axis.State != TSensorState::Error) continue;
+    ReadAxis(axis, true);
+    if (gone_) return TSensorState::Removed;
+  }
   TSensorState x = axes_[0].State, y = axes_[1].State;
   return Severity(y) > Severity(x) ? y : x;
 }
@@ -133,14 +140,14 @@ void TIioAccelerometer::Probe() {
     ReadAxis(axis, true);
 }
 
-double TIioAccelerometer::Fail(TAxis& axis, bool probing) {
+double TIioAccelerometer::Fail(TAxis& axis, bool probing) const {
   // A probe is a deliberate look, so one failure is enough; during play a single glitch is forgiven.
   axis.Failures = probing ? FailuresBeforeError : std::min(axis.Failures + 1, FailuresBeforeError);
   if (axis.Failures >= FailuresBeforeError) axis.State = TSensorState::Error;
   return NAN;
 }
 
-double TIioAccelerometer::ReadAxis(TAxis& axis, bool probing) {
+double TIioAccelerometer::ReadAxis(TAxis& axis, bool probing) const {
   if (CheckGone()) return NAN;
   TFileValue raw = ReadNumber(folder_ / (std::string("in_accel_") + axis.Name + "_raw"));
   switch (raw.Result) {
@@ -183,13 +190,20 @@ TIioSensorBackend::TIioSensorBackend(std::filesystem::path root) : root_(std::mo
 
 void TIioSensorBackend::Start() {
   if (started_) return;
+  List();
+  started_ = true;
+}
+
+void TIioSensorBackend::Rescan() {
+  if (started_) List();
+}
+
+void TIioSensorBackend::List() {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::directory_iterator entries(root_, error);
-  if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
-    started_ = true; // no IIO on this machine: a service with nothing to list
-    return;
-  }
+  if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+    return; // no IIO on this machine: a service with nothing to list
 
   std::vector<std::pair<unsigned long, fs::path>> found;
   for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
@@ -207,15 +221,19 @@ void TIioSensorBackend::Start() {
                          error.message() + ")");
   }
 
-  std::sort(found.begin(), found.end());
-  for (auto& [number, folder] : found) {
+  Poll(); // a folder listed again must be one whose removal is known, not one still listed
+  for (auto& [listedNumber, folder] : found) {
+    const unsigned long number = listedNumber;
+    auto at = std::partition_point(devices_.begin(), devices_.end(),
+                                   [number](const auto& device) { return device->Number() <= number; });
+    if (at != devices_.begin() && !(*std::prev(at))->Gone() && (*std::prev(at))->Number() == number) continue;
     std::error_code ignored;
     TMotionKind type = fs::exists(folder / "in_accel_z_raw", ignored) ? TMotionKind::Accelerometer3D
                                                                       : TMotionKind::Accelerometer2D;
-    devices_.push_back(std::make_unique<TIioAccelerometer>(*this, std::move(folder), type));
-    devices_.back()->Probe();
+    auto device = std::make_unique<TIioAccelerometer>(*this, std::move(folder), number, type);
+    device->Probe();
+    devices_.insert(at, std::move(device));
   }
-  started_ = true;
 }
 
 std::vector<TSensorDevice*> TIioSensorBackend::Sensors() const {

@@ -23,11 +23,13 @@ public:
   // fewer count as a glitch and only give NaN.
   static constexpr int FailuresBeforeError = 3;
 
-  TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, TMotionKind type);
+  TIioAccelerometer(TIioSensorBackend& owner, std::filesystem::path folder, unsigned long number,
+                    TMotionKind type);
 
   TMotionKind SensorType() const override { return type_; }
   // Removed once the folder has gone; otherwise what the most recent read of each axis found (the worse
-  // of the two). Costs one stat, never a raw read: on real hardware a raw read is a bus transaction.
+  // of the two). Costs one stat and no raw read, except for an axis in Error: nobody reads an inactive
+  // sensor, so the state query reads that axis again, and a glitch that has passed gives Ready back.
   TSensorState State() const override;
   // (raw + offset) * scale in m/s², converted to g; scale and offset are the axis's own files when
   // present, else the shared in_accel_scale / in_accel_offset, else 1 and 0.
@@ -39,6 +41,7 @@ public:
   void Stop() override {}
 
   const std::filesystem::path& Folder() const { return folder_; }
+  unsigned long Number() const { return number_; } // N of iio:deviceN
   bool Gone() const { return gone_; }
 
 private:
@@ -49,15 +52,16 @@ private:
     int Failures = 0;
   };
 
-  double ReadAxis(TAxis& axis, bool probing);
-  double Fail(TAxis& axis, bool probing);
+  double ReadAxis(TAxis& axis, bool probing) const;
+  double Fail(TAxis& axis, bool probing) const;
   bool CheckGone() const; // marks and reports the removal the first time the folder is found missing
   void Probe();
 
   TIioSensorBackend& owner_;
   std::filesystem::path folder_;
+  unsigned long number_;
   TMotionKind type_;
-  TAxis axes_[2] = {{'x'}, {'y'}};
+  mutable TAxis axes_[2] = {{'x'}, {'y'}}; // the state query may read a failing axis again
   mutable bool gone_ = false;
 };
 
@@ -67,18 +71,21 @@ public:
 
   // Lists every iio:deviceN folder holding in_accel_x_raw and in_accel_y_raw, by device number: an
   // Accelerometer3D with in_accel_z_raw, else an Accelerometer2D. A missing root lists nothing (no IIO
-  // on this machine); a root that cannot be read throws TPlatformError. Devices are listed once: one
-  // that appears later is not picked up.
+  // on this machine); a root that cannot be read throws TPlatformError.
   void Start() override;
   std::vector<TSensorDevice*> Sensors() const override;
   // Looks for device folders that have gone (one stat per listed device).
   void Poll() override;
+  // Lists the device folders that have appeared since, or come back after they were removed (as a new
+  // sensor: the removed one stays Removed). Throws as Start() does.
+  void Rescan() override;
 
 private:
   friend class TIioAccelerometer;
   void DeviceGone(const TIioAccelerometer* sensor);
+  void List();
 
   std::filesystem::path root_;
   bool started_ = false;
-  std::vector<std::unique_ptr<TIioAccelerometer>> devices_; // gone ones stay, see TSensorDevice
+  std::vector<std::unique_ptr<TIioAccelerometer>> devices_; // by number; gone ones stay, see TSensorDevice
 };

@@ -34,8 +34,11 @@ bool TMotionSensor::Active() const {
 void TMotionSensor::SetActive(bool value) {
   if (value) {
     if (!Active()) {
-      if (!service_.Started()) service_.Start();
       // A sensor still attached (one in Error, say) is kept and merely restarted.
+      if (!service_.Started())
+        service_.Start();
+      else if (!sensor_)
+        service_.Rescan(); // a device unplugged and plugged back since the last look
       if (!sensor_) {
         std::vector<TSensorDevice*> listed = service_.Sensors(TSensorCategory::Motion);
         if (!listed.empty()) sensor_ = listed.front();

@@ -16,8 +16,9 @@ public:
   // True when the service is started, a sensor is attached and its state is none of Removed,
   // AccessDenied and Error. Queries the sensor's state once; may throw TPlatformError.
   bool Active() const;
-  // On: when not already active, starts the service (once for the run) and, with nothing attached,
-  // attaches the first Motion sensor listed; then starts the attached sensor. Off: stops and detaches
+  // On: when not already active, starts the service (once for the run; later switch-ons have it look
+  // for new devices instead) and, with nothing attached, attaches the first Motion sensor listed; then
+  // starts the attached sensor. Off: stops and detaches
   // the attached sensor and never touches the service. Service errors propagate (TPlatformError).
   void SetActive(bool value);
   // The attached sensor, or nullptr.

@@ -32,6 +32,12 @@ void TSensorService::Start() {
   started_ = true;
 }
 
+void TSensorService::Rescan() {
+  if (!started_) return;
+  for (TSlot& slot : backends_)
+    slot.Backend->Rescan();
+}
+
 std::vector<TSensorDevice*> TSensorService::Sensors(TSensorCategory category) const {
   std::vector<TSensorDevice*> result;
   if (!started_) return result;

@@ -26,6 +26,10 @@ public:
   virtual std::vector<TSensorDevice*> Sensors() const = 0;
   // Called from the UI event loop: a backend without events of its own looks here for removed sensors.
   virtual void Poll() {}
+  // Called when a sensor is about to be attached on a started service: a backend that only learns of
+  // its devices by looking lists the ones that have appeared (or come back) since. May throw
+  // TPlatformError.
+  virtual void Rescan() {}
 
 protected:
   // Tells the service's listeners that `sensor` has gone. The sensor must stay alive afterwards.
@@ -54,6 +58,9 @@ public:
   // the service is not started and the error propagates; the next call starts only the backends that
   // have not started yet.
   void Start();
+  // On a started service, has every started backend look for sensors that appeared since its last
+  // look; nothing otherwise. Errors propagate (TPlatformError).
+  void Rescan();
   // Sensors of the category, backend by backend, each in its own order; none before Start().
   std::vector<TSensorDevice*> Sensors(TSensorCategory category) const;
   // The UI event loop calls this once per pass so that backends without events notice removals.

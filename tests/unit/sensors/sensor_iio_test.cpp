@@ -269,13 +269,59 @@ TEST(IioSensorReading, AFailingDeviceTurnsToErrorOnlyWhenItKeepsFailing) {
   EXPECT_EQ(sensor.State(), TSensorState::Error);
   EXPECT_FALSE(component.Active());
 
-  // Nothing reads an inactive sensor, so only switching on again looks at the device afresh.
-  PutRaw(tree, "1");
+  // Switching on again keeps the sensor and looks at the device afresh.
+  component.SetActive(true);
+  EXPECT_EQ(component.Sensor(), &sensor);
   EXPECT_FALSE(component.Active());
+  PutRaw(tree, "1");
   component.SetActive(true);
   EXPECT_EQ(component.Sensor(), &sensor);
   EXPECT_TRUE(component.Active());
 }
+
+// A glitch that has passed: nobody reads an inactive sensor, so the state query itself must find out.
+class IioSensorRecovery : public testing::TestWithParam<const char*> {};
+
+TEST_P(IioSensorRecovery, ASensorInErrorReadsReadyAgainByItselfOnceItsReadsSucceed) {
+  TSysfsTree tree;
+  tree.Write(0, Plain3D);
+  TSensorService service;
+  service.AddBackend(std::make_unique<TIioSensorBackend>(tree.Root()));
+  TMotionSensor component(service);
+  component.SetActive(true);
+  TSensorDevice& sensor = *component.Sensor();
+
+  // The game's ticks: Active, then both readings while it reads true.
+  auto tick = [&] {
+    if (!component.Active()) return false;
+    (void)sensor.AccelerationX();
+    (void)sensor.AccelerationY();
+    return true;
+  };
+  const std::string glitch = GetParam();
+  if (glitch == "<missing>")
+    fs::remove(tree.Device(0) / "in_accel_x_raw");
+  else
+    PutRaw(tree, glitch);
+  for (int tick10ms = 0; tick10ms < 60; ++tick10ms)
+    (void)tick();
+  EXPECT_EQ(sensor.State(), TSensorState::Error);
+  EXPECT_FALSE(tick());
+  EXPECT_FALSE(tick()) << "still failing: still Error";
+
+  PutRaw(tree, "-4.903325");
+  EXPECT_TRUE(tick());
+  EXPECT_EQ(sensor.State(), TSensorState::Ready);
+  EXPECT_EQ(component.Sensor(), &sensor);
+  EXPECT_DOUBLE_EQ(sensor.AccelerationX(), -0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glitches, IioSensorRecovery, testing::Values("12abc\n", "<dir>", "<missing>"),
+                         [](const testing::TestParamInfo<const char*>& tested) {
+                           return std::string(tested.index == 0   ? "Garbage"
+                                              : tested.index == 1 ? "Unreadable"
+                                                                  : "FileMissing");
+                         });
 
 // ---------------------------------------------------------------------------------------------------
 // Denied access. Root reads through a mode-000 file, and CI runs as root: the check runs in a forked
@@ -395,6 +441,52 @@ TEST_P(IioSensorRemoval, AVanishedFolderIsRemovedReportedOnceAndDetached) {
   component.SetActive(true);
   EXPECT_EQ(component.Sensor(), other);
   EXPECT_TRUE(component.Active());
+}
+
+TEST(IioSensorRemoval, AFolderThatComesBackIsFoundAgainAtTheNextSwitchingOnOnly) {
+  TSysfsTree tree;
+  tree.Write(1, Plain3D);
+  tree.Write(4, Plain3D);
+  TSensorService service;
+  service.AddBackend(std::make_unique<TIioSensorBackend>(tree.Root()));
+  TMotionSensor component(service);
+  component.SetActive(true);
+  TSensorDevice* gone = component.Sensor();
+  TSensorDevice* other = service.Sensors(TSensorCategory::Motion).at(1);
+
+  fs::remove_all(tree.Device(1));
+  service.Poll();
+  ASSERT_EQ(component.Sensor(), nullptr);
+  tree.Write(1, {{"in_accel_x_raw", "9.80665"}, {"in_accel_y_raw", "0"}, {"in_accel_z_raw", "0"}});
+  tree.Write(2, Plain3D); // one that was never there before
+  service.Poll();
+  EXPECT_EQ(component.Sensor(), nullptr) << "only switching on attaches a sensor";
+  EXPECT_FALSE(component.Active());
+  EXPECT_EQ(gone->State(), TSensorState::Removed) << "the removed sensor stays removed";
+
+  component.SetActive(true);
+  TSensorDevice* back = component.Sensor();
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back, gone);
+  EXPECT_EQ(static_cast<TIioAccelerometer*>(back)->Folder(), tree.Device(1));
+  EXPECT_TRUE(component.Active());
+  EXPECT_EQ(back->AccelerationX(), 1);
+  std::vector<TSensorDevice*> listed = service.Sensors(TSensorCategory::Motion);
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0], back);
+  EXPECT_EQ(static_cast<TIioAccelerometer*>(listed[1])->Folder(), tree.Device(2));
+  EXPECT_EQ(listed[2], other) << "device-number order, and a listed device is kept, not listed twice";
+
+  // Gone and back again, and a switching off and on in between.
+  component.SetActive(false);
+  fs::remove_all(tree.Device(1));
+  EXPECT_EQ(back->State(), TSensorState::Removed);
+  tree.Write(1, Plain3D);
+  component.SetActive(true);
+  ASSERT_NE(component.Sensor(), nullptr);
+  EXPECT_NE(component.Sensor(), back);
+  EXPECT_EQ(static_cast<TIioAccelerometer*>(component.Sensor())->Folder(), tree.Device(1));
+  EXPECT_EQ(service.Sensors(TSensorCategory::Motion).size(), 3u);
 }
 
 std::string NoticeName(const testing::TestParamInfo<TNotice>& info) {

@@ -1,0 +1,13 @@
+// The start-up failure box. Its title names what is missing too, so that the box says it at a glance
+// in a task bar.
+#include "platform/app/startup_failure.h"
+
+#include <SDL.h>
+
+void ShowMissingOpenGlBox() {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo : OpenGL 3.3 manquant",
+                           "Rondelo ne peut pas démarrer : il lui faut OpenGL 3.3,\n"
+                           "que le pilote graphique de cet ordinateur n'offre pas.\n\n"
+                           "Installez un pilote graphique plus récent, puis relancez le jeu.",
+                           nullptr);
+}
