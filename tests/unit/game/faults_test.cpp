@@ -68,6 +68,11 @@ std::string CannotOpen(const fs::path& path, int error) {
 std::string CannotCreate(const fs::path& path, int error) {
   return "Impossible de créer le fichier \"" + path.string() + "\". " + SystemErrorText(error) + ".";
 }
+// The box that says a file not read whole was kept aside before its rewrite.
+std::string KeptAside(const fs::path& path) {
+  return "Le fichier \"" + path.string() +
+         "\" n'a pu être lu qu'en partie. Il a été conservé tel quel sous \"" + path.string() + ".bak\".";
+}
 
 // ASCII text as a UTF-16 little-endian file with its mark.
 std::string Utf16LE(const std::string& ascii) {
@@ -235,14 +240,20 @@ TEST(FaultsOfTheOptionsFile, EachIsReportedOrHarmlessAndTheGameGoesOn) {
          return fs::is_fifo(d.File()) ? onlyTheFile(d) : "the FIFO was replaced";
        }},
       {"a UTF-16 file of odd length",
-       [&](const TFolder& d) { WriteAll(d.File(), Utf16LE(utf16Text) + "\x41"); }, nothing, none, none,
-       TControls{0.9f, 1.3f, 2.5f, 1, false},
+       [&](const TFolder& d) { WriteAll(d.File(), Utf16LE(utf16Text) + "\x41"); }, nothing,
+       [](const TFolder& d) { return KeptAside(d.File()); }, none, TControls{0.9f, 1.3f, 2.5f, 1, false},
        [&](const TFolder& d) -> std::string {
-         // The dangling byte is gone, the encoding and the mark stay, the save fills in the rest.
+         // The dangling byte is gone from the file but kept with the rest in the copy; the encoding
+         // and the mark stay, the save fills in the rest.
          const std::string expected =
              Utf16LE("[OPTIONS]\r\nIA=0.899999976158142\r\nMultisample=2X\r\n"
                      "Vitesse=1.29999995231628\r\nGyroscope=0\r\nGyroSensibilite=2.5\r\n\r\n");
-         return ReadAll(d.File()) == expected ? onlyTheFile(d) : "the file is not the UTF-16 save expected";
+         if (ReadAll(d.File()) != expected) return "the file is not the UTF-16 save expected";
+         if (ReadAll(d.Path / "options.ini.bak") != Utf16LE(utf16Text) + "\x41")
+           return "the copy is not the file";
+         return d.Listing() == std::vector<std::string>{"options.ini", "options.ini.bak"}
+                    ? ""
+                    : "a temporary was left";
        }},
       {"the folder is removed while the game runs", [](const TFolder& d) { WriteAll(d.File(), FirstSave); },
        [](const TFolder& d) { fs::remove_all(d.Path); }, none,
@@ -294,8 +305,10 @@ TEST(FaultsOfTheOptionsFile, TenMegabytesOfRandomBytesGiveTheDefaultsAndAStableR
 
   std::string rewritten;
   {
+    // Random bytes hold NULs: the text ends at the first, and the file is kept aside before the rewrite.
     TGame game(folder.Path.string());
-    EXPECT_EQ(game.Host.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(game.Host.Errors(), std::vector<std::string>{KeptAside(folder.File())});
+    EXPECT_EQ(ReadAll(folder.Path / "options.ini.bak"), junk);
     EXPECT_EQ(Differences(game.F(), ReadDefaults), "");
     rewritten = ReadAll(folder.File());
     EXPECT_EQ(GoesOn(game), "");
@@ -312,7 +325,7 @@ TEST(FaultsOfTheOptionsFile, TenMegabytesOfRandomBytesGiveTheDefaultsAndAStableR
   EXPECT_TRUE(ReadAll(folder.File()).starts_with(rewritten));
   TGame game(folder.Path.string());
   EXPECT_EQ(Differences(game.F(), TControls{0.7f, 2.5f, 2.5f, 1, false}), "") << "the save did not read back";
-  EXPECT_EQ(folder.Listing(), std::vector<std::string>{"options.ini"});
+  EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"options.ini", "options.ini.bak"}));
 }
 
 // A disk that fills up during the save: the error box says so, the options already on disk stay as

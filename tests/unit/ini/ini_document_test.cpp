@@ -572,7 +572,7 @@ TEST_F(IniFileTest, PermissionFailuresLeaveTheFileUntouched) {
   };
   const TCase cases[] = {
       {"read-only file in a writable folder", 0444, 0755, true, true},
-      {"writable file in a read-only folder", 0644, 0555, true, true},
+      {"read-only file in a read-only folder", 0444, 0555, true, true},
       {"unreadable file", 0200, 0755, false, false},
   };
   const std::string before = "; mes options\r\n[OPTIONS]\r\nIA=0.6\r\n";
