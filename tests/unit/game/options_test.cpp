@@ -269,3 +269,25 @@ TEST(OptionsFile, AnInstalledGameSavesInTheUsersConfigurationFolder) {
   }
   ::unsetenv("XDG_CONFIG_HOME");
 }
+
+// A folder the player cannot write, holding an options file the player can: the start has nothing to
+// write and OK rewrites the file where it stands.
+TEST(OptionsFile, AReadOnlyFolderWithAWritableFileStillSaves) {
+  TempFolder folder;
+  const std::string before = "[OPTIONS]\r\nIA=0.5\r\n\r\n";
+  folder.Write(before);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(folder.Path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(folder.File().c_str(), 65534, 65534), 0);
+  }
+  ::chmod(folder.Path.c_str(), 0555);
+  const int status = AsNobody([&] {
+    TGame game(folder.Path.string());
+    Ok(game);
+    return game.Host.Errors().empty() ? 0 : 10;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(folder.Read(),
+            "[OPTIONS]\r\nIA=0.5\r\nVitesse=1.29999995231628\r\nMultisample=4X\r\nGyroscope=0\r\n"
+            "GyroSensibilite=2.5\r\n\r\n");
+}
