@@ -141,7 +141,7 @@ std::size_t LineEnd(std::string_view text, std::size_t at) {
 }
 
 bool IsHeader(std::string_view text, std::size_t at, std::size_t end) {
-  return text[at] == '[' && text[end - 1] == ']' && end - at >= 2;
+  return end - at >= 2 && text[at] == '[' && text[end - 1] == ']';
 }
 
 // The first header at or after from (a line start), or npos.
