@@ -260,9 +260,11 @@ std::optional<std::string> ReadIniFileBytes(const std::string& path) {
 }
 
 bool IniFileHolds(const std::string& path, const TIniByteSource& bytes) {
+  // Only a regular file is opened: a device or a FIFO standing there is never touched.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Value < 0) return false;
-  struct stat info {};
   if (::fstat(fd.Value, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   TFileComparison comparison(fd.Value);
   try {

@@ -1,6 +1,7 @@
 // Whole-file reading and replacing for the INI document, with the two user-facing error messages.
 // POSIX only; knows nothing of the INI format. Replacing goes through a temporary file and rename()
-// so a failed write never leaves the user with a half-written or empty options file.
+// so a failed write never leaves the user with a half-written or empty options file; only a folder
+// that takes no new file gets the plain rewrite in place.
 #pragma once
 
 #include "platform/ini/ini_text.h" // TIniSink
