@@ -68,6 +68,16 @@ void CheckNumberRoundTrip(double value, char separator) {
     Fail("a written number reads back as another", separator);
 }
 
+// A text said to be whole gives back every byte of the file once encoded again; one that is not
+// (the file is then kept aside before a rewrite) does not.
+void FuzzWhole(std::string_view bytes) {
+  const TIniText decoded = DecodeIniBytes(bytes);
+  if (decoded.Whole != IniBytesReadWhole(bytes)) Fail("the two answers to \"read whole?\" differ", '-');
+  if ((EncodeIniText(decoded.Text, decoded.Encoding) == bytes) != decoded.Whole)
+    Fail(decoded.Whole ? "a whole text does not give the file back" : "a text said short gives the file back",
+         '-');
+}
+
 // Any text put into a UTF-16 document, bytes that are not UTF-8 included, writes back the same after
 // one round: what could not be encoded became U+FFFD the first time.
 void FuzzUtf16(std::string_view bytes) {
@@ -135,5 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzOneSeparator(bytes, '.');
   FuzzOneSeparator(bytes, ',');
   FuzzUtf16(bytes);
+  FuzzWhole(bytes);
   return 0;
 }

@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils openbox wmctrl
   libgl1-mesa-dri
   dpkg-dev desktop-file-utils appstream lintian librsvg2-bin
+  locales libc-l10n
 )
 
 missing=()

@@ -23,7 +23,8 @@ chmod 444 "$run/options.ini"
 cp "$game" "$run/rondelo"
 ( cd "$run" && exec $as ./rondelo ) > "$artifacts/stdout.txt" 2> "$artifacts/stderr.txt" &
 GAME_PID=$!
-# The start's own rewrite fails first: an error box before the window; OK then brings another.
+# The start has nothing to write (the file already holds what it would write): no box, only the
+# window. OK then writes other values and brings the error box.
 box_count() { windows_named Rondelo | awk '$2 != 345 || $3 != 540' | wc -l; }
 boxes_at_least() { [ "$(box_count)" -ge "$1" ]; }
 no_box() { [ "$(box_count)" -eq 0 ]; }
@@ -36,9 +37,8 @@ dismiss_boxes() {
     xdotool mousemove --window "$id" $((bw / 2)) $((bh - 27)) click 1 || true
   done
 }
-poll 30 boxes_at_least 1 || fail "no error box for the unwritable file at start"
-dismiss_boxes start
-poll 30 game_shown || fail "the game window did not open after the error"
+poll 30 game_shown || fail "the game window did not open"
+no_box || { dismiss_boxes start; fail "an error box at start for a file that needs no rewrite"; }
 w=$(game_window)
 click "$w" 290 25
 shot_until "$w" "$artifacts/panel.png" 10 panel_open "$artifacts/panel.png" || fail "the panel did not open"

@@ -44,11 +44,18 @@ public:
   void WriteBool(std::string_view section, std::string_view key, bool value);    // "1" or "0"
 
   // Writes the whole document to its path, in the encoding it was read with, through a temporary
-  // file renamed over the old one. Throws TPlatformError "Impossible de créer le fichier "<path>".
-  // <cause>" and leaves the old file as it was when any step fails.
+  // file renamed over the old one (rewritten in place when the folder takes no new file but the file
+  // itself may be written). Writes nothing when the file already holds exactly these bytes. Throws
+  // TPlatformError "Impossible de créer le fichier "<path>". <cause>" and leaves the old file as it
+  // was when any step fails.
+  // When the text read stopped short of the file's end (a NUL, an odd UTF-16 byte), the rewrite
+  // would lose the rest: the file's bytes are first kept as they were in BackupPath(), and once the
+  // new bytes are in place a TPlatformError says so, the first time those bytes are put aside.
   void UpdateFile();
 
   const std::string& FileName() const { return FFileName; }
+  // Where UpdateFile keeps a file it could not read whole: "<path>.bak".
+  std::string BackupPath() const { return FFileName + ".bak"; }
   TIniEncoding Encoding() const { return FEncoding; }
   // The text UpdateFile would write, before encoding (UTF-8, or raw bytes for TIniEncoding::None).
   std::string Text() const;
@@ -63,25 +70,53 @@ private:
     std::string Text;
     std::size_t NameLength = NoName;
   };
+  // A section that a write added after the file's own.
   struct TSection {
     std::string Name;
+    std::vector<TLine> Lines;
+  };
+  // A section: the offset of its header in FFileText, or an index into FAddedSections.
+  struct TSectionRef {
+    bool Added = false;
+    std::size_t At = 0;
+  };
+  // A line: the offset of a file line in FFileText, or an index among the lines a write appended.
+  struct TLineRef {
+    bool Appended = false;
+    std::size_t At = 0;
+  };
+  struct TReplacedLine {
+    std::size_t At; // offset of the file line in FFileText
+    TLine Line;
+  };
+  struct TAppendedLines {
+    std::size_t Header; // offset of the file section's header in FFileText
     std::vector<TLine> Lines;
   };
 
   struct TUnread {};
   TIniDocument(TUnread, std::string path, TNumberFormat format);
 
-  void Load(std::string_view fileBytes);
-  void AddFileLine(std::string_view trimmedLine);
-  // Indexes of the first match, or NotFound: the same lookup then serves reading and editing.
-  static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
-  std::size_t FindSection(std::string_view name) const;
-  static std::size_t FindLine(const TSection& section, std::string_view key);
+  void Load(std::string fileBytes);
+  void Encode(TIniEncoder& out) const;
+  std::optional<TSectionRef> FindSection(std::string_view name) const;
+  std::optional<TLineRef> FindLine(TSectionRef section, std::string_view key) const;
   // A view of the stored value, or no value when section or key is missing.
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const;
+  const std::vector<TLine>* AppendedLines(TSectionRef section) const;
+  std::vector<TLine>& AppendedLinesToEdit(TSectionRef section);
+  const TLine* Replacement(std::size_t at) const;
 
   std::string FFileName;
   TNumberFormat FFormat;
   TIniEncoding FEncoding = TIniEncoding::None;
-  std::vector<TSection> FSections;
+  // What the file kept, in order and once: every header "[name]" and every line of a section, each
+  // ended by "\n". Held as one string, so a file of many tiny lines costs its own size and no more;
+  // writes never change it but are kept beside it, in the three small lists below.
+  std::string FFileText;
+  std::vector<TReplacedLine> FReplacedLines; // sorted by At
+  std::vector<TAppendedLines> FAppendedLines;
+  std::vector<TSection> FAddedSections;
+  // The file's bytes, kept only when the text read stopped short of them.
+  std::optional<std::string> FUnreadFile;
 };

@@ -1,29 +1,29 @@
 // Reading and atomically replacing the options file with plain POSIX calls. The replace is
 // "write a sibling temporary, fsync, rename over": the old file is never truncated, so a full disk,
-// a quota or a crash mid-write leaves the previous options in place.
+// a quota or a crash mid-write leaves the previous options in place. Only a folder that takes no new
+// file, around a file that may itself be written, gets the plain rewrite in place.
 #include "platform/ini/ini_file_io.h"
 
 #include "platform/core/error.h"
+#include "platform/ini/ini_temporaries.h"
 
 #include <fcntl.h>    // open, O_* flags
+#include <locale.h>   // newlocale, for the user's message language
+#include <string.h>   // strerror_l
 #include <sys/stat.h> // stat, fchmod
-#include <time.h>     // clock_gettime, for temporary names
-#include <unistd.h>   // read, write, close, fsync, unlink, getpid
+#include <unistd.h>   // read, write, close, fsync, unlink
 
+#include <algorithm>
 #include <cerrno>
 #include <climits> // PATH_MAX
-#include <cstring> // strerror_r
+#include <cstring> // strerror_r, memcmp
 #include <utility> // std::move
 
 namespace {
 
 constexpr std::size_t ReadChunk = 64 * 1024;
-constexpr int TemporaryNameAttempts = 64;
 // The kernel's own limit on symbolic links followed in one path lookup (MAXSYMLINKS).
 constexpr int MaxLinkHops = 40;
-// Enough of the file's own name to recognise a leftover temporary, short enough that the temporary's
-// name stays within NAME_MAX even when the options file's name nearly fills it.
-constexpr std::size_t TemporaryStemLength = 32;
 
 // Closes on every way out of a scope; the write path closes by hand because close() can report
 // a delayed write error there.
@@ -51,6 +51,23 @@ struct TFileDescriptor {
   return returned == 0 ? buffer : nullptr;
 }
 
+// The error text in the language LC_ALL, LC_MESSAGES or LANG name, in UTF-8 whatever character set
+// they name (the error box draws UTF-8); no value when that locale cannot be had.
+std::optional<std::string> UserLanguageErrorText(int error) {
+  const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (utf8 == static_cast<locale_t>(nullptr)) return std::nullopt;
+  const locale_t user = ::newlocale(LC_MESSAGES_MASK, "", utf8);
+  if (user == static_cast<locale_t>(nullptr)) {
+    ::freelocale(utf8);
+    return std::nullopt;
+  }
+  const char* text = ::strerror_l(error, user);
+  std::optional<std::string> result;
+  if (text != nullptr) result = text;
+  ::freelocale(user);
+  return result;
+}
+
 [[noreturn]] void ThrowCannotOpen(const std::string& path, int error) {
   throw TPlatformError("Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(error));
 }
@@ -69,6 +86,16 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+// Writes every piece of bytes to fd; errno of the first failure, or 0. Pieces after a failure are
+// not written.
+int WriteSource(int fd, const TIniByteSource& bytes) {
+  int error = 0;
+  bytes([&](std::string_view piece) {
+    if (error == 0 && !WriteAll(fd, piece)) error = errno;
+  });
+  return error;
 }
 
 // Where a write must land: the end of a chain of symbolic links rather than the link, so rename()
@@ -95,24 +122,19 @@ std::string WriteTarget(const std::string& path) {
   return current;
 }
 
-// Opens a new, unique file beside target (O_EXCL, so never someone else's file) and returns its
-// descriptor; errno tells why when it returns -1.
-int CreateSibling(const std::string& target, std::string& temporaryPath) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string stem = target.substr(slash == std::string::npos ? 0 : slash + 1, TemporaryStemLength);
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-    const unsigned long long salt = static_cast<unsigned long long>(now.tv_nsec) * 2654435761ULL +
-                                    static_cast<unsigned long long>(attempt);
-    temporaryPath = folder + "." + stem + "." + std::to_string(::getpid()) + "." +
-                    std::to_string(salt % 1000000007ULL) + ".tmp";
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// Whether target exists (info then describes it); throws the "cannot create" error for path when it
+// exists but cannot be written. rename() only asks the folder, so a read-only options file would be
+// replaced without this check. No O_TRUNC: the file must not change when the write goes on to fail.
+bool CheckTarget(const std::string& path, const std::string& target, struct stat& info) {
+  if (::stat(target.c_str(), &info) != 0) {
+    if (errno != ENOENT) ThrowCannotCreate(path, errno);
+    return false;
   }
-  errno = EEXIST;
-  return -1;
+  if (S_ISDIR(info.st_mode)) ThrowCannotCreate(path, EISDIR);
+  if (!S_ISREG(info.st_mode)) ThrowCannotCreate(path, EINVAL);
+  TFileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (probe.Value < 0) ThrowCannotCreate(path, errno);
+  return true;
 }
 
 // Best effort: makes the rename itself durable. The new bytes are already safe, so a folder that
@@ -124,12 +146,63 @@ void SyncFolderOf(const std::string& target) {
   if (fd.Value >= 0) ::fsync(fd.Value);
 }
 
+// The plain rewrite, for a folder that takes no temporary: what a failure leaves is what was written.
+void RewriteInPlace(const std::string& path, const std::string& target, const TIniByteSource& bytes) {
+  TFileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.Value < 0) ThrowCannotCreate(path, errno);
+  struct stat info {};
+  if (::fstat(fd.Value, &info) != 0) ThrowCannotCreate(path, errno);
+  if (!S_ISREG(info.st_mode)) ThrowCannotCreate(path, EINVAL);
+  if (::ftruncate(fd.Value, 0) != 0) ThrowCannotCreate(path, errno);
+  if (const int error = WriteSource(fd.Value, bytes); error != 0) ThrowCannotCreate(path, error);
+  if (::fsync(fd.Value) != 0 && errno != EINVAL) ThrowCannotCreate(path, errno);
+  if (::close(fd.Release()) != 0) ThrowCannotCreate(path, errno);
+}
+
+// Compares the pieces with what the file holds, reading it as they come; stops at the first
+// difference.
+class TFileComparison {
+public:
+  struct TDiffers {};
+  explicit TFileComparison(int fd) : fd_(fd) {}
+  void Compare(std::string_view piece) {
+    while (!piece.empty()) {
+      if (next_ == held_ && !Refill()) throw TDiffers{};
+      const std::size_t n = std::min(piece.size(), held_ - next_);
+      if (std::memcmp(piece.data(), buffer_ + next_, n) != 0) throw TDiffers{};
+      next_ += n;
+      piece.remove_prefix(n);
+    }
+  }
+  bool AtEnd() { return next_ == held_ && !Refill(); }
+
+private:
+  bool Refill() {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      held_ = static_cast<std::size_t>(got);
+      next_ = 0;
+      return true;
+    }
+  }
+  int fd_;
+  char buffer_[ReadChunk];
+  std::size_t held_ = 0, next_ = 0;
+};
+
 } // namespace
 
 std::string SystemErrorText(int error) {
-  char buffer[256] = {};
-  const char* text = ErrorTextFrom(::strerror_r(error, buffer, sizeof buffer), buffer);
-  std::string result = text != nullptr ? text : "Error " + std::to_string(error);
+  std::string result;
+  if (auto translated = UserLanguageErrorText(error)) {
+    result = std::move(*translated);
+  } else {
+    char buffer[256] = {};
+    const char* text = ErrorTextFrom(::strerror_r(error, buffer, sizeof buffer), buffer);
+    result = text != nullptr ? text : "Error " + std::to_string(error);
+  }
   while (!result.empty() &&
          (result.back() == ' ' || result.back() == '\r' || result.back() == '\n' || result.back() == '.'))
     result.pop_back();
@@ -155,51 +228,99 @@ std::optional<std::string> ReadIniFileBytes(const std::string& path) {
   if (::fstat(fd.Value, &info) != 0) ThrowCannotOpen(path, errno);
   if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
 
+  // Read straight into the string, sized for the file and one byte more, which the document may need
+  // to end the last line: the bytes are held once, never copied.
+  const std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   std::string bytes;
-  if (info.st_size > 0 && static_cast<unsigned long long>(info.st_size) < (1ULL << 30))
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char chunk[ReadChunk];
-  for (;;) {
-    const ssize_t got = ::read(fd.Value, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowCannotOpen(path, errno);
+  bytes.reserve(size + 1);
+  bytes.resize(size);
+  auto readSome = [&](char* into, std::size_t most) {
+    for (;;) {
+      const ssize_t n = ::read(fd.Value, into, most);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) ThrowCannotOpen(path, errno);
     }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
+  };
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      // As far as the size it had: one byte more tells whether the file grew since.
+      char extra = 0;
+      if (readSome(&extra, 1) == 0) break;
+      bytes.resize(got + ReadChunk);
+      bytes[got++] = extra;
+      continue;
+    }
+    const std::size_t n = readSome(bytes.data() + got, bytes.size() - got);
+    if (n == 0) break;
+    got += n;
   }
+  bytes.resize(got);
   return bytes;
 }
 
-void ReplaceIniFile(const std::string& path, std::string_view bytes) {
-  const std::string target = WriteTarget(path);
-
+bool IniFileHolds(const std::string& path, const TIniByteSource& bytes) {
+  // Only a regular file is opened: a device or a FIFO standing there is never touched.
   struct stat info {};
-  const bool exists = ::stat(target.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) ThrowCannotCreate(path, errno);
-  if (exists) {
-    if (S_ISDIR(info.st_mode)) ThrowCannotCreate(path, EISDIR);
-    if (!S_ISREG(info.st_mode)) ThrowCannotCreate(path, EINVAL);
-    // rename() only asks the folder, so a read-only options file would be replaced without this
-    // check. No O_TRUNC: the file must not change when the write goes on to fail.
-    TFileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (probe.Value < 0) ThrowCannotCreate(path, errno);
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.Value < 0) return false;
+  if (::fstat(fd.Value, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  TFileComparison comparison(fd.Value);
+  try {
+    bytes([&](std::string_view piece) { comparison.Compare(piece); });
+  } catch (const TFileComparison::TDiffers&) {
+    return false;
   }
+  return comparison.AtEnd();
+}
+
+void CheckIniFileWritable(const std::string& path) {
+  struct stat info {};
+  (void)CheckTarget(path, WriteTarget(path), info);
+}
+
+void ReplaceIniFile(const std::string& path, const TIniByteSource& bytes) {
+  const std::string target = WriteTarget(path);
+  struct stat info {};
+  const bool exists = CheckTarget(path, target, info);
 
   std::string temporaryPath;
-  TFileDescriptor fd(CreateSibling(target, temporaryPath));
-  if (fd.Value < 0) ThrowCannotCreate(path, errno);
+  TFileDescriptor fd(CreateIniTemporary(target, temporaryPath));
+  if (fd.Value < 0) {
+    const int error = errno;
+    // A folder closed to new files around a file open to writing: the file is rewritten where it is.
+    if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(path, target, bytes);
+    ThrowCannotCreate(path, error);
+  }
+  // A second descriptor of the same open file keeps the temporary's lock until after the rename.
+  const TFileDescriptor lock(::fcntl(fd.Value, F_DUPFD_CLOEXEC, 0));
 
   auto fail = [&](int error) {
     if (fd.Value >= 0) ::close(fd.Release());
     ::unlink(temporaryPath.c_str());
     ThrowCannotCreate(path, error);
   };
-  if (!WriteAll(fd.Value, bytes)) fail(errno);
+  int error = 0;
+  try {
+    error = WriteSource(fd.Value, bytes);
+  } catch (...) {
+    ::unlink(temporaryPath.c_str());
+    throw;
+  }
+  if (error != 0) fail(error);
   if (exists && ::fchmod(fd.Value, info.st_mode & 0777) != 0) fail(errno);
   // EINVAL: the file system has no notion of syncing; the bytes are as safe as it can make them.
   if (::fsync(fd.Value) != 0 && errno != EINVAL) fail(errno);
   if (::close(fd.Release()) != 0) fail(errno);
   if (::rename(temporaryPath.c_str(), target.c_str()) != 0) fail(errno);
   SyncFolderOf(target);
+}
+
+void ReplaceIniFile(const std::string& path, std::string_view bytes) {
+  ReplaceIniFile(path, [bytes](const TIniSink& sink) { sink(bytes); });
+}
+
+void RemoveDeadIniTemporaries(const std::string& path) {
+  RemoveDeadIniTemporariesOf(WriteTarget(path));
 }

@@ -1,8 +1,12 @@
 // Whole-file reading and replacing for the INI document, with the two user-facing error messages.
 // POSIX only; knows nothing of the INI format. Replacing goes through a temporary file and rename()
-// so a failed write never leaves the user with a half-written or empty options file.
+// so a failed write never leaves the user with a half-written or empty options file; only a folder
+// that takes no new file gets the plain rewrite in place.
 #pragma once
 
+#include "platform/ini/ini_text.h" // TIniSink
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +17,35 @@
 // stands there but cannot be read (no permission, a FIFO or device, a read error).
 std::optional<std::string> ReadIniFileBytes(const std::string& path);
 
+// Bytes to write, produced on demand: hands every piece to the sink, in order, each time it is called.
+// Large files are written without ever being held whole.
+using TIniByteSource = std::function<void(const TIniSink& sink)>;
+
+// Whether a regular file at path (links followed) holds exactly the bytes. False when there is none
+// or it cannot be read; never throws.
+bool IniFileHolds(const std::string& path, const TIniByteSource& bytes);
+
+// Throws what ReplaceIniFile would throw, before any write, when the file at path exists but could
+// not be written (a directory, not a regular file, no permission).
+void CheckIniFileWritable(const std::string& path);
+
 // Makes the file at path hold exactly bytes, or leaves whatever was there untouched. A symbolic link
 // is followed, so the link stays and its target gets the new bytes (a missing target is created, as a
 // plain write through the link would). Permission bits of an existing file are kept; a new file gets
-// 0666 minus the umask. Throws TPlatformError
+// 0666 minus the umask. When the folder refuses the temporary file but the existing file may be
+// written, the file is rewritten in place instead (emptied, written, synced). Throws TPlatformError
 // "Impossible de créer le fichier "<path>". <cause>" when the existing file cannot be opened for
 // writing, the folder takes no new file, or any step of the write fails.
+void ReplaceIniFile(const std::string& path, const TIniByteSource& bytes);
 void ReplaceIniFile(const std::string& path, std::string_view bytes);
 
-// strerror's text for an errno value, without the trailing spaces, line breaks and full stops, since
-// our messages put their own full stop after it.
+// Removes the temporaries that replacing the file at path left beside it when the process writing
+// them died mid-write (killed, crashed, machine off). Never one that a running process may still be
+// writing. Best effort, silent.
+void RemoveDeadIniTemporaries(const std::string& path);
+
+// The system's description of an errno value in the user's message language (LC_ALL, LC_MESSAGES,
+// LANG, as UTF-8; the C locale's English when that language has no text or no locale is installed),
+// without the trailing spaces, line breaks and full stops, since our messages put their own full stop
+// after it. The program's own locale is left as it is.
 std::string SystemErrorText(int error);

@@ -4,6 +4,8 @@
 // Knows nothing of sections or keys.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +21,41 @@ struct TIniText {
   // UTF-8 for the marked encodings (a lone UTF-16 surrogate kept as its three-byte form so it
   // survives a rewrite); the raw bytes for TIniEncoding::None. Ends before the first NUL.
   std::string Text;
+  // False when the text stops short of the file's end: a NUL before the end, or the odd last byte
+  // of a UTF-16 file. A rewrite from the text then loses bytes of the file.
+  bool Whole = true;
 };
 
 // Never fails: a UTF-16 file of odd length loses its dangling last byte, nothing else is dropped.
 TIniText DecodeIniBytes(std::string_view bytes);
+// The same, reusing the bytes' own storage for the text where the encoding allows (no mark, UTF-8),
+// so that a large file is not held twice.
+TIniText DecodeOwnedIniBytes(std::string bytes);
+// Whether DecodeIniBytes would take every byte, without decoding.
+bool IniBytesReadWhole(std::string_view bytes);
 
-// The mark of the encoding, then the text in it. Bytes of the text that are not UTF-8 become U+FFFD
-// in UTF-16; for None and UTF-8 the text is written unchanged.
+// Receives written bytes piece by piece, in order.
+using TIniSink = std::function<void(std::string_view bytes)>;
+
+// Encodes text given piece by piece and hands the bytes on in pieces of about 64 KiB, so that
+// writing a large document never holds its encoded form whole. The mark comes first. Bytes of the
+// text that are not UTF-8 become U+FFFD in UTF-16; for None and UTF-8 the text goes out unchanged.
+class TIniEncoder {
+public:
+  TIniEncoder(TIniEncoding encoding, TIniSink sink);
+  TIniEncoder(const TIniEncoder&) = delete;
+  TIniEncoder& operator=(const TIniEncoder&) = delete;
+  // A piece must not split a UTF-8 sequence; the document cuts its text only before ASCII bytes.
+  void Put(std::string_view text);
+  // Hands on what is still buffered. Call once, after the last Put.
+  void Finish();
+
+private:
+  void Flush();
+  TIniEncoding encoding_;
+  TIniSink sink_;
+  std::string buffer_;
+};
+
+// The mark of the encoding, then the text in it, in one string.
 std::string EncodeIniText(std::string_view text, TIniEncoding encoding);

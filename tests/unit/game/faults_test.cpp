@@ -68,6 +68,19 @@ std::string CannotOpen(const fs::path& path, int error) {
 std::string CannotCreate(const fs::path& path, int error) {
   return "Impossible de créer le fichier \"" + path.string() + "\". " + SystemErrorText(error) + ".";
 }
+// The box that says a file not read whole was kept aside before its rewrite.
+std::string KeptAside(const fs::path& path) {
+  return "Le fichier \"" + path.string() +
+         "\" n'a pu être lu qu'en partie. Il a été conservé tel quel sous \"" + path.string() + ".bak\".";
+}
+
+// ASCII text in UTF-32, without a mark.
+std::string Utf32(const std::string& ascii, bool bigEndian) {
+  std::string out;
+  for (char c : ascii)
+    out += bigEndian ? std::string(3, '\0') + c : c + std::string(3, '\0');
+  return out;
+}
 
 // ASCII text as a UTF-16 little-endian file with its mark.
 std::string Utf16LE(const std::string& ascii) {
@@ -175,6 +188,30 @@ TEST(FaultsOfTheOptionsFile, EachIsReportedOrHarmlessAndTheGameGoesOn) {
                                                                   : "the folder holds more than options.ini";
   };
   const std::string utf16Text = "[OPTIONS]\r\nIA=0.9\r\nMultisample=2X\r\n";
+  // A file whose text stops short: the start keeps it whole in options.ini.bak and says so, OK then
+  // saves over what the start rewrote.
+  const auto keptAside = [](std::string original, std::string afterOk) {
+    return [original, afterOk](const TFolder& d) -> std::string {
+      if (ReadAll(d.Path / "options.ini.bak") != original) return "the copy is not the file as it was";
+      if (ReadAll(d.File()) != afterOk) return "the save is not the one expected";
+      return d.Listing() == std::vector<std::string>{"options.ini", "options.ini.bak"}
+                 ? ""
+                 : "a temporary was left";
+    };
+  };
+  const auto startsKeptAside = [](const TFolder& d) {
+    return std::optional<std::string>(KeptAside(d.File()));
+  };
+  const std::string defaultsSaved = "[OPTIONS]\r\nIA=0.699999988079071\r\nVitesse=1.29999995231628\r\n"
+                                    "Multisample=4X\r\nGyroscope=0\r\nGyroSensibilite=2.5\r\n\r\n";
+  const std::string nulFirst = std::string(1, '\0') + "[OPTIONS]\r\nIA=0.9\r\n";
+  const std::string utf32LE = std::string("\xFF\xFE\0\0", 4) + Utf32("[OPTIONS]\r\nIA=0.9\r\n", false);
+  const std::string utf32BE = std::string("\0\0\xFE\xFF", 4) + Utf32("[OPTIONS]\r\nIA=0.9\r\n", true);
+  const std::string nulInUtf16 =
+      Utf16LE(utf16Text) + std::string(2, '\0') + Utf16LE("Vitesse=2.2\r\n").substr(2);
+  const std::string utf16Saved =
+      Utf16LE("[OPTIONS]\r\nIA=0.899999976158142\r\nMultisample=2X\r\n"
+              "Vitesse=1.29999995231628\r\nGyroscope=0\r\nGyroSensibilite=2.5\r\n\r\n");
 
   const TCase cases[] = {
       {"options.ini is a folder",
@@ -235,15 +272,30 @@ TEST(FaultsOfTheOptionsFile, EachIsReportedOrHarmlessAndTheGameGoesOn) {
          return fs::is_fifo(d.File()) ? onlyTheFile(d) : "the FIFO was replaced";
        }},
       {"a UTF-16 file of odd length",
-       [&](const TFolder& d) { WriteAll(d.File(), Utf16LE(utf16Text) + "\x41"); }, nothing, none, none,
-       TControls{0.9f, 1.3f, 2.5f, 1, false},
+       [&](const TFolder& d) { WriteAll(d.File(), Utf16LE(utf16Text) + "\x41"); }, nothing,
+       [](const TFolder& d) { return KeptAside(d.File()); }, none, TControls{0.9f, 1.3f, 2.5f, 1, false},
        [&](const TFolder& d) -> std::string {
-         // The dangling byte is gone, the encoding and the mark stay, the save fills in the rest.
+         // The dangling byte is gone from the file but kept with the rest in the copy; the encoding
+         // and the mark stay, the save fills in the rest.
          const std::string expected =
              Utf16LE("[OPTIONS]\r\nIA=0.899999976158142\r\nMultisample=2X\r\n"
                      "Vitesse=1.29999995231628\r\nGyroscope=0\r\nGyroSensibilite=2.5\r\n\r\n");
-         return ReadAll(d.File()) == expected ? onlyTheFile(d) : "the file is not the UTF-16 save expected";
+         if (ReadAll(d.File()) != expected) return "the file is not the UTF-16 save expected";
+         if (ReadAll(d.Path / "options.ini.bak") != Utf16LE(utf16Text) + "\x41")
+           return "the copy is not the file";
+         return d.Listing() == std::vector<std::string>{"options.ini", "options.ini.bak"}
+                    ? ""
+                    : "a temporary was left";
        }},
+      {"a NUL before the text", [&](const TFolder& d) { WriteAll(d.File(), nulFirst); }, nothing,
+       startsKeptAside, none, ReadDefaults, keptAside(nulFirst, defaultsSaved)},
+      {"UTF-32 LE, whose mark starts like UTF-16 LE's",
+       [&](const TFolder& d) { WriteAll(d.File(), utf32LE); }, nothing, startsKeptAside, none, ReadDefaults,
+       keptAside(utf32LE, Utf16LE(defaultsSaved))},
+      {"UTF-32 BE, read as 8-bit text", [&](const TFolder& d) { WriteAll(d.File(), utf32BE); }, nothing,
+       startsKeptAside, none, ReadDefaults, keptAside(utf32BE, defaultsSaved)},
+      {"a NUL inside UTF-16", [&](const TFolder& d) { WriteAll(d.File(), nulInUtf16); }, nothing,
+       startsKeptAside, none, TControls{0.9f, 1.3f, 2.5f, 1, false}, keptAside(nulInUtf16, utf16Saved)},
       {"the folder is removed while the game runs", [](const TFolder& d) { WriteAll(d.File(), FirstSave); },
        [](const TFolder& d) { fs::remove_all(d.Path); }, none,
        [](const TFolder& d) { return CannotCreate(d.File(), ENOENT); }, DesignValues,
@@ -294,8 +346,10 @@ TEST(FaultsOfTheOptionsFile, TenMegabytesOfRandomBytesGiveTheDefaultsAndAStableR
 
   std::string rewritten;
   {
+    // Random bytes hold NULs: the text ends at the first, and the file is kept aside before the rewrite.
     TGame game(folder.Path.string());
-    EXPECT_EQ(game.Host.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(game.Host.Errors(), std::vector<std::string>{KeptAside(folder.File())});
+    EXPECT_EQ(ReadAll(folder.Path / "options.ini.bak"), junk);
     EXPECT_EQ(Differences(game.F(), ReadDefaults), "");
     rewritten = ReadAll(folder.File());
     EXPECT_EQ(GoesOn(game), "");
@@ -312,7 +366,7 @@ TEST(FaultsOfTheOptionsFile, TenMegabytesOfRandomBytesGiveTheDefaultsAndAStableR
   EXPECT_TRUE(ReadAll(folder.File()).starts_with(rewritten));
   TGame game(folder.Path.string());
   EXPECT_EQ(Differences(game.F(), TControls{0.7f, 2.5f, 2.5f, 1, false}), "") << "the save did not read back";
-  EXPECT_EQ(folder.Listing(), std::vector<std::string>{"options.ini"});
+  EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"options.ini", "options.ini.bak"}));
 }
 
 // A disk that fills up during the save: the error box says so, the options already on disk stay as

@@ -210,7 +210,7 @@ TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
   const struct {
     const char* name;
     bool readOnlyFile, readOnlyFolder;
-  } cases[] = {{"read-only file", true, false}, {"read-only folder", false, true}};
+  } cases[] = {{"read-only file", true, false}, {"read-only file in a read-only folder", true, true}};
   for (const auto& c : cases) {
     TempFolder folder;
     const std::string before = "[OPTIONS]\r\nIA=0.5\r\n\r\n";
@@ -222,13 +222,14 @@ TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
     if (c.readOnlyFile) ::chmod(folder.File().c_str(), 0444);
     if (c.readOnlyFolder) ::chmod(folder.Path.c_str(), 0555);
     const int status = AsNobody([&] {
-      TGame game(folder.Path.string()); // the start's rewrite fails too: reported, the game goes on
-      if (game.Host.Errors().size() != 1) return 10;
+      TGame game(folder.Path.string()); // the start would write the same bytes: it writes nothing
+      if (!game.Host.Errors().empty()) return 10;
+      game.F().tbVitesse->SetValue(2);
       Ok(game);
       const auto& errors = game.Host.Errors();
-      if (errors.size() != 2) return 11;
+      if (errors.size() != 1) return 11;
       const std::string expected = "Impossible de créer le fichier \"" + folder.File() + "\". ";
-      if (errors[1].rfind(expected, 0) != 0 || errors[1].back() != '.') return 12;
+      if (errors[0].rfind(expected, 0) != 0 || errors[0].back() != '.') return 12;
       if (game.F().aniBouclePrincipale->Pause) return 13; // not frozen behind the panel
       return 0;
     });
@@ -267,4 +268,26 @@ TEST(OptionsFile, AnInstalledGameSavesInTheUsersConfigurationFolder) {
               "Impossible de créer le fichier \"" + file.string() + "\". " + SystemErrorText(ENOTDIR) + ".");
   }
   ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// A folder the player cannot write, holding an options file the player can: the start has nothing to
+// write and OK rewrites the file where it stands.
+TEST(OptionsFile, AReadOnlyFolderWithAWritableFileStillSaves) {
+  TempFolder folder;
+  const std::string before = "[OPTIONS]\r\nIA=0.5\r\n\r\n";
+  folder.Write(before);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(folder.Path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(folder.File().c_str(), 65534, 65534), 0);
+  }
+  ::chmod(folder.Path.c_str(), 0555);
+  const int status = AsNobody([&] {
+    TGame game(folder.Path.string());
+    Ok(game);
+    return game.Host.Errors().empty() ? 0 : 10;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(folder.Read(),
+            "[OPTIONS]\r\nIA=0.5\r\nVitesse=1.29999995231628\r\nMultisample=4X\r\nGyroscope=0\r\n"
+            "GyroSensibilite=2.5\r\n\r\n");
 }

@@ -572,7 +572,7 @@ TEST_F(IniFileTest, PermissionFailuresLeaveTheFileUntouched) {
   };
   const TCase cases[] = {
       {"read-only file in a writable folder", 0444, 0755, true, true},
-      {"writable file in a read-only folder", 0644, 0555, true, true},
+      {"read-only file in a read-only folder", 0444, 0555, true, true},
       {"unreadable file", 0200, 0755, false, false},
   };
   const std::string before = "; mes options\r\n[OPTIONS]\r\nIA=0.6\r\n";
@@ -621,6 +621,398 @@ TEST_F(IniFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
   EXPECT_EQ(result, CannotCreate(Path, EFBIG));
   EXPECT_EQ(ReadFile(Path), before);
   EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+}
+
+// A file whose text stops short of its end (the text ends at a NUL; an odd UTF-16 byte has no
+// character) would lose the rest in the rewrite: its bytes go to options.ini.bak first, and the
+// error box says so once.
+std::string KeptAside(const std::string& path) {
+  return "Le fichier \"" + path + "\" n'a pu être lu qu'en partie. Il a été conservé tel quel sous \"" +
+         path + ".bak\"";
+}
+
+std::string Utf32(std::string_view ascii, bool bigEndian) {
+  std::string out;
+  for (char c : ascii)
+    out += bigEndian ? "\0\0\0"s + c : c + "\0\0\0"s;
+  return out;
+}
+
+TEST_F(IniFileTest, AFileNotReadWholeIsKeptAsideOnceBeforeItsRewrite) {
+  const std::string text = "[OPTIONS]\r\nIA=0.9\r\n";
+  const std::u16string text16 = u"[OPTIONS]\r\nIA=0.9\r\n";
+  struct TCase {
+    const char* Name;
+    std::string File;
+    std::string Rewritten; // as the reading rules take it
+    const char* IA;        // the value read, or "none"
+  };
+  const TCase cases[] = {
+      {"a NUL first", "\0"s + text, "", "none"},
+      {"a NUL after the options", text + "\0Vitesse=2\r\n"s, text + "\r\n", "0.9"},
+      {"a NUL as the last byte", text + "\0"s, text + "\r\n", "0.9"},
+      {"a NUL in UTF-8 after its mark", "\xEF\xBB\xBF" + text + "\0x"s, "\xEF\xBB\xBF" + text + "\r\n",
+       "0.9"},
+      {"UTF-32 LE, read as UTF-16 LE", "\xFF\xFE\0\0"s + Utf32(text, false), "\xFF\xFE", "none"},
+      {"UTF-32 BE, read without a mark", "\0\0\xFE\xFF"s + Utf32(text, true), "", "none"},
+      {"a NUL inside UTF-16 LE",
+       "\xFF\xFE" + Utf16Units(text16, false) + "\0\0"s + Utf16Units(u"Vitesse=2", false),
+       "\xFF\xFE" + Utf16Units(text16 + u"\r\n", false), "0.9"},
+      {"a NUL inside UTF-16 BE",
+       "\xFE\xFF" + Utf16Units(text16, true) + "\0\0"s + Utf16Units(u"Vitesse=2", true),
+       "\xFE\xFF" + Utf16Units(text16 + u"\r\n", true), "0.9"},
+      {"UTF-16 of odd length", "\xFF\xFE" + Utf16Units(text16, false) + "x",
+       "\xFF\xFE" + Utf16Units(text16 + u"\r\n", false), "0.9"},
+  };
+  const std::string backup = Path + ".bak";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ::unlink(backup.c_str());
+    WriteFile(Path, c.File);
+    std::string read;
+    EXPECT_EQ(ErrorOf([&] {
+                TIniDocument doc(Path, Dot);
+                read = doc.ReadString("OPTIONS", "IA", "none");
+                doc.UpdateFile();
+              }),
+              KeptAside(Path));
+    EXPECT_EQ(read, c.IA);
+    EXPECT_EQ(ReadFile(Path), c.Rewritten);
+    EXPECT_EQ(ReadFile(backup), c.File);
+    EXPECT_EQ(Listing(Folder), (std::vector<std::string>{"options.ini", "options.ini.bak"}));
+
+    // The rewritten file reads whole: the next start says nothing and changes nothing.
+    EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), "");
+    EXPECT_EQ(ReadFile(Path), c.Rewritten);
+    EXPECT_EQ(ReadFile(backup), c.File);
+  }
+}
+
+TEST_F(IniFileTest, AnOlderCopyIsReplacedAndTheSameCopyIsNotMadeAgain) {
+  const std::string file = "[OPTIONS]\r\nIA=0.9\r\n\0perdu"s, backup = Path + ".bak";
+  WriteFile(backup, "an older copy");
+  WriteFile(Path, file);
+  EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), KeptAside(Path));
+  EXPECT_EQ(ReadFile(backup), file);
+
+  // The player puts the copy back: it is rewritten again, but the copy it would make is already there.
+  struct stat before {};
+  ASSERT_EQ(::stat(backup.c_str(), &before), 0);
+  WriteFile(Path, file);
+  EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), "");
+  EXPECT_EQ(ReadFile(Path), "[OPTIONS]\r\nIA=0.9\r\n\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(backup.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the copy was written again";
+  EXPECT_EQ(Listing(Folder), (std::vector<std::string>{"options.ini", "options.ini.bak"}));
+}
+
+// Where the copy cannot be made, or the file cannot be rewritten anyway, nothing is lost or made.
+TEST_F(IniFileTest, AFileNotReadWholeStaysAsItIsWhenItCannotBeKeptAside) {
+  struct TCase {
+    const char* Name;
+    mode_t FileMode, FolderMode;
+    bool BackupRefused; // otherwise the file itself is refused
+  };
+  const TCase cases[] = {
+      {"no room for the copy: a read-only folder", 0644, 0555, true},
+      {"a read-only file in a writable folder", 0444, 0755, false},
+  };
+  const std::string file = "[OPTIONS]\r\nIA=0.9\r\n\0perdu"s;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ::chmod(Folder.c_str(), 0700);
+    WriteFile(Path, file);
+    HandToTestUser(Folder);
+    HandToTestUser(Path);
+    ASSERT_EQ(::chmod(Path.c_str(), c.FileMode), 0);
+    ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
+    const std::string result =
+        RunUnprivileged(Folder, [&] { return ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }); });
+    ::chmod(Folder.c_str(), 0700);
+    if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
+    EXPECT_EQ(result, CannotCreate(c.BackupRefused ? Path + ".bak" : Path, EACCES));
+    EXPECT_EQ(ReadFile(Path), file);
+    EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+  }
+}
+
+// Bytes that are already on disk are not written again: a file, a folder or a disk nobody can write
+// is no error while nothing changes, and the file keeps its inode and time.
+TEST_F(IniFileTest, TheSameBytesAreNotWrittenAgain) {
+  struct TCase {
+    const char* Name;
+    mode_t FileMode, FolderMode;
+  };
+  const TCase cases[] = {
+      {"writable", 0644, 0755},
+      {"read-only file", 0444, 0755},
+      {"read-only folder", 0644, 0555},
+      {"read-only file and folder", 0444, 0555},
+  };
+  const std::string files[] = {
+      "",
+      "[OPTIONS]\r\nIA=0.5\r\nVitesse=2\r\nMultisample=4X\r\nGyroscope=0\r\nGyroSensibilite=2.5\r\n\r\n",
+      "\xEF\xBB\xBF[Autre]\r\nx\r\n\r\n[OPTIONS]\r\nIA=0.5\r\n\r\n",
+      "\xFE\xFF" + Utf16Units(u"[OPTIONS]\r\nIA=0.5\r\n\r\n", true),
+  };
+  for (const TCase& c : cases) {
+    for (const std::string& file : files) {
+      SCOPED_TRACE(c.Name + " "s + std::to_string(file.size()) + " bytes");
+      ::chmod(Folder.c_str(), 0700);
+      ::chmod(Path.c_str(), 0600);
+      WriteFile(Path, file);
+      const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, Path.c_str(), old, 0), 0);
+      struct stat before {};
+      ASSERT_EQ(::stat(Path.c_str(), &before), 0);
+      HandToTestUser(Folder);
+      HandToTestUser(Path);
+      ASSERT_EQ(::chmod(Path.c_str(), c.FileMode), 0);
+      ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
+      const std::string result = RunUnprivileged(Folder, [&] {
+        return ErrorOf([&] {
+          TIniDocument(Path, Dot).UpdateFile(); // the start's rewrite
+          TIniDocument save(Path, Dot);         // an OK that changes no value
+          save.WriteString("OPTIONS", "IA", save.ReadString("OPTIONS", "IA", "0.5"));
+          if (save.FileBytes() == file) save.UpdateFile();
+        });
+      });
+      ::chmod(Folder.c_str(), 0700);
+      if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
+      EXPECT_EQ(result, "");
+      struct stat after {};
+      ASSERT_EQ(::stat(Path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+      EXPECT_EQ(ReadFile(Path), file);
+      EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+    }
+  }
+}
+
+// A folder that takes no new file around an options file that may be written: the file is rewritten
+// where it stands. Everywhere else the save stays atomic (a new file renamed over the old).
+TEST_F(IniFileTest, AClosedFolderGetsItsWritableFileRewrittenInPlace) {
+  struct TCase {
+    const char* Name;
+    bool FileThere;
+    mode_t FolderMode;
+    bool InPlace;
+    bool Refused;
+  };
+  const TCase cases[] = {
+      {"read-only folder, writable file: in place", true, 0555, true, false},
+      {"writable folder: a new file renamed over the old", true, 0755, false, false},
+      {"read-only folder, no file: nothing to rewrite", false, 0555, false, true},
+  };
+  const std::string before = "[OPTIONS]\r\nIA=0.6\r\n\r\n", saved = "[OPTIONS]\r\nIA=1\r\n\r\n";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ::chmod(Folder.c_str(), 0700);
+    ::unlink(Path.c_str());
+    struct stat info {};
+    if (c.FileThere) {
+      WriteFile(Path, before);
+      HandToTestUser(Path);
+      ASSERT_EQ(::chmod(Path.c_str(), 0640), 0);
+      ASSERT_EQ(::stat(Path.c_str(), &info), 0);
+    }
+    HandToTestUser(Folder);
+    ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
+    const std::string result = RunUnprivileged(Folder, [&] {
+      return ErrorOf([&] {
+        TIniDocument doc(Path, Dot);
+        doc.WriteString("OPTIONS", "IA", "1");
+        doc.UpdateFile();
+      });
+    });
+    ::chmod(Folder.c_str(), 0700);
+    if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
+    if (c.Refused) {
+      EXPECT_EQ(result, CannotCreate(Path, EACCES));
+      EXPECT_TRUE(Listing(Folder).empty());
+      continue;
+    }
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(ReadFile(Path), saved);
+    struct stat now {};
+    ASSERT_EQ(::stat(Path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino == info.st_ino, c.InPlace);
+    EXPECT_EQ(now.st_mode & 0777, 0640u);
+    EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+  }
+}
+
+// A large document goes to disk in pieces; the bytes must be exactly those of the whole, whatever
+// falls on a piece's edge.
+TEST_F(IniFileTest, ALargeFileIsWrittenInPiecesExactly) {
+  std::string text = "[A]\r\n";
+  for (int i = 0; i < 20000; ++i)
+    text += "k" + std::to_string(i) + "=é" + std::string(std::size_t(i % 7), 'v') + "\r\n";
+  text += "long=" + std::string(300000, 'x') + "😀\r\n\r\n";
+  for (TIniEncoding encoding : AllEncodings) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    const std::string file = EncodeIniText(text, encoding);
+    WriteFile(Path, file);
+    TIniDocument doc(Path, Dot);
+    doc.WriteString("OPTIONS", "IA", "1");
+    doc.UpdateFile();
+    EXPECT_EQ(ReadFile(Path), EncodeIniText(text + "[OPTIONS]\r\nIA=1\r\n\r\n", encoding));
+    EXPECT_EQ(ReadFile(Path), doc.FileBytes());
+  }
+}
+
+// Saves killed with kill -9 in the middle of their write leave their temporaries; the next save
+// removes those whose writer is dead and never one that a running writer still holds. A writer is
+// stopped mid-write by the file-size limit: the signal it gets there says so and waits to be killed.
+int StoppedWriterPipe = -1;
+
+extern "C" void OnFileTooLarge(int) {
+  const char ready = 'r';
+  (void)!::write(StoppedWriterPipe, &ready, 1);
+  for (;;)
+    ::pause();
+}
+
+// A child in the middle of a save, alive, its temporary partly written; -1 when it could not start.
+pid_t StartStoppedSave(const std::string& path) {
+  int channel[2];
+  if (::pipe(channel) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    StoppedWriterPipe = channel[1];
+    ::signal(SIGXFSZ, OnFileTooLarge);
+    const struct rlimit limit = {16384, 16384};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      TIniDocument doc(path, Dot);
+      doc.WriteString("OPTIONS", "Multisample", std::string(100000, 'X'));
+      doc.UpdateFile();
+    } catch (...) {
+    }
+    ::_exit(1); // not reached: the write past the limit stops the child
+  }
+  ::close(channel[1]);
+  char ready = 0;
+  const bool stopped = ::read(channel[0], &ready, 1) == 1;
+  ::close(channel[0]);
+  if (!stopped) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return child;
+}
+
+// Kills and reaps the children it holds when the test ends, however it ends.
+struct TChildren {
+  std::vector<pid_t> Pids;
+  void KillOne(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    std::erase(Pids, pid);
+  }
+  ~TChildren() {
+    for (pid_t pid : std::vector<pid_t>(Pids))
+      KillOne(pid);
+  }
+};
+
+std::vector<std::string> Temporaries(const std::string& folder) {
+  std::vector<std::string> names = Listing(folder);
+  std::erase_if(names,
+                [](const std::string& n) { return !n.starts_with(".options.ini.") || !n.ends_with(".tmp"); });
+  return names;
+}
+
+TEST_F(IniFileTest, KilledSavesLeaveNoTemporaryAfterTheNextSave) {
+  const std::string before = "[OPTIONS]\r\nIA=0.6\r\n\r\n";
+  WriteFile(Path, before);
+  TChildren writers;
+  for (int i = 0; i < 6; ++i) {
+    const pid_t writer = StartStoppedSave(Path);
+    ASSERT_GT(writer, 0);
+    writers.Pids.push_back(writer);
+  }
+  ASSERT_EQ(Temporaries(Folder).size(), 6u) << "a running writer's temporary is never removed";
+  const pid_t live = writers.Pids.back();
+  for (pid_t pid : std::vector<pid_t>(writers.Pids.begin(), writers.Pids.end() - 1))
+    writers.KillOne(pid); // kill -9, mid-save
+  EXPECT_EQ(ReadFile(Path), before);
+
+  TIniDocument doc(Path, Dot);
+  doc.WriteString("OPTIONS", "IA", "1");
+  doc.UpdateFile();
+  EXPECT_EQ(ReadFile(Path), "[OPTIONS]\r\nIA=1\r\n\r\n");
+  const std::vector<std::string> left = Temporaries(Folder);
+  ASSERT_EQ(left.size(), 1u) << "the dead writers' temporaries go, the live one's stays";
+  EXPECT_TRUE(left[0].starts_with(".options.ini." + std::to_string(live) + ".")) << left[0];
+
+  writers.KillOne(live);
+  TIniDocument(Path, Dot).UpdateFile(); // the same bytes: nothing is written, the dead one goes all the same
+  EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+}
+
+// Temporaries as a dead writer would have left them, or looking like ours without being ours.
+TEST_F(IniFileTest, OnlyTheTemporariesOfDeadWritersAreRemoved) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  // A process started after its number's temporary was written cannot be the one who wrote it.
+  TChildren children;
+  const pid_t younger = ::fork();
+  if (younger == 0) {
+    for (;;)
+      ::pause();
+  }
+  children.Pids.push_back(younger);
+  const std::string d = std::to_string(dead), y = std::to_string(younger), self = std::to_string(::getpid());
+  struct TCase {
+    std::string Name;
+    bool Removed;
+    int AgeSeconds = 0; // how long ago it was last written
+  };
+  const std::vector<TCase> cases = {
+      {".options.ini." + d + ".123.tmp", true},
+      {".options.ini." + d + ".0.tmp", true},
+      {".options.ini." + y + ".55.tmp", true, 3600},
+      {".options.ini." + self + ".7.tmp", false}, // we run, we may be writing it
+      {".options.ini." + y + ".8.tmp", false},    // written since that process started
+      {".options.ini.swp", false},
+      {".options.ini." + d + ".tmp", false},
+      {".options.ini." + d + ".1x.tmp", false},
+      {".options.ini.x" + d + ".1.tmp", false},
+      {"options.ini." + d + ".1.tmp", false},
+      {".options.ini." + d + ".1.tmp.old", false},
+      {".options.ini.bak." + d + ".1.tmp", false},
+      {".autre.ini." + d + ".1.tmp", false},
+  };
+  WriteFile(Path, "[OPTIONS]\r\n\r\n");
+  std::vector<std::string> expected = {"options.ini"};
+  for (const TCase& c : cases) {
+    const std::string path = Folder + "/" + c.Name;
+    WriteFile(path, "partial");
+    if (c.AgeSeconds > 0) {
+      struct timespec times[2]{};
+      ::clock_gettime(CLOCK_REALTIME, &times[0]);
+      times[0].tv_sec -= c.AgeSeconds;
+      times[1] = times[0];
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    if (!c.Removed) expected.push_back(c.Name);
+  }
+  // Not a file: left alone whatever its name.
+  const std::string folderNamed = ".options.ini." + d + ".9.tmp";
+  ASSERT_EQ(::mkdir((Folder + "/" + folderNamed).c_str(), 0700), 0);
+  expected.push_back(folderNamed);
+  std::sort(expected.begin(), expected.end());
+
+  TIniDocument doc(Path, Dot);
+  doc.WriteString("OPTIONS", "IA", "1");
+  doc.UpdateFile();
+  EXPECT_EQ(Listing(Folder), expected);
 }
 
 TEST(IniErrorText, EndsWithoutFullStopSpaceOrLineBreak) {
@@ -675,8 +1067,14 @@ protected:
     const std::string source = Folder + "/" + name + ".src";
     WriteFile(source, "LC_NUMERIC\ndecimal_point \"" + decimalPoint +
                           "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+    return Localedef({"-c", "-i", source, "-f", "UTF-8"}, name, "LC_NUMERIC");
+  }
+
+  // Runs localedef with args and the output Folder/name; "" when it made Folder/name/category.
+  std::string Localedef(std::vector<std::string> args, const std::string& name, const std::string& category) {
     const std::string output = Folder + "/" + name;
-    std::vector<std::string> args = {"localedef", "-c", "-i", source, "-f", "UTF-8", output};
+    args.insert(args.begin(), "localedef");
+    args.push_back(output);
     std::vector<char*> argv;
     for (std::string& a : args)
       argv.push_back(a.data());
@@ -692,8 +1090,8 @@ protected:
     int status = 0;
     ::waitpid(pid, &status, 0);
     // localedef exits 1 for the warnings about the categories we leave out; its output is what counts.
-    if (!fs::exists(output + "/LC_NUMERIC"))
-      return "localedef made no LC_NUMERIC (status " + std::to_string(status) + ")";
+    if (!fs::exists(output + "/" + category))
+      return "localedef made no " + category + " (status " + std::to_string(status) + ")";
     return "";
   }
 
@@ -741,6 +1139,58 @@ TEST_F(IniFormatSettingsTest, FallsBackToADotWhenTheLocaleIsPlainOrMissing) {
     Set("LC_ALL", locale);
     EXPECT_EQ(TNumberFormat::FromUserLocale().DecimalSeparator, '.') << locale;
   }
+}
+
+// The system's part of a file error comes in the player's message language, as LC_ALL, LC_MESSAGES
+// and LANG choose it, while the program's own locale stays "C".
+TEST_F(IniFormatSettingsTest, GivesTheSystemsCauseInTheUsersMessageLanguage) {
+  if (!fs::exists("/usr/share/i18n/locales/fr_FR"))
+    GTEST_SKIP() << "no French locale source (package locales)";
+  if (!fs::exists("/usr/share/locale/fr/LC_MESSAGES/libc.mo"))
+    GTEST_SKIP() << "no French texts of the C library (package libc-l10n)";
+  const std::string why = Localedef({"-i", "fr_FR", "-f", "UTF-8"}, "fr_FR.UTF-8", "LC_MESSAGES");
+  if (!why.empty()) GTEST_SKIP() << why;
+  Set("LOCPATH", Folder);
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+    Unset(name);
+
+  struct TCase {
+    const char *LcAll, *LcMessages, *Lang;
+    bool French;
+  };
+  const char* const fr = "fr_FR.UTF-8";
+  const TCase cases[] = {
+      {nullptr, nullptr, fr, true},
+      {nullptr, fr, nullptr, true},
+      {fr, "C", "C", true},
+      {nullptr, "C", fr, false},
+      {"C", fr, fr, false},
+      {"zz_NOWHERE.UTF-8", nullptr, nullptr, false},
+      {nullptr, nullptr, nullptr, false},
+  };
+  const std::string processLocale = ::setlocale(LC_ALL, nullptr);
+#if RONDELO_LEAK_CHECKED
+  __lsan_disable(); // glibc keeps its copy of LOCPATH for good, as FromLocaleUnderLocpath explains
+#endif
+  for (const TCase& c : cases) {
+    c.LcAll ? Set("LC_ALL", c.LcAll) : Unset("LC_ALL");
+    c.LcMessages ? Set("LC_MESSAGES", c.LcMessages) : Unset("LC_MESSAGES");
+    c.Lang ? Set("LANG", c.Lang) : Unset("LANG");
+    EXPECT_EQ(SystemErrorText(EACCES), c.French ? "Permission non accordée" : "Permission denied")
+        << (c.LcAll ? c.LcAll : "-") << " " << (c.LcMessages ? c.LcMessages : "-") << " "
+        << (c.Lang ? c.Lang : "-");
+  }
+  // As the error box shows it.
+  Unset("LC_ALL");
+  Unset("LC_MESSAGES");
+  Set("LANG", fr);
+  const std::string path = Folder + "/absent/options.ini";
+  EXPECT_EQ(ErrorOf([&] { TIniDocument(path, Dot).UpdateFile(); }),
+            "Impossible de créer le fichier \"" + path + "\". Aucun fichier ou dossier de ce type");
+#if RONDELO_LEAK_CHECKED
+  __lsan_enable();
+#endif
+  EXPECT_EQ(::setlocale(LC_ALL, nullptr), processLocale) << "the process's own locale must not change";
 }
 
 } // namespace
