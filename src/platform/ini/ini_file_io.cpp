@@ -72,10 +72,6 @@ std::optional<std::string> UserLanguageErrorText(int error) {
   throw TPlatformError("Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(error));
 }
 
-[[noreturn]] void ThrowCannotCreate(const std::string& path, int error) {
-  throw TPlatformError("Impossible de créer le fichier \"" + path + "\". " + SystemErrorText(error));
-}
-
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -323,4 +319,8 @@ void ReplaceIniFile(const std::string& path, std::string_view bytes) {
 
 void RemoveDeadIniTemporaries(const std::string& path) {
   RemoveDeadIniTemporariesOf(WriteTarget(path));
+}
+
+void ThrowCannotCreate(const std::string& path, int error) {
+  throw TPlatformError("Impossible de créer le fichier \"" + path + "\". " + SystemErrorText(error));
 }

@@ -49,3 +49,6 @@ void RemoveDeadIniTemporaries(const std::string& path);
 // without the trailing spaces, line breaks and full stops, since our messages put their own full stop
 // after it. The program's own locale is left as it is.
 std::string SystemErrorText(int error);
+
+// Throws TPlatformError "Impossible de créer le fichier "<path>". <cause of error>".
+[[noreturn]] void ThrowCannotCreate(const std::string& path, int error);

@@ -1,7 +1,6 @@
 // The folders of a path made one by one from the top, mkdir's own refusal reported as the save's.
 #include "platform/ini/ini_folder.h"
 
-#include "platform/core/error.h"
 #include "platform/ini/ini_file_io.h"
 
 #include <sys/stat.h> // mkdir, stat
@@ -27,9 +26,7 @@ void CreateIniFolder(const std::string& filePath) {
     if (!step.empty() && step.back() != '/' && ::mkdir(step.c_str(), 0700) != 0) {
       // EEXIST also covers a file or a link to nothing standing there: only a folder lets us on.
       const int error = errno;
-      if (error != EEXIST || !IsFolder(step))
-        throw TPlatformError("Impossible de créer le fichier \"" + filePath + "\". " +
-                             SystemErrorText(error == EEXIST ? ENOTDIR : error));
+      if (error != EEXIST || !IsFolder(step)) ThrowCannotCreate(filePath, error == EEXIST ? ENOTDIR : error);
     }
     if (end == std::string::npos) break;
   }
