@@ -458,6 +458,20 @@ protected:
     fs::remove_all(Folder, ignored);
   }
 
+  // The file and its folder handed to the unprivileged test user with these modes (the file's
+  // bytes written first when given).
+  void GiveAway(mode_t fileMode, mode_t folderMode) {
+    HandToTestUser(Folder);
+    HandToTestUser(Path);
+    ASSERT_EQ(::chmod(Path.c_str(), fileMode), 0);
+    ASSERT_EQ(::chmod(Folder.c_str(), folderMode), 0);
+  }
+  void GiveAway(const std::string& bytes, mode_t fileMode, mode_t folderMode) {
+    ::chmod(Folder.c_str(), 0700);
+    WriteFile(Path, bytes);
+    ASSERT_NO_FATAL_FAILURE(GiveAway(fileMode, folderMode));
+  }
+
   std::string Folder;
   std::string Path;
 };
@@ -578,12 +592,7 @@ TEST_F(IniFileTest, PermissionFailuresLeaveTheFileUntouched) {
   const std::string before = "; mes options\r\n[OPTIONS]\r\nIA=0.6\r\n";
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    ::chmod(Folder.c_str(), 0700);
-    WriteFile(Path, before);
-    HandToTestUser(Folder);
-    HandToTestUser(Path);
-    ASSERT_EQ(::chmod(Path.c_str(), c.FileMode), 0);
-    ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
+    ASSERT_NO_FATAL_FAILURE(GiveAway(before, c.FileMode, c.FolderMode));
 
     const std::string result = RunUnprivileged(Folder, [&] {
       return ErrorOf([&] {
@@ -721,12 +730,7 @@ TEST_F(IniFileTest, AFileNotReadWholeStaysAsItIsWhenItCannotBeKeptAside) {
   const std::string file = "[OPTIONS]\r\nIA=0.9\r\n\0perdu"s;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    ::chmod(Folder.c_str(), 0700);
-    WriteFile(Path, file);
-    HandToTestUser(Folder);
-    HandToTestUser(Path);
-    ASSERT_EQ(::chmod(Path.c_str(), c.FileMode), 0);
-    ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
+    ASSERT_NO_FATAL_FAILURE(GiveAway(file, c.FileMode, c.FolderMode));
     const std::string result =
         RunUnprivileged(Folder, [&] { return ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }); });
     ::chmod(Folder.c_str(), 0700);
@@ -766,10 +770,7 @@ TEST_F(IniFileTest, TheSameBytesAreNotWrittenAgain) {
       ASSERT_EQ(::utimensat(AT_FDCWD, Path.c_str(), old, 0), 0);
       struct stat before {};
       ASSERT_EQ(::stat(Path.c_str(), &before), 0);
-      HandToTestUser(Folder);
-      HandToTestUser(Path);
-      ASSERT_EQ(::chmod(Path.c_str(), c.FileMode), 0);
-      ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
+      ASSERT_NO_FATAL_FAILURE(GiveAway(c.FileMode, c.FolderMode));
       const std::string result = RunUnprivileged(Folder, [&] {
         return ErrorOf([&] {
           TIniDocument(Path, Dot).UpdateFile(); // the start's rewrite
