@@ -10,6 +10,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -84,13 +85,16 @@ protected:
     ASSERT_EQ(frame.Width, want.Width) << name;
     ASSERT_EQ(frame.Height, want.Height) << name;
     const TFrameDifference d = Compare(frame, want);
+    std::printf("%-20s mean difference %.3f %.3f %.3f, %.3f %% of the pixels off by more than 24\n",
+                name.c_str(), d.MeanPerChannel[0], d.MeanPerChannel[1], d.MeanPerChannel[2],
+                d.FarOffShare * 100);
     bool within = d.FarOffShare <= 0.01;
     for (double mean : d.MeanPerChannel)
       within = within && mean <= 2.0;
     EXPECT_TRUE(within) << name << ": mean difference per channel " << d.MeanPerChannel[0] << ", "
                         << d.MeanPerChannel[1] << ", " << d.MeanPerChannel[2] << "; " << d.FarOffShare * 100
                         << " % of the pixels off by more than 24";
-    if (!within) {
+    if (!within || std::getenv("EXP_DIFF")) {
       WritePng(ArtifactPath("reference_" + name + "_now.png"), frame);
       WritePng(ArtifactPath("reference_" + name + "_difference.png"), DifferenceImage(frame, want));
     }
