@@ -94,7 +94,7 @@ protected:
     EXPECT_TRUE(within) << name << ": mean difference per channel " << d.MeanPerChannel[0] << ", "
                         << d.MeanPerChannel[1] << ", " << d.MeanPerChannel[2] << "; " << d.FarOffShare * 100
                         << " % of the pixels off by more than 24";
-    if (!within || std::getenv("EXP_DIFF")) {
+    if (!within) {
       WritePng(ArtifactPath("reference_" + name + "_now.png"), frame);
       WritePng(ArtifactPath("reference_" + name + "_difference.png"), DifferenceImage(frame, want));
     }
