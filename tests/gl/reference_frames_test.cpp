@@ -73,6 +73,10 @@ class ReferenceFrames : public ::testing::Test {
 protected:
   // Draws the scene's frame and records it or holds it against its reference.
   void Check(TGameRun& run, const std::string& name) {
+    // The references are the software renderer's frames; another driver rasterizes and filters in
+    // its own way.
+    if (run.window.GlRenderer().find("llvmpipe") == std::string::npos)
+      GTEST_SKIP() << "reference frames are llvmpipe's; this is " << run.window.GlRenderer();
     const TBitmap frame = run.Frame();
     ASSERT_EQ(run.window.FailureCount(), 0u) << name;
     if (const char* record = std::getenv("RONDELO_RECORD_FRAMES"); record && *record) {
