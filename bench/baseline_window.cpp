@@ -4,7 +4,8 @@
 // start (exec to the first presented frame), CPU seconds per second, peak RSS, timer events late.
 // --shaded: each frame is one triangle drawn over the window with the simplest shader program
 // instead of a clear, the floor of a program that draws anything with a shader: the driver's
-// compiler and code generator, loaded and run, are in its start-up and memory.
+// compiler and code generator, loaded and run, are in its start-up and memory. --size WxH: another
+// window size than the game's 345 x 540.
 #include "platform/app/sdl_pacing.h"
 #include "process_stats.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   const bench::TExecClock exec(bench::NumberOption(argc, argv, "--launched-at", 0));
   const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
   const bool shaded = bench::HasOption(argc, argv, "--shaded");
+  int width = 0, height = 0;
+  bench::SizeOption(argc, argv, width, height);
   const double atMain = exec.Elapsed();
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_Window* window = SDL_CreateWindow(
-      "Rondelo baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345, 540,
+      "Rondelo baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
@@ -130,10 +133,10 @@ int main(int argc, char** argv) {
   const double wall = bench::ClockSeconds(CLOCK_MONOTONIC) - wallAtFirst;
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirst;
   std::printf("program=%s start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
-              "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f max_ms=%.3f lost=%ld\n",
+              "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f max_ms=%.3f lost=%ld size=%dx%d\n",
               shaded ? "baseline_shaded" : "baseline", start * 1000, exec.Precise() ? 1 : 0, frames,
               double(frames - 1) / wall, cpu / wall, bench::PeakRssKiB(), atMain * 1000, atContext * 1000,
-              start * 1000, longest * 1000, lost);
+              start * 1000, longest * 1000, lost, width, height);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Whole-process figures of the game against a baseline that only clears and presents a window of the
 # same size 100 times a second: builds the release preset with the benchmarks, then runs the game's
-# own loop (rondelo_tick_driver: a match in play) at 4, 2 and 1 samples and the baseline, taking
-# turns, RUNS times each, and prints the medians and their ratios. Also times the headless replay
-# of a million ticks. Starts its own Xvfb when there is no display.
+# own loop (rondelo_tick_driver: a match in play) at 4, 2 and 1 samples, the home screen, and the
+# baseline, taking turns, RUNS times each, and prints the medians and their ratios; then the home
+# screen, a match and the baseline again at every size of SIZES. Also times the headless replay of a
+# million ticks. Starts its own Xvfb (a screen that holds 1080 x 1920) when there is no display.
 #
 #   bench/compare.sh                 RUNS=5 runs of SECONDS_PER_RUN=30 s each
 #   RUNS=3 SECONDS_PER_RUN=10 bench/compare.sh
-#   SUMMARY_ONLY=1 bench/compare.sh  the table again from the last runs' files
+#   SUMMARY_ONLY=1 bench/compare.sh  the tables again from the last runs' files
+#   SIZES="345x540 690x1080"         the window sizes of the size table (345x540 always comes first)
+#   BEFORE=DIR bench/compare.sh      also DIR/rondelo_tick_driver (another build's bench folder, the
+#                                    same measuring programs), home screen and match at every size, in
+#                                    turn with the others: a "before" column measured in the same run
 #
 # CPU and peak memory come from /usr/bin/time -v (user + system time over the elapsed time, maximum
 # resident set size); ticks and start-up (exec to the first presented frame) from the programs
@@ -22,6 +27,10 @@ cd "$(dirname "$0")/.."
 RUNS=${RUNS:-5}
 SECONDS_PER_RUN=${SECONDS_PER_RUN:-30}
 OUT=${OUT:-build/release/compare}
+SIZES=${SIZES:-345x540 690x1080 1080x1920}
+BEFORE=${BEFORE:-}
+# file KIND SIZE: where the runs of KIND at SIZE are kept (the design size keeps the plain names).
+file() { if [ "$2" = 345x540 ]; then echo "$OUT/$1.txt"; else echo "$OUT/$1_$2.txt"; fi; }
 
 BIN=build/release/bench
 if [ -z "${SUMMARY_ONLY:-}" ]; then
@@ -31,7 +40,7 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   rm -f "$OUT"/*.txt
 
   source scripts/display.bash
-  ensure_display compare.sh
+  [ -n "${DISPLAY:-}" ] || own_display compare.sh 1200x2000
 
   # run NAME COMMAND...: one timed run; the program's line and time's report go to $OUT/NAME.txt.
   run() {
@@ -58,6 +67,20 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
     run game2 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 2
     run game1 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 1
     run game_unmapped "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --unmapped
+    for size in $SIZES; do
+      if [ "$size" != 345x540 ]; then
+        run "baseline_$size" "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN" --size "$size"
+        run "game4_$size" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --size "$size"
+      fi
+      run "$(basename "$(file home4 "$size")" .txt)" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" \
+        --home --size "$size"
+      if [ -n "$BEFORE" ]; then
+        run "$(basename "$(file before_game4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
+          --seconds "$SECONDS_PER_RUN" --size "$size"
+        run "$(basename "$(file before_home4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
+          --seconds "$SECONDS_PER_RUN" --home --size "$size"
+      fi
+    done
   done
   for i in $(seq 1 "$RUNS"); do
     start=$EPOCHREALTIME
@@ -126,5 +149,38 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "memory against the shaded baseline (KiB
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU against the shaded baseline" "$cpu4" "$cpu_bs" \
   "$(ratio "$cpu4" "$cpu_bs")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "headless replay, 10^6 ticks (s)" "$replay" "-" "-" "< 2" "$(verdict "$replay" 1.999)"
+# The home screen and the size table: CPU s per s and its ratio to the plain baseline at the same
+# size; ticks lost in all runs, and of those how many a frame being drawn held back (the rest: the
+# loop woke late, as the baseline's own timer events do).
+sum_of() { grep -o "$2=[0-9]*" "$1" | cut -d= -f2 | awk '{s += $1} END {print s + 0}'; }
+cell() { # cell FILE BASELINE_CPU: "cpu (ratio x) lost/drawing rate"
+  [ -s "$1" ] || { echo "-"; return; }
+  local c
+  c=$(median "$1" time_cpu_per_s)
+  echo "$c ($(ratio "$c" "$2") x) $(sum_of "$1" lost)/$(sum_of "$1" lost_to_drawing) $(median "$1" median_rate)"
+}
+home=$OUT/home4.txt
+if [ -s "$home" ]; then
+  cpu_home=$(median "$home" time_cpu_per_s)
+  echo
+  printf '%-44s %12s %12s %8s %-22s %s\n' "home screen, CPU s per s, 4 samples" "$cpu_home" "$cpu_b" \
+    "$(ratio "$cpu_home" "$cpu_b")" "ratio <= 1.5" "$(verdict "$(ratio "$cpu_home" "$cpu_b")" 1.5)"
+  printf '%-44s %12s %12s %8s %-22s %s\n' "home screen, ticks lost to drawing, all runs" \
+    "$(sum_of "$home" lost_to_drawing)" "-" "-" "0" "$(verdict "$(sum_of "$home" lost_to_drawing)" 0)"
+  printf '%-44s %12s %12s %8s %-22s %s\n' "match, CPU s per s, 4 samples" "$cpu4" "$cpu_b" \
+    "$(ratio "$cpu4" "$cpu_b")" "ratio <= 0.5" "$(verdict "$(ratio "$cpu4" "$cpu_b")" 0.5)"
+  echo
+  echo "Sizes, 4 samples: CPU s per s (ratio to the plain baseline at that size), ticks lost in all runs/of"
+  echo "them to drawing, median tick rate"
+  printf '%-10s %-8s %-34s %-34s %s\n' "size" "screen" "now" "before" "baseline CPU"
+  for size in $SIZES; do
+    cb=$(median "$(file baseline "$size")" time_cpu_per_s)
+    for screen in home4 game4; do
+      printf '%-10s %-8s %-34s %-34s %s\n' "$size" "${screen%4}" "$(cell "$(file "$screen" "$size")" "$cb")" \
+        "$(cell "$(file "before_$screen" "$size")" "$cb")" "$cb"
+    done
+  done
+  echo "Goal: at every size each screen's ratio no worse than at 345x540 + 0.5; no tick lost to drawing at 690x1080."
+fi
 echo
 echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,game4,game2,game1,game_unmapped,replay}.txt"

@@ -97,7 +97,12 @@ void BM_HomeFrame(benchmark::State& state) {
   if (!game.window.Ok()) return state.SkipWithError(game.window.Error().c_str());
   Measure(state, game, [&] { game.Tick(); });
 }
-BENCHMARK(BM_HomeFrame)->ArgName("samples")->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeFrame)
+    ->ArgName("samples")
+    ->Arg(1)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A frame asked for when nothing changed (as the main loop does during a match's pauses of play):
 // the scene is walked and compared, nothing is drawn.

@@ -83,6 +83,17 @@ inline const char* TextOption(int argc, char** argv, const char* name) {
   return nullptr;
 }
 
+// "--size WIDTHxHEIGHT", in the window's own pixels; the game's design size without it.
+inline void SizeOption(int argc, char** argv, int& width, int& height) {
+  width = 345, height = 540;
+  if (const char* text = TextOption(argc, argv, "--size")) {
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    const long h = end && *end == 'x' ? std::strtol(end + 1, nullptr, 10) : 0;
+    if (w > 0 && h > 0) width = int(w), height = int(h);
+  }
+}
+
 // "--name" alone on the command line.
 inline bool HasOption(int argc, char** argv, const char* name) {
   for (int i = 1; i < argc; ++i)

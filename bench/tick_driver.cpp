@@ -7,6 +7,7 @@
 // view's anti-aliasing (by default 4, the game's own). --intervals FILE writes every interval in ms; --trace
 // FILE every tick and presented frame in order, in ms from the first tick, to see what a late tick waited
 // for. --unmapped hides the window once its first frame is out: the cost of a game left minimised.
+// --size WxH opens the window at that size instead of the design's 345 x 540.
 //
 // The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
 // fade-in) are not timer misses: the interval that spans one is counted apart.
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
   const char* traceFile = bench::TextOption(argc, argv, "--trace");
   const bool home = bench::HasOption(argc, argv, "--home");
   const bool unmapped = bench::HasOption(argc, argv, "--unmapped");
+  int width = 0, height = 0;
+  bench::SizeOption(argc, argv, width, height);
   // Where start-up goes: ms from exec to main, to the host (window and context made), to the built
   // form, through its creation handler, to the first presented frame.
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
@@ -79,6 +82,9 @@ int main(int argc, char** argv) {
   const THandler formCreate = game.OnCreate;
   game.OnCreate = [&](TNode* sender) {
     formCreate(sender);
+    // The host sizes the window to the form's client area: a player's resized window.
+    if (width != int(game.ClientWidth()) || height != int(game.ClientHeight()))
+      game.Resize(float(width), float(height), width, height);
     phases[3] = exec.Elapsed();
     if (const auto* name = glGetString(GL_RENDERER)) renderer = reinterpret_cast<const char*>(name);
     std::replace(renderer.begin(), renderer.end(), ' ', '_');
@@ -167,7 +173,7 @@ int main(int argc, char** argv) {
   std::printf("program=%s samples=%d ticks=%zu play_s=%.2f median_rate=%.3f mean_rate=%.3f "
               "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld lost_to_drawing=%ld pauses_s=%.2f "
               "restarts=%d frames=%ld start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld "
-              "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f renderer=%s\n",
+              "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f size=%dx%d renderer=%s\n",
               home       ? "game_home"
               : unmapped ? "game_unmapped"
                          : "game",
@@ -175,6 +181,6 @@ int main(int argc, char** argv) {
               double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000, lost,
               lostToDrawing, pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0,
               cpu / span, bench::PeakRssKiB(), phases[0] * 1000, phases[1] * 1000, phases[2] * 1000,
-              phases[3] * 1000, start * 1000, renderer.c_str());
+              phases[3] * 1000, start * 1000, width, height, renderer.c_str());
   return 0;
 }

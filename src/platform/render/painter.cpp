@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 void ColourChannels(TColour colour, float out[4]) {
@@ -51,17 +52,22 @@ TGlPainter::~TGlPainter() {
   glDeleteBuffers(1, &quadBuffer_);
 }
 
-TGlPainter::TViewProgram& TGlPainter::ViewProgram(bool multisampled) {
-  TViewProgram& v = view_[multisampled ? 1 : 0];
-  if (v.Made) return v;
-  v.Made = true;
-  v.Program = multisampled ? TGlProgram(log_, "2D multisampled view image", painter_shaders::QuadVertex,
-                                        painter_shaders::ViewFragmentMultisample)
-                           : TGlProgram(log_, "2D view image", painter_shaders::QuadVertex,
-                                        painter_shaders::ViewFragment);
+TGlPainter::TViewProgram& TGlPainter::ViewProgram(int samples) {
+  for (TViewProgram& v : view_)
+    if (v.Samples == samples) return v;
+  TViewProgram& v = view_.emplace_back();
+  v.Samples = samples;
+  if (samples > 1) {
+    const std::string fragment = "#version 330 core\n#define SAMPLES " + std::to_string(samples) + "\n" +
+                                 painter_shaders::ViewFragmentMultisampleBody;
+    v.Program = TGlProgram(log_, "2D view image of " + std::to_string(samples) + " samples",
+                           painter_shaders::QuadVertex, fragment.c_str());
+  } else {
+    v.Program = TGlProgram(log_, "2D view image", painter_shaders::QuadVertex, painter_shaders::ViewFragment);
+  }
   const TGlProgram& p = v.Program;
-  v.U = {p.Uniform("uRect"),    p.Uniform("uUv"),     p.Uniform("uViewSize"), p.Uniform("uImage"),
-         p.Uniform("uSamples"), p.Uniform("uOrigin"), p.Uniform("uOpacity")};
+  v.U = {p.Uniform("uRect"),  p.Uniform("uUv"),     p.Uniform("uViewSize"),
+         p.Uniform("uImage"), p.Uniform("uOrigin"), p.Uniform("uOpacity")};
   return v;
 }
 
@@ -91,7 +97,7 @@ void TGlPainter::Mask(const TRect& r, GLuint texture, std::uint64_t content, con
 
 void TGlPainter::ViewImage(const TRect& r, GLuint texture, int samples, int width, int height,
                            float opacity) {
-  if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples > 1).Program.Ok()) return;
+  if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples).Program.Ok()) return;
   list_.View(r, texture, samples, width, height, opacity);
 }
 
@@ -134,7 +140,7 @@ void TGlPainter::Draw(const TPaintCommand& c) {
   }
   case TPaintCommand::TKind::View: {
     const bool multi = c.Samples > 1;
-    const TViewProgram& v = view_[multi ? 1 : 0];
+    const TViewProgram& v = ViewProgram(c.Samples);
     const TViewUniforms& u = v.U;
     UseProgram(v.Program.Id());
     glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
@@ -143,7 +149,6 @@ void TGlPainter::Draw(const TPaintCommand& c) {
     const float w = q.Width() * scale, h = q.Height() * scale;
     glUniform4f(u.Origin, left, bottom, w > 0 ? float(c.ImageWidth) / w : 1,
                 h > 0 ? float(c.ImageHeight) / h : 1);
-    if (multi) glUniform1i(u.Samples, c.Samples);
     glBindTexture(multi ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, c.Texture);
     glUniform1f(u.Opacity, c.Opacity);
     break;

@@ -14,6 +14,8 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class TGlPainter {
 public:
@@ -52,21 +54,22 @@ public:
 
 private:
   struct TViewUniforms {
-    GLint Rect, Uv, ViewSize, Image, Samples, Origin, Opacity;
+    GLint Rect, Uv, ViewSize, Image, Origin, Opacity;
   };
-  // The view image's programs (plain, multisampled), each built the first time it is needed.
+  // The view image's programs, one per sample count (1: the plain image), each built the first time
+  // it is needed.
   struct TViewProgram {
+    int Samples = 0;
     TGlProgram Program;
     TViewUniforms U{};
-    bool Made = false;
   };
-  TViewProgram& ViewProgram(bool multisampled);
+  TViewProgram& ViewProgram(int samples);
   void Draw(const TPaintCommand& c);
   void UseProgram(GLuint program);
 
   TGlLog& log_;
   TGlProgram shape_, texture_;
-  TViewProgram view_[2];
+  std::vector<TViewProgram> view_;
   struct {
     GLint Rect, Uv, ViewSize, Shape, Radius, FillTop, FillBottom, Stroke, StrokeWidth, Opacity, Scale;
   } shapeUniforms_{};

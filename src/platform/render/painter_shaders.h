@@ -87,19 +87,19 @@ void main() {
 }
 )glsl";
 
-inline constexpr const char* ViewFragmentMultisample = R"glsl(
-#version 330 core
+// The same from a multisampled image; the program is made once per sample count, with SAMPLES
+// defined after the version line, so the loop has a constant count the compiler unrolls.
+inline constexpr const char* ViewFragmentMultisampleBody = R"glsl(
 uniform sampler2DMS uImage;
-uniform int uSamples;
 uniform vec4 uOrigin;
 uniform float uOpacity;
 out vec4 fragColour;
 void main() {
   ivec2 texel = min(ivec2((gl_FragCoord.xy - uOrigin.xy) * uOrigin.zw), textureSize(uImage) - 1);
   vec4 sum = vec4(0.0);
-  for (int i = 0; i < uSamples; ++i)
+  for (int i = 0; i < SAMPLES; ++i)
     sum += texelFetch(uImage, texel, i);
-  fragColour = sum / float(uSamples) * uOpacity;
+  fragColour = sum / float(SAMPLES) * uOpacity;
 }
 )glsl";
 

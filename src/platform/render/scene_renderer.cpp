@@ -237,6 +237,7 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     }
     glUniform1i(u_.Texture, 0);
     glActiveTexture(GL_TEXTURE0);
+    sampler_.Bind();
     shownValid_ = false; // other programs drew since, and the texture unit is shared
   }
   for (const TPixelRect& r : damage.Rects()) {
@@ -264,5 +265,6 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    sampler_.Unbind();
   }
 }

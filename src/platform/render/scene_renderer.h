@@ -11,6 +11,7 @@
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/scene_frame.h"
+#include "platform/render/view_sampler.h"
 #include "platform/scene/viewport3d.h"
 
 #include <map>
@@ -47,6 +48,7 @@ private:
   TFontLibrary* fonts_;
   TGlBitmapTextures& bitmaps_;
   TGlProgram program_;
+  TGlViewSampler sampler_;
   struct {
     GLint Model, NormalMatrix, ViewProjection, Lit, Emissive, Ambient, Diffuse, Specular, Shininess,
         LightCount, ToLight, LightColour, Viewpoint, Textured, Texture, Opacity;
