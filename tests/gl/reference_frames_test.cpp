@@ -148,7 +148,7 @@ TEST_F(ReferenceFrames, OptionsPanelAndItsOpenList) {
   TGameRun run(345, 540);
   ASSERT_TRUE(run.window.Ok()) << run.window.Error();
   TfPrincipale& f = *run.form;
-  run.Ticks(5);
+  run.Ticks(15); // after the first tick, as a player can open it: the result text is gone
   f.actOptionsExecute(nullptr);
   run.Ticks(60);
   Check(run, "options");
