@@ -4,9 +4,8 @@
 #include "platform/application/application.h"
 #include "platform/ini/ini_folder.h"
 
-#include <pwd.h>      // getpwuid, for an account without HOME
-#include <sys/stat.h> // stat
-#include <unistd.h>   // getuid
+#include <pwd.h>    // getpwuid, for an account without HOME
+#include <unistd.h> // getuid
 
 #include <cstdlib> // getenv
 
@@ -20,11 +19,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string WithSlash(std::string folder) {

@@ -7,14 +7,10 @@
 
 #include <cerrno>
 
-namespace {
-
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-} // namespace
 
 void CreateIniFolder(const std::string& filePath) {
   const std::size_t slash = filePath.rfind('/');

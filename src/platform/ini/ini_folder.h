@@ -9,3 +9,6 @@
 // "Impossible de créer le fichier "<filePath>". <cause>" when one cannot be made (a file in the way,
 // no permission), the message the write itself would give.
 void CreateIniFolder(const std::string& filePath);
+
+// A folder stands at path (a link to one counts).
+bool IsFolder(const std::string& path);
