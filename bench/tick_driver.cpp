@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   const bool unmapped = bench::HasOption(argc, argv, "--unmapped");
   int width = 0, height = 0;
   bench::SizeOption(argc, argv, width, height);
-  // Where start-up goes: ms from exec to main, to the host (window and context made), to the built
-  // form, through its creation handler, to the first presented frame.
+  // Where start-up goes: ms from exec to main, to the host (runtime and display), to the built form,
+  // through its creation handler, to the first presented frame (the window and context are made
+  // after the creation handler).
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
 
   TSdlHost host;
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     if (presented.size() < presented.capacity()) presented.push_back(SDL_GetPerformanceCounter());
     if (start < 0) {
       start = exec.Elapsed();
+      if (const auto* name = glGetString(GL_RENDERER)) renderer = reinterpret_cast<const char*>(name);
+      std::replace(renderer.begin(), renderer.end(), ' ', '_');
       if (unmapped) SDL_HideWindow(SDL_GL_GetCurrentWindow());
     }
   };
@@ -86,8 +89,6 @@ int main(int argc, char** argv) {
     if (width != int(game.ClientWidth()) || height != int(game.ClientHeight()))
       game.Resize(float(width), float(height), width, height);
     phases[3] = exec.Elapsed();
-    if (const auto* name = glGetString(GL_RENDERER)) renderer = reinterpret_cast<const char*>(name);
-    std::replace(renderer.begin(), renderer.end(), ' ', '_');
     game.affichage3D->SetMultisample(samples >= 4   ? TMultisample::FourSamples
                                      : samples >= 2 ? TMultisample::TwoSamples
                                                     : TMultisample::None);

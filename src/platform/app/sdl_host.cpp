@@ -86,7 +86,8 @@ struct TSdlHost::TImpl {
   SDL_Cursor* Arrow = nullptr;
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
-  bool Prepared = false; // the renderer has loaded ahead what later frames need
+  bool Rehearsed = false; // a frame was drawn, unseen, to load what the first one needs
+  bool Prepared = false;  // the renderer has loaded ahead what later frames need
   bool Seen = false;     // the window was shown and not hidden or minimised at the last frame
   int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
   bool Ok = false;
@@ -127,7 +128,18 @@ struct TSdlHost::TImpl {
   // still go through their frames, whose render events the rules need.
   void Paint(TForm& form, const std::function<void()>& presented) {
     if (!Visible()) {
-      RenderUnseenFrames(Views);
+      if (Rehearsed) {
+        RenderUnseenFrames(Views);
+      } else {
+        // The first frame is drawn but never shown, while the window waits for the start-up
+        // animations: the driver builds its programs and takes the textures then, not in the frame
+        // the player first sees. Its scenes go through the frame as an unseen one's would.
+        Rehearsed = true;
+        int pw = 0, ph = 0;
+        SDL_GL_GetDrawableSize(Window, &pw, &ph);
+        Renderer->DrawForm(form, pw, ph, false);
+        glFlush();
+      }
       form.Painted();
       Seen = false;
       return;
@@ -339,15 +351,23 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     return;
   }
-  impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
-  impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   // Without a display SDL would fall back to drawing off screen: a game nobody can see.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
     std::fprintf(stderr, "rondelo: no display to open a window on (is DISPLAY set?)\n");
     return;
   }
+  impl_->Ok = true;
+}
+
+// The window, its drawing context and the sound device take most of the start-up (the driver
+// loads here). They are made after the form's creation handler, so the start-up animations' first
+// delay runs out while they load instead of after.
+bool TSdlHost::OpenWindow() {
+  TApplication& app = impl_->Application;
+  impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
+  impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -358,7 +378,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
                                        SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->Window) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
-    return;
+    return false;
   }
   SDL_SetWindowMinimumSize(impl_->Window, TImpl::MinimumWidth, TImpl::MinimumHeight);
   MakeNormalTopLevel(impl_->Window);
@@ -368,13 +388,13 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   if (!impl_->Context) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     ShowMissingOpenGlBox();
-    return;
+    return false;
   }
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
   SDL_GL_GetDrawableSize(impl_->Window, &impl_->PresentedWidth, &impl_->PresentedHeight);
   impl_->Renderer = std::make_unique<TWindowRenderer>();
   impl_->Presenter = std::make_unique<TSubBufferPresenter>(impl_->Window);
-  impl_->Ok = true;
+  return true;
 }
 
 TSdlHost::~TSdlHost() {
@@ -396,6 +416,7 @@ int TSdlHost::Run(TForm& form) {
   app.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
+  if (!OpenWindow()) return 1;
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, app.Icon, app.ExeName);

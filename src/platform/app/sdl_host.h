@@ -15,18 +15,20 @@ public:
   TSdlHost(const TSdlHost&) = delete;
   TSdlHost& operator=(const TSdlHost&) = delete;
 
-  // Ready for a form: the runtime seeded, the user's number format taken, the window made (hidden).
+  // Ready for a form: the runtime seeded, the user's number format taken, a display found.
   TApplication& Application();
   bool Ok() const;
 
-  // Runs the form's creation handler, shows the window and runs the event loop until it is closed
-  // (or an SDL_QUIT event is pushed).
+  // Runs the form's creation handler, makes the window (status 1 when it cannot), shows it once the
+  // start-up animations run and runs the event loop until it is closed (or an SDL_QUIT event is pushed).
   int Run(TForm& form);
 
   // Called after each frame has been handed to the window. The game sets none; measuring tools do.
   std::function<void()> OnPresented;
 
 private:
+  bool OpenWindow();
+
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
 };
