@@ -88,7 +88,7 @@ struct TSdlHost::TImpl {
   TCursor Shown = TCursor::Default;
   bool Rehearsed = false; // a frame was drawn, unseen, to load what the first one needs
   bool Prepared = false;  // the renderer has loaded ahead what later frames need
-  bool Seen = false;     // the window was shown and not hidden or minimised at the last frame
+  bool Seen = false;      // the window was shown and not hidden or minimised at the last frame
   int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
   bool Ok = false;
 
