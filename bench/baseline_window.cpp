@@ -4,8 +4,11 @@
 // start (exec to the first presented frame), CPU seconds per second, peak RSS, timer events late.
 // --shaded: each frame is one triangle drawn over the window with the simplest shader program
 // instead of a clear, the floor of a program that draws anything with a shader: the driver's
-// compiler and code generator, loaded and run, are in its start-up and memory. --size WxH: another
-// window size than the game's 345 x 540.
+// compiler and code generator, loaded and run, are in its start-up and memory. --view: the least a
+// frame pays whose 3D view changes everywhere, as the home screen's turning table does: a 4-sample
+// colour and depth image the window's size cleared, one triangle over all of it with the depth test
+// on and a mipmapped texture sampled as the table's is, the samples resolved into the window.
+// --size WxH: another window size than the game's 345 x 540.
 #include "platform/app/sdl_pacing.h"
 #include "process_stats.h"
 
@@ -15,20 +18,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// One triangle that covers the window, its colour from a uniform.
-GLuint ShadedProgram() {
-  const char* vertex = "#version 330 core\n"
-                       "void main() {\n"
-                       "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
-                       "  gl_Position = vec4(p, 0.0, 1.0);\n"
-                       "}\n";
-  const char* fragment = "#version 330 core\n"
-                         "uniform vec4 colour;\n"
-                         "out vec4 result;\n"
-                         "void main() { result = colour; }\n";
+GLuint Program(const char* vertex, const char* fragment) {
   const GLuint program = glCreateProgram();
   for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
     const GLuint shader = glCreateShader(type);
@@ -43,12 +37,82 @@ GLuint ShadedProgram() {
   return linked ? program : 0;
 }
 
+// One triangle that covers the window, its colour from a uniform.
+GLuint ShadedProgram() {
+  return Program("#version 330 core\n"
+                 "void main() {\n"
+                 "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+                 "  gl_Position = vec4(p, 0.0, 1.0);\n"
+                 "}\n",
+                 "#version 330 core\n"
+                 "uniform vec4 colour;\n"
+                 "out vec4 result;\n"
+                 "void main() { result = colour; }\n");
+}
+
+// The table's kind of texture: 512 x 512, mipmapped, sampled with trilinear filtering, scaled so that
+// every pixel reads two levels, on a triangle whose depth slopes as a tipped-back table's does.
+GLuint ViewProgram() {
+  return Program("#version 330 core\n"
+                 "out vec2 uv;\n"
+                 "void main() {\n"
+                 "  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+                 "  uv = p * 0.5 + 0.5;\n"
+                 "  gl_Position = vec4(p, 0.5 + 0.25 * p.y, 1.0);\n"
+                 "}\n",
+                 "#version 330 core\n"
+                 "in vec2 uv;\n"
+                 "uniform sampler2D image;\n"
+                 "out vec4 result;\n"
+                 "void main() { result = texture(image, uv * vec2(0.8, 1.6)); }\n");
+}
+
+GLuint TableLikeTexture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  std::vector<unsigned char> pixels;
+  for (int level = 0, size = 512; size >= 1; ++level, size /= 2) {
+    pixels.assign(std::size_t(size) * std::size_t(size) * 4, 0);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = i % 4 == 3 ? 255 : (unsigned char)((i * 2654435761u) >> 24); // opaque, busy
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return texture;
+}
+
+struct TViewImage {
+  GLuint Framebuffer = 0, Colour = 0, Depth = 0;
+  int Width = 0, Height = 0;
+
+  void Prepare(int width, int height) {
+    if (width == Width && height == Height) return;
+    Width = width, Height = height;
+    if (!Framebuffer) {
+      glGenFramebuffers(1, &Framebuffer);
+      glGenRenderbuffers(1, &Colour);
+      glGenRenderbuffers(1, &Depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, Colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, Depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
   const bench::TExecClock exec(bench::NumberOption(argc, argv, "--launched-at", 0));
   const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
   const bool shaded = bench::HasOption(argc, argv, "--shaded");
+  const bool view = bench::HasOption(argc, argv, "--view");
   int width = 0, height = 0;
   bench::SizeOption(argc, argv, width, height);
   const double atMain = exec.Elapsed();
@@ -79,6 +143,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "rondelo_baseline: the shader program did not link\n");
       return 1;
     }
+    glGenVertexArrays(1, &vertexArray);
+  }
+  GLuint viewProgram = 0, texture = 0;
+  TViewImage image;
+  if (view) {
+    viewProgram = ViewProgram();
+    if (!viewProgram) {
+      std::fprintf(stderr, "rondelo_baseline: the view's shader program did not link\n");
+      return 1;
+    }
+    texture = TableLikeTexture();
     glGenVertexArrays(1, &vertexArray);
   }
   SDL_ShowWindow(window);
@@ -112,7 +187,22 @@ int main(int argc, char** argv) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     glViewport(0, 0, w, h);
-    if (shaded) {
+    if (view) {
+      image.Prepare(w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, image.Framebuffer);
+      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_DEPTH_TEST);
+      glUseProgram(viewProgram);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glBindVertexArray(vertexArray);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDisable(GL_DEPTH_TEST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, image.Framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (shaded) {
       glUseProgram(program);
       glUniform4f(glGetUniformLocation(program, "colour"), 0.0f, 0.5f, 0.7f, 1.0f);
       glBindVertexArray(vertexArray);
@@ -134,7 +224,7 @@ int main(int argc, char** argv) {
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirst;
   std::printf("program=%s start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
               "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f max_ms=%.3f lost=%ld size=%dx%d\n",
-              shaded ? "baseline_shaded" : "baseline", start * 1000, exec.Precise() ? 1 : 0, frames,
+              view ? "baseline_view" : shaded ? "baseline_shaded" : "baseline", start * 1000, exec.Precise() ? 1 : 0, frames,
               double(frames - 1) / wall, cpu / wall, bench::PeakRssKiB(), atMain * 1000, atContext * 1000,
               start * 1000, longest * 1000, lost, width, height);
   SDL_GL_DeleteContext(context);

@@ -19,8 +19,11 @@
 # themselves. The game asks Mesa's software renderer for at most 6 drawing threads; the baseline runs
 # as it is, and once more with the game's thread count, for the ratio between equals. A third
 # baseline draws one triangle with the simplest shader instead of clearing: the floor of start-up and
-# memory for any program that draws with a shader, since the clear alone loads no shader compiler. One run of each program comes first, unrecorded, so that the driver's shader cache
-# (~/.cache/mesa_shader_cache) is warm as it is on any machine that has run the game before.
+# memory for any program that draws with a shader, since the clear alone loads no shader compiler. A
+# fourth (--view, at every size, with the game's thread count) draws the least a frame whose 4-sample
+# 3D view changes everywhere can: the home screen's floor. One run of each program comes first,
+# unrecorded, so that the driver's shader cache (~/.cache/mesa_shader_cache) is warm as it is on any
+# machine that has run the game before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -74,6 +77,9 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
       fi
       run "$(basename "$(file home4 "$size")" .txt)" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" \
         --home --size "$size"
+      LP_NUM_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))} \
+        run "$(basename "$(file baseline_view "$size")" .txt)" "$BIN/rondelo_baseline" --view \
+        --seconds "$SECONDS_PER_RUN" --size "$size"
       if [ -n "$BEFORE" ]; then
         run "$(basename "$(file before_game4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
           --seconds "$SECONDS_PER_RUN" --size "$size"
@@ -165,6 +171,13 @@ if [ -s "$home" ]; then
   echo
   printf '%-44s %12s %12s %8s %-22s %s\n' "home screen, CPU s per s, 4 samples" "$cpu_home" "$cpu_b" \
     "$(ratio "$cpu_home" "$cpu_b")" "ratio <= 1.5" "$(verdict "$(ratio "$cpu_home" "$cpu_b")" 1.5)"
+  if [ -s "$OUT/baseline_view.txt" ]; then
+    cpu_view=$(median "$OUT/baseline_view.txt" time_cpu_per_s)
+    printf '%-44s %12s %12s %8s %-22s %s\n' "home screen against its floor (baseline --view)" "$cpu_home" \
+      "$cpu_view" "$(ratio "$cpu_home" "$cpu_view")" "-" "-"
+    printf '%-44s %12s %12s %8s %-22s %s\n' "the floor against the plain baseline" "$cpu_view" "$cpu_b" \
+      "$(ratio "$cpu_view" "$cpu_b")" "-" "-"
+  fi
   printf '%-44s %12s %12s %8s %-22s %s\n' "home screen, ticks lost to drawing, all runs" \
     "$(sum_of "$home" lost_to_drawing)" "-" "-" "0" "$(verdict "$(sum_of "$home" lost_to_drawing)" 0)"
   printf '%-44s %12s %12s %8s %-22s %s\n' "match, CPU s per s, 4 samples" "$cpu4" "$cpu_b" \
@@ -175,12 +188,15 @@ if [ -s "$home" ]; then
   printf '%-10s %-8s %-34s %-34s %s\n' "size" "screen" "now" "before" "baseline CPU"
   for size in $SIZES; do
     cb=$(median "$(file baseline "$size")" time_cpu_per_s)
-    for screen in home4 game4; do
+    for screen in home4 game4 baseline_view; do
       printf '%-10s %-8s %-34s %-34s %s\n' "$size" "${screen%4}" "$(cell "$(file "$screen" "$size")" "$cb")" \
         "$(cell "$(file "before_$screen" "$size")" "$cb")" "$cb"
     done
   done
   echo "Goal: at every size each screen's ratio no worse than at 345x540 + 0.5; no tick lost to drawing at 690x1080."
+  echo "baseline_view: rondelo_baseline --view with the game's drawing threads, the least a frame costs whose"
+  echo "4-sample 3D view changes everywhere (one textured triangle over the window, resolved): the home"
+  echo "screen's floor on this renderer."
 fi
 echo
-echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,game4,game2,game1,game_unmapped,replay}.txt"
+echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,baseline_view,game4,game2,game1,game_unmapped,replay}.txt"
