@@ -224,9 +224,12 @@ int main(int argc, char** argv) {
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirst;
   std::printf("program=%s start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
               "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f max_ms=%.3f lost=%ld size=%dx%d\n",
-              view ? "baseline_view" : shaded ? "baseline_shaded" : "baseline", start * 1000, exec.Precise() ? 1 : 0, frames,
-              double(frames - 1) / wall, cpu / wall, bench::PeakRssKiB(), atMain * 1000, atContext * 1000,
-              start * 1000, longest * 1000, lost, width, height);
+              view     ? "baseline_view"
+              : shaded ? "baseline_shaded"
+                       : "baseline",
+              start * 1000, exec.Precise() ? 1 : 0, frames, double(frames - 1) / wall, cpu / wall,
+              bench::PeakRssKiB(), atMain * 1000, atContext * 1000, start * 1000, longest * 1000, lost, width,
+              height);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
