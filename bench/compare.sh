@@ -159,11 +159,12 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "headless replay, 10^6 ticks (s)" "$repl
 # size; ticks lost in all runs, and of those how many a frame being drawn held back (the rest: the
 # loop woke late, as the baseline's own timer events do).
 sum_of() { grep -o "$2=[0-9]*" "$1" | cut -d= -f2 | awk '{s += $1} END {print s + 0}'; }
-cell() { # cell FILE BASELINE_CPU: "cpu (ratio x) lost/drawing rate"
+cell() { # cell FILE BASELINE_CPU: "cpu (ratio x) lost/drawing rate" (a baseline: its frames a second)
   [ -s "$1" ] || { echo "-"; return; }
-  local c
+  local c rate=median_rate
   c=$(median "$1" time_cpu_per_s)
-  echo "$c ($(ratio "$c" "$2") x) $(sum_of "$1" lost)/$(sum_of "$1" lost_to_drawing) $(median "$1" median_rate)"
+  grep -q " median_rate=" "$1" || rate=fps
+  echo "$c ($(ratio "$c" "$2") x) $(sum_of "$1" lost)/$(sum_of "$1" lost_to_drawing) $(median "$1" "$rate")"
 }
 home=$OUT/home4.txt
 if [ -s "$home" ]; then

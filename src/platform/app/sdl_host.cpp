@@ -133,12 +133,17 @@ struct TSdlHost::TImpl {
       } else {
         // The first frame is drawn but never shown, while the window waits for the start-up
         // animations: the driver builds its programs and takes the textures then, not in the frame
-        // the player first sees. Its scenes go through the frame as an unseen one's would.
+        // the player first sees. Its scenes go through the frame as an unseen one's would. The
+        // buffer is left blank: a swap that follows a new size once the window is shown (below)
+        // must not put the state before the first tick on screen.
         Rehearsed = true;
         int pw = 0, ph = 0;
         SDL_GL_GetDrawableSize(Window, &pw, &ph);
         Renderer->DrawForm(form, pw, ph, false);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
         glFlush();
+        Renderer->ForgetPixels();
       }
       form.Painted();
       Seen = false;
