@@ -57,13 +57,16 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
       >> "$OUT/$name.txt"
   }
 
+  # The drawing threads the game asks the software renderer for (renderer_threads.cpp), unless set.
+  GAME_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
+
   echo "warming up (shader cache) ..." >&2
   "$BIN/rondelo_baseline" --seconds 1 >/dev/null 2>&1 || true
   "$BIN/rondelo_tick_driver" --seconds 1 >/dev/null 2>&1 || true
   for i in $(seq 1 "$RUNS"); do
     echo "run $i of $RUNS ($SECONDS_PER_RUN s each) ..." >&2
     run baseline "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
-    LP_NUM_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))} \
+    LP_NUM_THREADS=$GAME_THREADS \
       run baseline_threads "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
     run baseline_shaded "$BIN/rondelo_baseline" --shaded --seconds "$SECONDS_PER_RUN"
     run game4 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 4
@@ -77,7 +80,7 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
       fi
       run "$(basename "$(file home4 "$size")" .txt)" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" \
         --home --size "$size"
-      LP_NUM_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))} \
+      LP_NUM_THREADS=$GAME_THREADS \
         run "$(basename "$(file baseline_view "$size")" .txt)" "$BIN/rondelo_baseline" --view \
         --seconds "$SECONDS_PER_RUN" --size "$size"
       if [ -n "$BEFORE" ]; then

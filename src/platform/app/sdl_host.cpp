@@ -143,7 +143,6 @@ struct TSdlHost::TImpl {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         glFlush();
-        Renderer->ForgetPixels();
       }
       form.Painted();
       Seen = false;
