@@ -3,8 +3,8 @@
 // may touch it, in the traversal's order, so the rectangle ends up as a whole new frame would.
 #include "platform/render/scene_renderer.h"
 
-#include "platform/render/painter.h"
 #include "platform/render/camera_matrices.h"
+#include "platform/render/colour_channels.h"
 #include "platform/render/text_mesh.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/meshes.h"

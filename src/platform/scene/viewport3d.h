@@ -64,7 +64,6 @@ public:
   TViewport3D* AsViewport3D() override { return this; }
   TControlKind Kind() const override { return TControlKind::View; }
   TObject3D* Captured() const { return captured_; }
-  bool HasCapture() const { return captured_ != nullptr; }
 
 protected:
   void RotationCenterChanged() override { RequestRedraw(); }
