@@ -156,10 +156,13 @@ void TfPrincipale::bordDroitClick(TNode*) {
 // --- The puck -------------------------------------------------------------------------------------
 
 void TfPrincipale::DeplacementPalet() {
-  // The step length: the table's diagonal over the speed divisor. At the bar's maximum the divisor is
-  // 0 and the step infinite: every serve then scores at once, which is how that setting plays.
+  // The step length: the table's diagonal over the speed divisor, at most PasMaximum. Uncapped, the
+  // bar's far end gives an infinite step (every serve would score before the puck moved) and its last
+  // stretch steps the puck over a paddle between two frames.
   const double L = std::sqrt(double(base->Width()) * base->Width() + double(base->Height()) * base->Height());
-  vitesse = float(L / (double(vitesseInitiale) * (double(tbVitesse->Max()) - double(tbVitesse->Value()))));
+  double pas = L / (double(vitesseInitiale) * (double(tbVitesse->Max()) - double(tbVitesse->Value())));
+  if (pas > PasMaximum) pas = PasMaximum;
+  vitesse = float(pas);
 
   const TPoint3 P = dmyPrincipal->AbsoluteToLocal(dmyPalet->AbsolutePosition());
   TPoint3 D = dmyPalet->Position.DefaultValue().Normalize();
@@ -188,17 +191,12 @@ void TfPrincipale::DeplacementPalet() {
     return;
   }
 
-  // At the bar's maximum the step is infinite: a puck that did not score (a shallow one whose along
-  // part the side-wall rule just turned, one running straight across, one with no direction) would be
-  // carried off to infinity, where no rule reaches it again. It stays; the next step scores it.
-  const TPoint3 moved = dmyPalet->Position.Point() + D * vitesse;
-  if (std::isfinite(moved.X) && std::isfinite(moved.Y) && std::isfinite(moved.Z))
-    dmyPalet->Position.SetPoint(moved);
+  dmyPalet->Position.SetPoint(dmyPalet->Position.Point() + D * vitesse);
   dmyPalet->Position.SetDefaultValue(D * TPoint3{1, 1, 0});
 }
 
 float TfPrincipale::ForcePalet() const {
-  // From 0 at the bar's minimum (a step of about 0.44) towards 1 as the step grows without bound.
+  // From 0 at the bar's minimum (a step of about 0.44) to about 0.82 at the longest step.
   return vitesse > 0 ? float(std::clamp(1 - 0.44 / double(vitesse), 0.0, 1.0)) : 0.0f;
 }
 
