@@ -368,10 +368,7 @@ void TfPrincipale::btnOkClick(TNode*) {
   FloatAnimation1->Start();
   Application().Sound.Play(TSoundEffect::options);
 
-  static const TMultisample levels[] = {TMultisample::None, TMultisample::TwoSamples,
-                                        TMultisample::FourSamples};
-  const int item = cbMultisample->ItemIndex();
-  if (item >= 0 && item < 3) affichage3D->SetMultisample(levels[item]);
+  ApplicationAnticrenelage();
 
   // A sensor that refuses or a file that cannot be written is reported, yet the rest still applies
   // and the game resumes: a failed confirmation must not leave the game frozen behind the panel.
@@ -380,6 +377,14 @@ void TfPrincipale::btnOkClick(TNode*) {
   });
   Application().RunHandler([&] { SauvegardeOptions(); });
   aniBouclePrincipale->Pause = false;
+}
+
+// The view takes the anti-aliasing the list shows.
+void TfPrincipale::ApplicationAnticrenelage() {
+  static const TMultisample levels[] = {TMultisample::None, TMultisample::TwoSamples,
+                                        TMultisample::FourSamples};
+  const int item = cbMultisample->ItemIndex();
+  if (item >= 0 && item < 3) affichage3D->SetMultisample(levels[item]);
 }
 
 // A window resized while the panel is out keeps it centred: across while it shows, and on its way
@@ -442,6 +447,8 @@ void TfPrincipale::ChargementOptions() {
   if (s == "4X") cbMultisample->SetItemIndex(2);
   if (s == "2X") cbMultisample->SetItemIndex(1);
   if (s == "Aucun") cbMultisample->SetItemIndex(0);
+  // A saved choice is in force from the first frame, as the list shows it.
+  ApplicationAnticrenelage();
   cbGyroActive->SetIsChecked(ini.ReadBool("OPTIONS", "Gyroscope", false));
   tbGyroSensibilite->SetValue(float(ini.ReadFloat("OPTIONS", "GyroSensibilite", 2.5)));
   Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));

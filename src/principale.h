@@ -148,6 +148,7 @@ private:
   void EcritureSon(TIniDocument& ini);
   float ForcePalet() const; // how hard the puck hits, for the sound
   void RetourAccueil();
+  void ApplicationAnticrenelage();
   void DeplacementGyroscope();
   void PreparationTerrain();
   TPoint3 LimitationRaquette(TPoint3 P);
