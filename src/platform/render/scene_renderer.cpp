@@ -44,7 +44,8 @@ TGlSceneRenderer::~TGlSceneRenderer() = default;
 void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFrame& frame) {
   frame.Width = width;
   frame.Height = height;
-  frame.ViewProjection = CameraProjectionMatrix(view.Width(), view.Height()) * CameraViewMatrix();
+  frame.ViewProjection =
+      CameraProjectionMatrix(view.Width(), view.Height(), view.NarrowestAspect) * CameraViewMatrix();
   frame.LightCount = 0;
   for (const auto& child : view.Children()) {
     const TObject3D* object = child->AsObject3D();

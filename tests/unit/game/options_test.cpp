@@ -155,8 +155,8 @@ TEST(OptionsFile, AStartReadsTheFileBackIntoTheControlsAndRewritesItNormalised) 
   EXPECT_EQ(f.cbMultisample->ItemIndex(), 1);
   EXPECT_TRUE(f.cbGyroActive->IsChecked());
   EXPECT_TRUE(f.tbGyroSensibilite->Enabled());
-  EXPECT_EQ(f.tbGyroSensibilite->Value(), 5);                         // kept within its range
-  EXPECT_EQ(f.affichage3D->Multisample(), TMultisample::FourSamples); // not applied before OK
+  EXPECT_EQ(f.tbGyroSensibilite->Value(), 5);                        // kept within its range
+  EXPECT_EQ(f.affichage3D->Multisample(), TMultisample::TwoSamples); // in force from the start
   EXPECT_EQ(folder.Read(), "[options]\r\nia=0.9\r\nVitesse=2.2\r\nMultisample=2X\r\nGyroscope=$1\r\n"
                            "GyroSensibilite=9\r\n\r\n");
   Ok(game);
