@@ -9,7 +9,8 @@
 //   rondelo_mute_saves --presses N --gap MS
 //
 // Needs no display. One line: timer events per second while M is pressed, ticks lost, the longest gap
-// between two timer events, the longest M press, and how long the writer took to finish afterwards.
+// between two timer events, the time an M press takes on the timer's thread, and how long the writer
+// took to finish afterwards.
 #include "platform/application/headless_host.h"
 #include "principale.h"
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   const double start = Now();
   double due = start + period, nextPress = start + gap;
   long long events = 0, lost = 0;
-  double lastEvent = start, longestGap = 0, longestPress = 0;
+  double lastEvent = start, longestGap = 0, longestPress = 0, pressing = 0;
   int pressed = 0;
   while (pressed < presses) {
     SleepUntil(std::min(due, nextPress));
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
       const double before = Now();
       app.RunHandler([&] { form.KeyDown(U'm'); });
       longestPress = std::max(longestPress, Now() - before);
+      pressing += Now() - before;
       ++pressed;
       nextPress += gap;
     }
@@ -110,10 +112,10 @@ int main(int argc, char** argv) {
   const double flush = Now() - flushStart;
   app.ReportSettingsErrors();
   std::printf("%s: %d presses %.0f ms apart: %.1f timer events/s, %lld ticks lost, longest gap %.1f ms, "
-              "longest press %.2f ms, writer done %.0f ms later, %zu errors\n",
+              "M presses %.3f ms on average, %.2f ms at most, writer done %.0f ms later, %zu errors\n",
               onUiThread ? "on the UI thread" : "on the writer thread", presses, gap * 1000,
-              double(events) / elapsed, lost, longestGap * 1000, longestPress * 1000, flush * 1000,
-              host.Errors().size());
+              double(events) / elapsed, lost, longestGap * 1000, pressing / presses * 1000,
+              longestPress * 1000, flush * 1000, host.Errors().size());
   if (made) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
