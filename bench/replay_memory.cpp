@@ -4,11 +4,11 @@
 //
 //   rondelo_replay_memory [--replay PATH] [--seconds S] [--line-mb M]
 //
-// The replay tool is found beside this program (../rondelo-replay) unless --replay names it. S (2000)
+// The replay tool is found beside this program (../rondelo-replay) unless --replay names it. S (10000)
 // is the longer of the two audio scripts, the other a tenth of it; M (16) the size of the long line.
-// Needs no display. One line per run: what ran, peak RSS, the increase over a one-line script, and
-// the wall time. Exits 1 when the longer audio script peaks more than 16 MB above the shorter one,
-// or the long line costs more than 4 x its size over the one-line script.
+// Needs no display. One line per run: what ran, its exit status, peak RSS, the increase over a
+// one-line script, and the wall time. Exits 1 when the longer audio script peaks more than 16 MB above the
+// shorter one, or the long line costs more than 4 x its size over the one-line script.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -48,6 +48,7 @@ TRun Run(const std::string& replay, const std::vector<std::string>& options, con
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, scriptFile.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> args = {replay, "--seed", "5", "--dir", folder};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
@@ -77,7 +78,7 @@ void Print(const char* what, const TRun& run, const TRun& idle) {
 
 int main(int argc, char** argv) {
   std::string replay = std::filesystem::path(argv[0]).parent_path().parent_path() / "rondelo-replay";
-  long long seconds = 2000;
+  long long seconds = 10000;
   long long lineMb = 16;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
