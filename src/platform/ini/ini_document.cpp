@@ -375,8 +375,9 @@ void TIniDocument::Write(bool quietWhenRefused) {
     if (FUnreadFile || FDroppedText) {
       CheckIniFileWritable(FFileName);
       // The lines dropped are in the file only: it is read again, as it stands now.
-      std::optional<std::string> original = FUnreadFile;
-      if (!original) original = ReadIniFileBytes(FFileName);
+      std::optional<std::string> reread;
+      if (!FUnreadFile) reread = ReadIniFileBytes(FFileName);
+      const std::optional<std::string>& original = FUnreadFile ? FUnreadFile : reread;
       if (original && !original->empty()) {
         const TIniCopy copy = KeepIniCopy(BackupPath(), [&](const TIniSink& sink) { sink(*original); });
         if (copy.Written) kept = copy.Path;
