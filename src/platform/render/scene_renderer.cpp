@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <span>
+
 namespace {
 
 // The viewpoint of the specular term: the camera before its holder tips it, as the lighting rule has it.
@@ -250,9 +252,14 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     sampler_.Bind();
     shownValid_ = false; // other programs drew since, and the texture unit is shared
   }
-  for (const TPixelRect& r : damage.Rects()) {
+  // Where most of the image changed, all of it is drawn again: the driver's clear of a whole image
+  // costs far less than clearing most of it by drawing.
+  const TPixelRect all{0, 0, damage.Width(), damage.Height()};
+  const bool whole = damage.All() || damage.CoversMost();
+  const std::span<const TPixelRect> rects = whole ? std::span(&all, 1) : std::span(damage.Rects());
+  for (const TPixelRect& r : rects) {
     glScissor(r.X0, frame.Height - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
-    if (!drawing || damage.All()) {
+    if (!drawing || whole) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (!drawing) continue;
     } else {
