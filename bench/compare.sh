@@ -19,14 +19,15 @@
 # themselves. The X server's CPU over each run (from /proc, the server's pid from its lock file) is
 # kept beside the program's as x_cpu_per_s: what presenting costs the server (copying whole frames
 # into the window, or only changed parts) is work the program's own figure leaves out; the display
-# must serve no one else meanwhile. The game asks Mesa's software renderer for at most 6 drawing
-# threads; the baseline runs as it is, and once more with the game's thread count, for the ratio
-# between equals. A third baseline draws one triangle with the simplest shader instead of clearing:
-# the floor of start-up and memory for any program that draws with a shader, since the clear alone
-# loads no shader compiler. A fourth (--view, at every size, with the game's thread count) draws the
-# least a frame whose 4-sample 3D view changes everywhere can: the home screen's floor as it was
-# drawn whole; a fifth (--view --box) the same kept to the table's box and presented in parts, the
-# floor of the home screen's frames as they are drawn now (HOME_BOX: the box's share of the height).
+# must serve no one else meanwhile. The game asks Mesa's software renderer for 2 to 6 drawing
+# threads by the window's size (2 at 345 x 540); the baseline runs as it is, and once more with the
+# game's thread count at that size, for the ratio between equals. A third baseline draws one
+# triangle with the simplest shader instead of clearing: the floor of start-up and memory for any
+# program that draws with a shader, since the clear alone loads no shader compiler. A fourth
+# (--view, at every size, with six drawing threads) draws the least a frame whose 4-sample 3D view
+# changes everywhere can: the home screen's floor as it was drawn whole; a fifth (--view --box) the
+# same kept to the table's box and presented in parts, the floor of the home screen's frames as
+# they are drawn now (HOME_BOX: the box's share of the height).
 # One run of each program comes first, unrecorded, so that the driver's shader cache
 # (~/.cache/mesa_shader_cache) is warm as it is on any machine that has run the game before.
 set -euo pipefail
@@ -77,7 +78,10 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   }
 
   # The drawing threads the game asks the software renderer for (renderer_threads.cpp), unless set.
-  GAME_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
+  # At the design size: one per 124,200 pixels, 2 to 6, no more than the CPUs.
+  GAME_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 2 ? $(nproc) : 2 ))}
+  # The floors keep the six threads they were first measured with, whatever the game now takes.
+  FLOOR_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 
   echo "warming up (shader cache) ..." >&2
   "$BIN/rondelo_baseline" --seconds 1 >/dev/null 2>&1 || true
@@ -99,10 +103,10 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
       fi
       run "$(basename "$(file home4 "$size")" .txt)" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" \
         --home --size "$size"
-      LP_NUM_THREADS=$GAME_THREADS \
+      LP_NUM_THREADS=$FLOOR_THREADS \
         run "$(basename "$(file baseline_view "$size")" .txt)" "$BIN/rondelo_baseline" --view \
         --seconds "$SECONDS_PER_RUN" --size "$size"
-      LP_NUM_THREADS=$GAME_THREADS \
+      LP_NUM_THREADS=$FLOOR_THREADS \
         run "$(basename "$(file baseline_view_box "$size")" .txt)" "$BIN/rondelo_baseline" --view \
         --box "$HOME_BOX" --seconds "$SECONDS_PER_RUN" --size "$size"
       if [ -n "$BEFORE" ]; then
@@ -228,7 +232,7 @@ if [ -s "$home" ]; then
     done
   done
   echo "Goal: at every size each screen's ratio no worse than at 345x540 + 0.5; no tick lost to drawing at 690x1080."
-  echo "baseline_view: rondelo_baseline --view with the game's drawing threads, the least a frame costs whose"
+  echo "baseline_view: rondelo_baseline --view with six drawing threads, the least a frame costs whose"
   echo "4-sample 3D view changes everywhere (one textured triangle over the window, resolved): the home"
   echo "screen's floor on this renderer. baseline_view_box: the same kept to the table's box ($HOME_BOX of the"
   echo "window's height, its whole width), presented in parts: the floor of the home screen's frames now."
