@@ -350,7 +350,6 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   impl_->Sensors.AddBackend(std::move(gamepads));
   app.Sensors = &impl_->Sensors;
 
-  LimitSoftwareRendererThreads(); // before the driver is loaded
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     return;
@@ -420,6 +419,8 @@ int TSdlHost::Run(TForm& form) {
   app.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
+  // The window opens at the form's size; the driver loads with it.
+  LimitSoftwareRendererThreads(int(form.ClientWidth()), int(form.ClientHeight()));
   if (!OpenWindow()) return 1;
   // From here on the options file is written off the timer's path.
   app.SettingsWriter.StartThread();
