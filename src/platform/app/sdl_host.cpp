@@ -165,11 +165,19 @@ struct TSdlHost::TImpl {
     form.Painted();
     if (inParts) {
       if (damage.Empty()) return; // the same picture as the one on screen
-      Presenter->Present(damage);
+      if (!Presenter->Present(damage)) PresentWhole(form);
     } else {
       SDL_GL_SwapWindow(Window);
     }
     if (presented) presented();
+  }
+
+  // The window's size is changing under the frame: it is swapped whole, and the next one, drawn
+  // whole into a buffer that takes the size the server has then, follows at once.
+  void PresentWhole(TForm& form) {
+    SDL_GL_SwapWindow(Window);
+    Renderer->ForgetPixels();
+    form.Invalidate();
   }
 
   // The pointer takes the shape of what lies under it; checked after every event and timer event,
@@ -459,6 +467,10 @@ int TSdlHost::Run(TForm& form) {
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
     }
     impl_->UpdateCursor(form);
+    if (TSubBufferPresenter::TakeFailure()) { // a present failed: the window may lack a part
+      impl_->Renderer->ForgetPixels();
+      form.Invalidate();
+    }
     if (form.NeedsPaint()) {
       impl_->Paint(form, OnPresented);
       // The first frame is out: the wait for the first tick is the time to load what comes next.
