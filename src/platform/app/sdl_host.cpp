@@ -2,6 +2,7 @@
 // events dispatched one at a time, one frame after anything changed, sleeping in between.
 #include "platform/app/sdl_host.h"
 
+#include "platform/app/box_termination.h"
 #include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
@@ -111,6 +112,7 @@ struct TSdlHost::TImpl {
   void ShowError(const std::string& text) {
     // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
     // (a full path and its cause). It is modal all the same: the loop waits until OK.
+    const TTerminableBox terminable;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), nullptr);
   }
 
