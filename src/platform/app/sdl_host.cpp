@@ -271,7 +271,34 @@ struct TSdlHost::TImpl {
 
   void ToggleFullScreen(bool on) {
     const bool is = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (on != is) SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on == is) return;
+    if (on) BeforeFullScreen = WindowedState();
+    SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) RestoreWindowed(BeforeFullScreen);
+  }
+
+  // The window as full screen found it. SDL brings a window back at the last size it was given,
+  // and no longer maximised: a maximised window came back at the design's size.
+  struct TWindowed {
+    bool Maximised = false;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  } BeforeFullScreen;
+
+  TWindowed WindowedState() const {
+    TWindowed w;
+    w.Maximised = SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED;
+    SDL_GetWindowPosition(Window, &w.X, &w.Y);
+    SDL_GetWindowSize(Window, &w.Width, &w.Height);
+    return w;
+  }
+
+  void RestoreWindowed(const TWindowed& w) {
+    if (w.Maximised) {
+      SDL_MaximizeWindow(Window);
+      return;
+    }
+    SDL_SetWindowSize(Window, w.Width, w.Height);
+    SDL_SetWindowPosition(Window, w.X, w.Y);
   }
 
   void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
