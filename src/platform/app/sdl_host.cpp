@@ -7,6 +7,7 @@
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
+#include "platform/app/settled_size_trim.h"
 #include "platform/app/startup_failure.h"
 #include "platform/app/sub_buffer_presenter.h"
 #include "platform/app/window_identity.h"
@@ -91,6 +92,7 @@ struct TSdlHost::TImpl {
   bool Prepared = false;  // the renderer has loaded ahead what later frames need
   bool Seen = false;      // the window was shown and not hidden or minimised at the last frame
   int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
+  TSettledSizeTrim Trim;
   bool Ok = false;
 
   // The pointer as the form was told of it. Held: the buttons whose presses it got and whose
@@ -310,6 +312,7 @@ struct TSdlHost::TImpl {
       switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateSize(form);
+        Trim.SizeChanged(MonotonicSeconds());
         Renderer->ForgetPixels(); // the buffers are made anew: the next frame is drawn whole
         form.Invalidate();
         break;
@@ -491,6 +494,7 @@ int TSdlHost::Run(TForm& form) {
       app.Clock.Tick();
       showOnceStarted();
       impl_->Sensors.Poll();
+      impl_->Trim.Poll(MonotonicSeconds());
       due += period;
       // A timer that fell far behind starts again from now instead of firing a burst.
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
