@@ -16,9 +16,9 @@ TReplaySound::~TReplaySound() {
   if (board_.Output == this) board_.Output = nullptr;
 }
 
-void TReplaySound::Start(TSoundEffect effect, float strength) {
-  events_.push_back({milliseconds_() * (SoundSampleRate / 1000), effect, strength});
-  names_.emplace_back(SoundEffectName(effect));
+void TReplaySound::Start(const TSound& sound, float strength) {
+  events_.push_back({milliseconds_() * (SoundSampleRate / 1000), sound, strength});
+  names_.emplace_back(sound.Name);
 }
 
 void TReplaySound::Silence() {
@@ -36,8 +36,7 @@ std::string TReplaySound::TakeDumpFields() {
 void TReplaySound::WriteWav(const std::string& path) const {
   std::int64_t frames = milliseconds_() * (SoundSampleRate / 1000);
   for (const TSoundEvent& e : events_)
-    if (e.Effect)
-      frames = std::max(frames, e.Sample + std::int64_t(SynthesizeSoundEffect(*e.Effect, e.Strength).size()));
+    if (e.Sound) frames = std::max(frames, e.Sample + std::int64_t(e.Sound->Make(e.Strength).size()));
   WriteWavFile(path, MixSoundEvents(events_, std::size_t(frames)), SoundSampleRate);
 }
 

@@ -94,10 +94,10 @@ bool TSdlAudioDevice::Usable() {
   return false;
 }
 
-void TSdlAudioDevice::Start(TSoundEffect effect, float strength) {
+void TSdlAudioDevice::Start(const TSound& sound, float strength) {
   if (!Usable()) return;
   // Made before the lock, so the device's thread never waits for the synthesis.
-  auto samples = std::make_shared<const std::vector<float>>(SynthesizeSoundEffect(effect, strength));
+  auto samples = std::make_shared<const std::vector<float>>(sound.Make(strength));
   SDL_LockAudioDevice(device_);
   mixer_.Start(std::move(samples));
   SDL_UnlockAudioDevice(device_);
