@@ -2,11 +2,13 @@
 // game window, headless, on a fake monotonic clock, and prints the game's state on request.
 // Used by the tests and for bug reports: the same script gives the same game, every time.
 #include "principale.h"
+#include "rondelo_identity.h"
 #include "script.h"
 #include "sound_replay.h"
 
 #include "platform/app/offscreen_window.h"
 #include "platform/application/headless_host.h"
+#include "platform/core/messages.h"
 #include "platform/render/png_writer.h"
 
 #include <chrono>
@@ -139,7 +141,8 @@ public:
   explicit TReplay(const TOptions& options)
       : host_(options.Dir.empty() ? ExecutableFolder() : options.Dir,
               options.HaveSeed ? options.Seed
-                               : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {
+                               : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()),
+              RondeloName) {
     TApplication& app = host_.Application();
     app.NumberFormat = TNumberFormat::FromUserLocale();
     if (options.DecimalSeparator) app.NumberFormat.DecimalSeparator = options.DecimalSeparator;
@@ -363,6 +366,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+  SetProgramName(RondeloName); // what the game's window says on stderr, it says here too
   TOptions options;
   if (!ParseOptions(argc, argv, options)) {
     Usage();

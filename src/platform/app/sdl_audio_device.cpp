@@ -2,6 +2,8 @@
 // device locked, between two buffers, so a sound starts in the next buffer out.
 #include "platform/app/sdl_audio_device.h"
 
+#include "platform/core/messages.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -80,7 +82,7 @@ TSdlAudioDevice::~TSdlAudioDevice() {
 }
 
 void TSdlAudioDevice::Quiet(const char* why) {
-  std::fprintf(stderr, "rondelo: sans son (%s)\n", why && *why ? why : "aucun périphérique audio");
+  PrintMessage(std::string("sans son (") + (why && *why ? why : "aucun périphérique audio") + ")");
 }
 
 bool TSdlAudioDevice::Usable() {

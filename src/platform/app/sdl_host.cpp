@@ -10,6 +10,7 @@
 #include "platform/app/sub_buffer_presenter.h"
 #include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
+#include "platform/core/messages.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/iio_sensors.h"
@@ -18,7 +19,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,10 +29,10 @@ double MonotonicSeconds() {
   return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-std::string ExecutablePath() {
+std::string ExecutablePath(const std::string& name) {
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, std::size_t(n)) : std::string("./rondelo");
+  return n > 0 ? std::string(buffer, std::size_t(n)) : "./" + name;
 }
 
 TShiftState HeldButtons(Uint32 sdlButtons) {
@@ -71,9 +71,7 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
 } // namespace
 
 struct TSdlHost::TImpl {
-  // The layout's narrowest and shortest window: the header's pieces and the options panel whole.
-  static constexpr int MinimumWidth = 345, MinimumHeight = 400;
-
+  TProgramIdentity Identity;
   TSensorService Sensors;
   TSdlGamepadSensorBackend* Gamepads = nullptr;
   TApplication Application{MonotonicSeconds};
@@ -111,7 +109,7 @@ struct TSdlHost::TImpl {
   void ShowError(const std::string& text) {
     // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
     // (a full path and its cause). It is modal all the same: the loop waits until OK.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Identity.Caption.c_str(), text.c_str(), nullptr);
   }
 
   void UpdateSize(TForm& form) {
@@ -337,11 +335,13 @@ struct TSdlHost::TImpl {
   }
 };
 
-TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
+TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>()) {
+  impl_->Identity = std::move(identity);
+  SetProgramName(impl_->Identity.Name);
   TApplication& app = impl_->Application;
   app.Random.Randomize(std::uint32_t(SDL_GetPerformanceCounter()));
   app.NumberFormat = TNumberFormat::FromUserLocale();
-  app.ExeName = ExecutablePath();
+  app.ExeName = ExecutablePath(impl_->Identity.Name);
   app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
 
   impl_->Sensors.AddBackend(std::make_unique<TIioSensorBackend>());
@@ -352,13 +352,13 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
 
   LimitSoftwareRendererThreads(); // before the driver is loaded
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    PrintMessage(SDL_GetError());
     return;
   }
   // Without a display SDL would fall back to drawing off screen: a game nobody can see.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
-    std::fprintf(stderr, "rondelo: no display to open a window on (is DISPLAY set?)\n");
+    PrintMessage("no display to open a window on (is DISPLAY set?)");
     return;
   }
   impl_->Ok = true;
@@ -369,6 +369,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
 // delay runs out while they load instead of after.
 bool TSdlHost::OpenWindow() {
   TApplication& app = impl_->Application;
+  const TProgramIdentity& id = impl_->Identity;
   impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
   impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -377,21 +378,21 @@ bool TSdlHost::OpenWindow() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view draws into a target of its own
-  impl_->Window = SDL_CreateWindow("Rondelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345, 540,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
-                                       SDL_WINDOW_ALLOW_HIGHDPI);
+  impl_->Window = SDL_CreateWindow(
+      id.Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, id.DesignWidth, id.DesignHeight,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->Window) {
-    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    PrintMessage(SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(impl_->Window, TImpl::MinimumWidth, TImpl::MinimumHeight);
+  SDL_SetWindowMinimumSize(impl_->Window, id.MinimumWidth, id.MinimumHeight);
   MakeNormalTopLevel(impl_->Window);
   ListenToWindowSystem();
   impl_->ButtonsFromX = ButtonsFromServer(impl_->Window);
   impl_->Context = SDL_GL_CreateContext(impl_->Window);
   if (!impl_->Context) {
-    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
-    ShowMissingOpenGlBox();
+    PrintMessage(SDL_GetError());
+    ShowMissingOpenGlBox(id.Caption);
     return false;
   }
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
@@ -423,7 +424,7 @@ int TSdlHost::Run(TForm& form) {
   if (!OpenWindow()) return 1;
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
-  SetWindowIdentity(impl_->Window, app.Icon, app.ExeName);
+  SetWindowIdentity(impl_->Window, impl_->Identity);
   SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
   // The first picture shows the start-up animations under way, never the state they start from:
   // the window appears at the first timer event after which none waits out its delay.

@@ -1,7 +1,7 @@
 // The headless host's timer events and frames.
 #include "platform/application/headless_host.h"
 
-THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
+THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed, const std::string& exeName)
     : application_([this] { return double(milliseconds_) / 1000.0; }) {
   auto fake = std::make_unique<TFakeSensorBackend>();
   sensorBackend_ = fake.get();
@@ -9,7 +9,7 @@ THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
   application_.Random.Randomize(seed);
   std::string folder = exeFolder.empty() ? "./" : exeFolder;
   if (folder.back() != '/') folder += '/';
-  application_.ExeName = folder + "rondelo";
+  application_.ExeName = folder + exeName;
   application_.Sensors = &sensors_;
   application_.ErrorBox = [this](const std::string& text) { errors_.push_back(text); };
 }

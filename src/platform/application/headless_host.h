@@ -14,8 +14,9 @@
 
 class THeadlessHost {
 public:
-  // exeFolder stands for the executable's folder, with or without its trailing '/'.
-  THeadlessHost(const std::string& exeFolder, std::uint32_t seed);
+  // The host stands for the executable exeName in exeFolder (with or without its trailing '/'):
+  // an installed program's settings folder is named after it.
+  THeadlessHost(const std::string& exeFolder, std::uint32_t seed, const std::string& exeName = "program");
   THeadlessHost(const THeadlessHost&) = delete;
   THeadlessHost& operator=(const THeadlessHost&) = delete;
 
