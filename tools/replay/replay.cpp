@@ -223,6 +223,11 @@ public:
     } else if (c.Verb == "key") {
       form_->KeyDown(KeyCharacter(a[0]));
       DrawIfAsked();
+    } else if (c.Verb == "window") {
+      const TWindowEvent event = WindowEventNamed(a[0]);
+      if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) held_ = 0; // the press ends
+      host_.WindowEvent(*form_, event, pointerX_, pointerY_);
+      DrawIfAsked();
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
     } else if (c.Verb == "frame") { // only with --gl: the parser refuses it otherwise
@@ -252,6 +257,13 @@ private:
     return empty;
   }
 
+  static TWindowEvent WindowEventNamed(const std::string& name) {
+    if (name == "hidden") return TWindowEvent::Hidden;
+    if (name == "focus-lost") return TWindowEvent::FocusLost;
+    if (name == "focus-gained") return TWindowEvent::FocusGained;
+    return TWindowEvent::Shown;
+  }
+
   static TMouseButton ButtonNamed(const std::string& name) {
     if (name == "right") return TMouseButton::Right;
     if (name == "middle") return TMouseButton::Middle;
@@ -260,6 +272,7 @@ private:
 
   void Pointer(const TCommand& c) {
     const float x = std::strtof(c.Args[0].c_str(), nullptr), y = std::strtof(c.Args[1].c_str(), nullptr);
+    pointerX_ = x, pointerY_ = y;
     const std::string button = c.Args.size() > 2 ? c.Args[2] : "left";
     if (c.Verb == "click") {
       held_ |= ssLeft;
@@ -360,6 +373,7 @@ private:
   long long carry_ = 0;                      // part of a wait shorter than one timer period
   long long ticks_ = 0;
   TShiftState held_ = 0;
+  float pointerX_ = 0, pointerY_ = 0; // where the last pointer command left the pointer
   std::unique_ptr<TfPrincipale> form_;
 };
 

@@ -71,6 +71,8 @@ bool Valid(const TCommand& c, bool realWindow) {
              return ParseWhole(s, 0, MaxWindowSide, ignored);
            });
   if (c.Verb == "key") return n == 1 && IsKeyName(a[0]);
+  if (c.Verb == "window")
+    return n == 1 && (a[0] == "hidden" || a[0] == "shown" || a[0] == "focus-lost" || a[0] == "focus-gained");
   if (c.Verb == "dump") return n == 0;
   if (c.Verb == "frame") return n == 1 && realWindow;
   return false;

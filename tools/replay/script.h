@@ -8,7 +8,7 @@
 
 struct TCommand {
   int Line = 0;
-  std::string Verb; // wait, ticks, press, move, release, click, set, call, sensor, key, dump, frame
+  std::string Verb; // wait, ticks, press, move, release, click, set, call, sensor, key, window, dump, frame
   std::vector<std::string> Args; // as written, checked by the parser
 };
 

@@ -98,6 +98,9 @@ struct TSdlHost::TImpl {
   int PointerX = 0, PointerY = 0;
   bool ButtonsFromX = false; // presses and releases read from the X server's events, not SDL's
 
+  // The window's state as the form last heard it: shown (TWindowEvent::Shown) or not.
+  bool ToldVisible = false;
+
   ~TImpl() {
     if (Hand) SDL_FreeCursor(Hand);
     if (Arrow) SDL_FreeCursor(Arrow);
@@ -257,6 +260,16 @@ struct TSdlHost::TImpl {
     }
   }
 
+  // The form hears when the window comes on screen or leaves it (hidden or minimised), told from
+  // the window's flags after each window event, and when it gains or loses the focus.
+  void TellWindowState(TForm& form, Uint8 event) {
+    if (event == SDL_WINDOWEVENT_FOCUS_GAINED) form.WindowStateChanged(TWindowEvent::FocusGained);
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST) form.WindowStateChanged(TWindowEvent::FocusLost);
+    if (Visible() == ToldVisible) return;
+    ToldVisible = !ToldVisible;
+    form.WindowStateChanged(ToldVisible ? TWindowEvent::Shown : TWindowEvent::Hidden);
+  }
+
   void ToggleFullScreen(bool on) {
     const bool is = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (on != is) SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -294,6 +307,7 @@ struct TSdlHost::TImpl {
       default:
         break;
       }
+      TellWindowState(form, e.window.event);
       break;
     case SDL_SYSWMEVENT:
       if (TServerButton b; ServerButton(e, Window, b)) {

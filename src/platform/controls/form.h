@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation.h"
 #include "platform/controls/control.h"
+#include "platform/controls/input_events.h"
 #include "platform/core/handlers.h"
 
 #include <string>
@@ -53,6 +54,12 @@ public:
   // one. Its error goes to the error box.
   void KeyDown(char32_t key);
   std::function<void(TNode* Sender, char32_t Key)> OnKeyDown;
+
+  // The window was shown, hidden or minimised, or took or lost the focus, as the host saw it; when
+  // it is hidden or loses the focus the host has ended the press held first (CancelPress). Its error
+  // goes to the error box.
+  void WindowStateChanged(TWindowEvent event);
+  std::function<void(TNode* Sender, TWindowEvent Event)> OnWindowEvent;
 
   // The front-most shown, enabled control under the point that takes pointer events, or nullptr.
   // An open overlay lies over everything.

@@ -224,3 +224,23 @@ TEST(Replay, OptionsThatAreNotWhatTheySayAreRefused) {
   for (const char* options : {"--seed 4294967295", "--client 400 600", "--decimal-separator ,"})
     EXPECT_EQ(Replay("dump\n", options).Status, 0) << options;
 }
+
+TEST(Replay, TheWindowVerbTellsTheWindowsStateAndAPressItEndsClicksNothing) {
+  // The gear pressed and released: its click opens the panel; a focus lost or a hiding between the
+  // two ends the press first, and a focus gained leaves it alone.
+  const struct {
+    const char* state;
+    const char* panelOpen;
+  } cases[] = {{"focus-lost", "false"}, {"hidden", "false"}, {"focus-gained", "true"}, {"shown", "true"}};
+  for (const auto& c : cases) {
+    const TRun run = Replay("wait 200\npress 290 25\nwindow " + std::string(c.state) +
+                            "\nrelease 290 25\nwait 1000\ndump\n");
+    ASSERT_EQ(run.Status, 0) << c.state << run.Errors;
+    EXPECT_EQ(Field(run.Dumps.at(0), "layOptions.visible"), c.panelOpen) << c.state;
+  }
+  for (const char* bad : {"window\n", "window minimised\n", "window hidden shown\n"}) {
+    const TRun run = Replay(std::string("dump\n") + bad);
+    EXPECT_EQ(run.Status, 2) << bad;
+    EXPECT_NE(run.Errors.find("line 2: not a command"), std::string::npos) << bad << run.Errors;
+  }
+}
