@@ -3,6 +3,7 @@
 // Used by the tests and for bug reports: the same script gives the same game, every time.
 #include "principale.h"
 #include "rondelo_identity.h"
+#include "replay_input.h"
 #include "script.h"
 #include "sound_replay.h"
 
@@ -220,8 +221,26 @@ public:
       }
       form_->Resize(float(w), float(h), ow, oh);
       DrawIfAsked();
-    } else if (c.Verb == "key") {
+    } else if (c.Verb == "key") { // pressed and released
+      form_->KeyDown(*KeyNamed(a[0]));
       form_->KeyDown(KeyCharacter(a[0]));
+      form_->KeyUp(*KeyNamed(a[0]));
+      DrawIfAsked();
+    } else if (c.Verb == "keydown") {
+      const TKeyEvent key = *KeyNamed(a[0]);
+      form_->KeyDown(key);
+      if (key.Character) form_->KeyDown(key.Character);
+      DrawIfAsked();
+    } else if (c.Verb == "keyup") {
+      form_->KeyUp(*KeyNamed(a[0]));
+      DrawIfAsked();
+    } else if (c.Verb == "pad") {
+      if (a[0] == "axis")
+        host_.GamepadAxis(*form_, *PadAxisNamed(a[1]), std::strtof(a[2].c_str(), nullptr));
+      else if (a[2] == "down")
+        form_->GamepadButtonDown(*PadButtonNamed(a[1]));
+      else
+        form_->GamepadButtonUp(*PadButtonNamed(a[1]));
       DrawIfAsked();
     } else if (c.Verb == "window") {
       const TWindowEvent event = WindowEventNamed(a[0]);

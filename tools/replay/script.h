@@ -8,7 +8,9 @@
 
 struct TCommand {
   int Line = 0;
-  std::string Verb; // wait, ticks, press, move, release, click, set, call, sensor, key, window, dump, frame
+  // wait, ticks, press, move, release, click, set, call, sensor, key, keydown, keyup, pad, window,
+  // dump or frame
+  std::string Verb;
   std::vector<std::string> Args; // as written, checked by the parser
 };
 

@@ -5,6 +5,7 @@
 #include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
+#include "platform/app/sdl_gamepads.h"
 #include "platform/app/sdl_pacing.h"
 #include "platform/app/startup_failure.h"
 #include "platform/app/sub_buffer_presenter.h"
@@ -52,6 +53,11 @@ TShiftState Modifiers() {
   return s;
 }
 
+TKeyEvent KeyOf(const SDL_Keysym& key) {
+  const bool types = key.sym > 0 && !(key.sym & SDLK_SCANCODE_MASK);
+  return {SDL_GetKeyName(key.sym), int(key.scancode), types ? char32_t(key.sym) : U'\0'};
+}
+
 bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
   switch (sdlButton) {
   case SDL_BUTTON_LEFT:
@@ -76,6 +82,7 @@ struct TSdlHost::TImpl {
   TSdlGamepadSensorBackend* Gamepads = nullptr;
   TApplication Application{MonotonicSeconds};
   std::unique_ptr<TSdlAudioDevice> Audio; // the sound's output, when a device opened
+  std::unique_ptr<TSdlGamepads> Pads;     // the gamepads as input, from the start
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
   std::unique_ptr<TWindowRenderer> Renderer;
@@ -322,12 +329,16 @@ struct TSdlHost::TImpl {
     case SDL_KEYDOWN:
       // Full screen on the desktop's own mode: F11 toggles it, Escape leaves it.
       if (e.key.repeat) break;
+      form.KeyDown(KeyOf(e.key.keysym));
       if (e.key.keysym.sym == SDLK_F11)
         ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
       else if (e.key.keysym.sym == SDLK_ESCAPE)
         ToggleFullScreen(false);
       else if (e.key.keysym.sym > 0 && !(e.key.keysym.sym & SDLK_SCANCODE_MASK))
         form.KeyDown(char32_t(e.key.keysym.sym)); // a key that types a character
+      break;
+    case SDL_KEYUP:
+      form.KeyUp(KeyOf(e.key.keysym));
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!ButtonsFromX) Press(form, e.button.button, e.button.x, e.button.y);
@@ -342,6 +353,12 @@ struct TSdlHost::TImpl {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
       if (Gamepads) Gamepads->HandleEvent(e);
+      if (Pads) Pads->HandleEvent(form, e);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (Pads) Pads->HandleEvent(form, e);
       break;
     default:
       break;
@@ -375,6 +392,7 @@ TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>())
     PrintMessage("no display to open a window on (is DISPLAY set?)");
     return;
   }
+  impl_->Pads = std::make_unique<TSdlGamepads>();
   impl_->Ok = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/application/application.h"
 #include "platform/controls/form.h"
+#include "platform/controls/gamepad_sticks.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/fake_sensors.h"
 #include "platform/sensors/sensor_service.h"
@@ -41,6 +42,9 @@ public:
   // which first ends a held press, with the pointer last at (x, y), when the window is hidden or
   // loses the focus. A hidden window's frames are only traversed.
   void WindowEvent(TForm& form, TWindowEvent event, float x, float y);
+  // A gamepad's stick read (in [-1, 1]): the form hears it past the dead zone, when that changed,
+  // as from the real host.
+  void GamepadAxis(TForm& form, TGamepadAxis axis, float reading) { sticks_.Read(form, axis, reading); }
 
   // Set when frames go to a real window: draws the whole form (its 3D view rendered anew when asked).
   std::function<void(TForm&)> Painter;
@@ -51,6 +55,7 @@ private:
   long long milliseconds_ = 0;
   bool shown_ = false;
   bool hidden_ = false; // by a WindowEvent
+  TGamepadSticks sticks_;
   TSensorService sensors_;
   TFakeSensorBackend* sensorBackend_ = nullptr;
   TApplication application_;

@@ -244,3 +244,22 @@ TEST(Replay, TheWindowVerbTellsTheWindowsStateAndAPressItEndsClicksNothing) {
     EXPECT_NE(run.Errors.find("line 2: not a command"), std::string::npos) << bad << run.Errors;
   }
 }
+
+TEST(Replay, KeysGoDownAndUpAndPadsAreNamedAsTheRealHostNamesThem) {
+  // M mutes as it goes down, once; a key up alone does nothing; key presses and releases.
+  const TRun run = Replay("keydown m\ndump\nkeyup m\ndump\nkeyup m\ndump\nkey m\ndump\nkeydown Space\n"
+                          "keyup F11\npad axis leftx -1\npad axis lefty 0.05\npad button a down\n"
+                          "pad button dpright up\npad button start down\ndump\n");
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  ASSERT_EQ(run.Dumps.size(), 5u);
+  const char* son[] = {"false", "false", "false", "true", "true"};
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(Field(run.Dumps[i], "son"), son[i]) << i;
+  for (const char* bad :
+       {"keydown nosuchkey\n", "keyup\n", "pad axis leftx 1.5\n", "pad axis leftz 0\n", "pad axis leftx\n",
+        "pad button a\n", "pad button z down\n", "pad button a held\n", "pad trigger a down\n"}) {
+    const TRun refused = Replay(std::string("dump\n") + bad);
+    EXPECT_EQ(refused.Status, 2) << bad;
+    EXPECT_NE(refused.Errors.find("line 2: not a command"), std::string::npos) << bad << refused.Errors;
+  }
+}
