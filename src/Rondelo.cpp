@@ -4,7 +4,8 @@
 #include "rondelo_icon.h"
 
 int main() {
-  TSdlHost host; // the runtime: seeded generator, number format, display
+  // The runtime: seeded generator, number format, display; the app id is the desktop entry's name.
+  TSdlHost host("org.example.Rondelo");
   host.Application().Icon = MakeRondeloIcon(128);
   // The game is portrait-only; desktop windows ignore orientation requests, so there is nothing to declare.
   TfPrincipale fPrincipale(host.Application());

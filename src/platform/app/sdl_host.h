@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class TSdlHost {
 public:
-  TSdlHost();
+  // appId: the window's name to a Wayland desktop (its desktop entry's), SDL's default when empty.
+  explicit TSdlHost(const std::string& appId = "");
   ~TSdlHost();
   TSdlHost(const TSdlHost&) = delete;
   TSdlHost& operator=(const TSdlHost&) = delete;
