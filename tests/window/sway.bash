@@ -53,6 +53,12 @@ window_rect() {
       "\(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"' | head -n 1
 }
 has_window() { [ -n "$(window_rect)" ]; }
+# window_is W H: the window is W x H logical pixels; fullscreen_is 0|1: whether it fills the output.
+window_is() { [ "$(window_rect | cut -d' ' -f3-)" = "$1 $2" ]; }
+fullscreen_is() {
+  [ "$(swaymsg -t get_tree | jq -r --arg id "$APP_ID" '.. | objects | select(.app_id? == $id) | .fullscreen_mode' |
+    head -n 1)" = "$1" ]
+}
 
 # wl_start_game BINARY FOLDER: the game copied into FOLDER and started under the compositor, SDL
 # choosing its driver as it would on a desktop; waits for its window, whose place is WIN_X, WIN_Y.

@@ -58,6 +58,19 @@ run_at_scale() {
   wl_shot_until "$a/drag-3-released.png" 10 paddle_home_at "$a/drag-3-released.png" "$s" ||
     fail "scale $s: released outside the window, the paddle did not glide home"
 
+  # Full screen (F11) fills the output, laid out for its logical size and drawn on all its pixels;
+  # Escape brings the window back at its size.
+  wtype -s 1000 -k F11
+  poll 10 fullscreen_is 1 || fail "scale $s: F11 did not put the window in full screen"
+  read -r WIN_X WIN_Y WIN_W WIN_H < <(window_rect)
+  [ "$WIN_W $WIN_H" = "$LAYOUT_W $LAYOUT_H" ] || fail "scale $s: in full screen the window is $WIN_W x $WIN_H"
+  full() { bar_at "$1" $((WIN_W * s / 2)) $((25 * s)) && light_in "$1" $(((WIN_W - 57) * s)) $((13 * s)) $((24 * s)) $((24 * s)); }
+  wl_shot_until "$a/full-screen.png" 10 full "$a/full-screen.png" || fail "scale $s: the full screen is not laid out (see $a/full-screen.png)"
+  [ "$(identify -format '%w %h' "$a/full-screen.png")" = "$((LAYOUT_W * s)) $((LAYOUT_H * s))" ] || fail "scale $s: full screen is not the output's pixels"
+  wtype -s 1000 -k Escape
+  poll 10 fullscreen_is 0 || fail "scale $s: Escape did not leave full screen"
+  poll 10 window_is 345 540 || fail "scale $s: out of full screen the window is not 345 x 540 again"
+
   kill -0 "$GAME_PID" 2>/dev/null || fail "scale $s: the game died: $(tail -n 3 "$a/run/stderr.txt")"
   stop_game
   stop_started
