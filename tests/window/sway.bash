@@ -33,15 +33,18 @@ CONF
     WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$dir/sway.conf" > "$dir/sway.log" 2>&1 &
   started_pids+=("$!")
   trap stop_started EXIT
-  unset DISPLAY
-  export XDG_RUNTIME_DIR="$SWAY_RUNTIME" WAYLAND_DISPLAY=wayland-1
-  local end=$((SECONDS + 30))
+  unset DISPLAY WAYLAND_DISPLAY
+  export XDG_RUNTIME_DIR="$SWAY_RUNTIME"
+  local end=$((SECONDS + 30)) socket
   until SWAYSOCK=$(ls "$SWAY_RUNTIME"/sway-ipc.*.sock 2>/dev/null | head -n 1) && [ -n "$SWAYSOCK" ] &&
     swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1; do
     [ $SECONDS -lt $end ] || { echo "$who: sway did not start: $(tail -n 5 "$dir/sway.log")" >&2; exit 1; }
     sleep 0.1
   done
-  export SWAYSOCK
+  # The display's socket, whichever number the compositor took.
+  socket=$(find "$SWAY_RUNTIME" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+  [ -n "$socket" ] || { echo "$who: sway offers no Wayland socket" >&2; exit 1; }
+  export SWAYSOCK WAYLAND_DISPLAY=${socket##*/}
   # The layout's logical size, which the virtual pointer's coordinates are counted in.
   read -r LAYOUT_W LAYOUT_H < <(swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"')
 }
