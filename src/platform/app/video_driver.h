@@ -4,8 +4,8 @@
 #include <string>
 
 // Asks SDL for Wayland first, then X11, where a Wayland display is named, unless the user chose a
-// driver (SDL_VIDEODRIVER); names
-// the window appId to a Wayland desktop unless the user named it. Call before SDL_Init.
+// driver (SDL_VIDEODRIVER); names the window appId to a Wayland desktop unless the user named it.
+// Call before SDL_Init.
 void ChooseVideoDriver(const std::string& appId);
 
 // Whether the environment names any display SDL could open a window on.
