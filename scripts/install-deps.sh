@@ -10,7 +10,8 @@ packages=(
   libglu1-mesa-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xdotool imagemagick x11-utils openbox wmctrl
+  xvfb xdotool imagemagick x11-utils x11-xserver-utils openbox wmctrl
+  libwayland-dev libwayland-bin sway grim wtype jq
   libgl1-mesa-dri
   dpkg-dev desktop-file-utils appstream lintian librsvg2-bin
   locales libc-l10n

@@ -139,6 +139,34 @@ laid_out() {
     aquamarine_at "$f" "$cx" $((419 * h / 540))
 }
 
+# crisp_in FILE X Y W H: the rectangle has detail at the pixel's own size (text rasterised at the
+# screen's pixels), which a picture drawn at half the size and enlarged has not: it differs from itself
+# averaged over 2 x 2 blocks.
+crisp_in() {
+  [ "$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray \( +clone -filter box -resize 50% -sample 200% \) \
+    -compose difference -composite -format '%[fx:maxima>0.35]' info:)" = 1 ]
+}
+
+# home_at FILE S, match_at FILE S: the design-size window drawn at scale S (1 or 2): on the home
+# screen the header bar with its play and gear images and the footer's text; in a match also the
+# table at rest with the player's paddle on it and the score in the header.
+home_at() {
+  local f=$1 s=$2
+  bar_at "$f" $((172 * s)) $((25 * s)) && backdrop_at "$f" $((4 * s)) $((25 * s)) &&
+    light_in "$f" $((23 * s)) $((13 * s)) $((24 * s)) $((24 * s)) && light_in "$f" $((288 * s)) $((13 * s)) $((24 * s)) $((24 * s)) &&
+    light_in "$f" $((245 * s)) $((527 * s)) $((90 * s)) $((10 * s))
+}
+match_at() {
+  local f=$1 s=$2
+  home_at "$f" "$s" && slab_at "$f" $((102 * s)) $((280 * s)) && slab_at "$f" $((242 * s)) $((280 * s)) &&
+    backdrop_at "$f" $((172 * s)) $((500 * s)) && aquamarine_at "$f" $((172 * s)) $((419 * s)) &&
+    aquamarine_in "$f" $((135 * s)) $((20 * s)) $((27 * s)) $((10 * s))
+}
+# aquamarine_in FILE X Y W H: some pixel of the rectangle is of the player's colour.
+aquamarine_in() {
+  [ "$(convert "$1" -crop "$4x$5+$2+$3" +repage -fx 'g>r+0.16 && b>r+0.12 ? 1 : 0' -format '%[fx:maxima>0.5]' info:)" = 1 ]
+}
+
 # half N: N / 2 rounded, halves to the even neighbour (as the game rounds).
 half() { printf '%.0f' "$(awk "BEGIN { print $1 / 2 }")"; }
 

@@ -12,6 +12,7 @@
 #include "platform/core/messages.h"
 #include "platform/render/png_writer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,7 @@ struct TOptions {
   std::uint32_t Seed = 0;
   char DecimalSeparator = 0; // 0: the user's locale
   bool Gl = false;           // real frames in a real (hidden) window
+  double Scale = 1;          // the screen's: frames of Scale device pixels per client pixel
   std::string Audio;         // the WAV file of the whole script's sound
 };
 
@@ -46,9 +48,9 @@ std::string ExecutableFolder() {
 
 void Usage() {
   std::fprintf(stderr, "usage: rondelo-replay [--dir FOLDER] [--client W H] [--outer W H] [--seed N] "
-                       "[--decimal-separator C] [--gl] [--audio FILE.wav] < script\n"
+                       "[--decimal-separator C] [--gl] [--scale S] [--audio FILE.wav] < script\n"
                        "  W and H from 1 to 32767, N from 0 to 4294967295, C one mark that is not a digit, "
-                       "a sign, an exponent or a space\n");
+                       "a sign, an exponent or a space, S above 0 and up to 8\n");
 }
 
 // A window side given on the command line.
@@ -76,6 +78,11 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       o.Seed = std::uint32_t(seed);
     } else if (a == "--audio" && need(1)) {
       o.Audio = argv[++i];
+    } else if (a == "--scale" && need(1)) {
+      char* end = nullptr;
+      const char* text = argv[++i];
+      o.Scale = std::strtod(text, &end);
+      if (end == text || *end != 0 || !(o.Scale > 0 && o.Scale <= 8)) return false;
     } else if (a == "--gl") {
       o.Gl = true;
     } else if (a == "--decimal-separator" && need(1)) {
@@ -140,7 +147,8 @@ TSensorState StateNamed(const std::string& name) {
 class TReplay {
 public:
   explicit TReplay(const TOptions& options)
-      : host_(options.Dir.empty() ? ExecutableFolder() : options.Dir,
+      : scale_(options.Scale),
+        host_(options.Dir.empty() ? ExecutableFolder() : options.Dir,
               options.HaveSeed ? options.Seed
                                : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()),
               RondeloName) {
@@ -149,7 +157,7 @@ public:
     if (options.DecimalSeparator) app.NumberFormat.DecimalSeparator = options.DecimalSeparator;
 
     if (options.Gl) {
-      window_ = std::make_unique<TOffscreenWindow>(options.ClientW, options.ClientH);
+      window_ = std::make_unique<TOffscreenWindow>(Device(options.ClientW), Device(options.ClientH));
       if (!window_->Ok()) throw std::runtime_error("no real window for --gl: " + window_->Error());
       host_.Painter = [this](TForm& form) { window_->Draw(form); };
     }
@@ -215,7 +223,7 @@ public:
       const int w = std::atoi(a[0].c_str()), h = std::atoi(a[1].c_str());
       const int ow = a.size() > 2 ? std::atoi(a[2].c_str()) : w,
                 oh = a.size() > 2 ? std::atoi(a[3].c_str()) : h;
-      if (window_ && !window_->SetSize(w, h)) {
+      if (window_ && !window_->SetSize(Device(w), Device(h))) {
         error = "line " + std::to_string(c.Line) + ": no frame of " + a[0] + " x " + a[1] + " pixels";
         return false;
       }
@@ -269,6 +277,9 @@ public:
 
 private:
   void DrawIfAsked() { host_.FrameIfAsked(*form_); }
+
+  // A client length in the frame's device pixels.
+  int Device(int clientPixels) const { return std::max(1, int(std::lround(clientPixels * scale_))); }
 
   TBitmap EmptyFrame() const {
     TBitmap empty{window_->Width(), window_->Height(), {}};
@@ -386,6 +397,7 @@ private:
     return o.str();
   }
 
+  double scale_ = 1;
   THeadlessHost host_;
   TReplaySound sound_{host_.Application().Sound, [this] { return host_.Milliseconds(); }};
   std::unique_ptr<TOffscreenWindow> window_; // with --gl

@@ -11,9 +11,11 @@
 #include "platform/app/settled_size_trim.h"
 #include "platform/app/startup_failure.h"
 #include "platform/app/sub_buffer_presenter.h"
+#include "platform/app/video_driver.h"
 #include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
 #include "platform/core/messages.h"
+#include "platform/application/screen_scale.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/iio_sensors.h"
@@ -22,6 +24,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -107,6 +111,10 @@ struct TSdlHost::TImpl {
   Uint32 Held = 0, Ended = 0;
   int PointerX = 0, PointerY = 0;
   bool ButtonsFromX = false; // presses and releases read from the X server's events, not SDL's
+  bool OnX11 = false;        // SDL's video driver is X11's (else Wayland's: no server to ask)
+  // Window coordinates per logical pixel: the screen's scale on X11, whose windows count device
+  // pixels; 1 where the desktop scales windows itself (Wayland), and the drawable holds the scale.
+  float Units = 1;
 
   // The window's state as the form last heard it: shown (TWindowEvent::Shown) or not.
   bool ToldVisible = false;
@@ -130,8 +138,11 @@ struct TSdlHost::TImpl {
     int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowSize(Window, &w, &h);
     if (SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-    form.Resize(float(w), float(h), w + left + right, h + top + bottom);
+    form.Resize(float(w) / Units, float(h) / Units, Logical(w + left + right), Logical(h + top + bottom));
   }
+
+  int Logical(int windowUnits) const { return int(std::lround(float(windowUnits) / Units)); }
+  int WindowUnits(float logical) const { return int(std::lround(logical * Units)); }
 
   bool Visible() const { return !(SDL_GetWindowFlags(Window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)); }
 
@@ -199,7 +210,7 @@ struct TSdlHost::TImpl {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     const TCursor wanted =
-        SDL_GetMouseFocus() == Window ? form.CursorAt(float(x), float(y)) : TCursor::Default;
+        SDL_GetMouseFocus() == Window ? form.CursorAt(float(x) / Units, float(y) / Units) : TCursor::Default;
     if (wanted == Shown) return;
     Shown = wanted;
     SDL_SetCursor(wanted == TCursor::HandPoint ? Hand : Arrow);
@@ -216,7 +227,7 @@ struct TSdlHost::TImpl {
     Held |= mask;
     PointerX = x, PointerY = y;
     SDL_CaptureMouse(SDL_TRUE); // a drag goes on outside the window (refused when unfocused)
-    form.MouseDown(button, Shift(), float(x), float(y));
+    form.MouseDown(button, Shift(), float(x) / Units, float(y) / Units);
   }
 
   void Release(TForm& form, Uint8 sdlButton, int x, int y) {
@@ -236,7 +247,7 @@ struct TSdlHost::TImpl {
   void GiveRelease(TForm& form, TMouseButton button, TShiftState shift, int x, int y) {
     PointerX = x, PointerY = y;
     if (!Held) SDL_CaptureMouse(SDL_FALSE);
-    form.MouseUp(button, shift, float(x), float(y));
+    form.MouseUp(button, shift, float(x) / Units, float(y) / Units);
   }
 
   // The window lost the pointer or the focus: whatever press is held ends, as its release would
@@ -246,15 +257,17 @@ struct TSdlHost::TImpl {
     Ended |= Held;
     Held = 0;
     SDL_CaptureMouse(SDL_FALSE);
-    const TPointerState p = QueryPointer(Window);
-    form.CancelPress(float(p.X), float(p.Y));
+    // Wayland tells no client where the pointer is once it left: the last place it was seen.
+    const TPointerState p = OnX11 ? QueryPointer(Window) : TPointerState{PointerX, PointerY, 0};
+    form.CancelPress(float(p.X) / Units, float(p.Y) / Units);
   }
 
   // While a press is held, the pointer is read from the server after every batch of events: SDL
   // passes on moves outside the window only while it holds the capture (which it refuses to a
-  // window without the keyboard focus), and a release outside can be lost with the capture.
+  // window without the keyboard focus), and a release outside can be lost with the capture. On
+  // Wayland the compositor's implicit grab sends a pressed pointer's moves and release wherever it is.
   void FollowHeldPointer(TForm& form) {
-    if (!Held) return;
+    if (!Held || !OnX11) return;
     const TPointerState p = QueryPointer(Window);
     SDL_PumpEvents(); // whatever the server said before answering is now in SDL's queue
     SDL_Event pending;
@@ -265,7 +278,7 @@ struct TSdlHost::TImpl {
     const bool outside = p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h;
     if (!captured && outside && (p.X != PointerX || p.Y != PointerY)) {
       PointerX = p.X, PointerY = p.Y;
-      form.MouseMove(Shift(), float(p.X), float(p.Y));
+      form.MouseMove(Shift(), float(p.X) / Units, float(p.Y) / Units);
     }
     for (Uint8 b : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_RIGHT)}) {
       const Uint32 mask = SDL_BUTTON(b);
@@ -388,7 +401,7 @@ struct TSdlHost::TImpl {
       break;
     case SDL_MOUSEMOTION:
       PointerX = e.motion.x, PointerY = e.motion.y;
-      form.MouseMove(Shift(), float(e.motion.x), float(e.motion.y));
+      form.MouseMove(Shift(), float(e.motion.x) / Units, float(e.motion.y) / Units);
       break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
@@ -421,16 +434,19 @@ TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>())
   impl_->Sensors.AddBackend(std::move(gamepads));
   app.Sensors = &impl_->Sensors;
 
+  ChooseVideoDriver(impl_->Identity.AppId); // before SDL starts its video
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    PrintMessage(SDL_GetError());
+    PrintMessage(DisplayNamed() ? SDL_GetError()
+                                : "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
     return;
   }
   // Without a display SDL would fall back to drawing off screen: a game nobody can see.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
-    PrintMessage("no display to open a window on (is DISPLAY set?)");
+    PrintMessage("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
     return;
   }
+  impl_->OnX11 = driver == "x11";
   impl_->Pads = std::make_unique<TSdlGamepads>();
   impl_->Ok = true;
 }
@@ -456,7 +472,10 @@ bool TSdlHost::OpenWindow() {
     PrintMessage(SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(impl_->Window, id.MinimumWidth, id.MinimumHeight);
+  // X11 windows count device pixels: the window and its least size grow with the desktop's scale.
+  if (impl_->OnX11) impl_->Units = ScaleForDpi(ServerXftDpi(impl_->Window));
+  SDL_SetWindowMinimumSize(impl_->Window, impl_->WindowUnits(float(id.MinimumWidth)),
+                           impl_->WindowUnits(float(id.MinimumHeight)));
   MakeNormalTopLevel(impl_->Window);
   ListenToWindowSystem();
   impl_->ButtonsFromX = ButtonsFromServer(impl_->Window);
@@ -500,7 +519,10 @@ int TSdlHost::Run(TForm& form) {
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, impl_->Identity);
-  SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
+  SDL_SetWindowSize(impl_->Window, impl_->WindowUnits(form.ClientWidth()),
+                    impl_->WindowUnits(form.ClientHeight()));
+  // Made at the design size before the scale was known: centred again at the size it opens at.
+  if (impl_->Units != 1) SDL_SetWindowPosition(impl_->Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   // The first picture shows the start-up animations under way, never the state they start from:
   // the window appears at the first timer event after which none waits out its delay.
   bool shown = false;

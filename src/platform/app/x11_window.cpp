@@ -2,6 +2,8 @@
 // inside this file.
 #include "platform/app/x11_window.h"
 
+#include "platform/application/screen_scale.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
@@ -119,5 +121,18 @@ bool ServerButton(const SDL_Event& event, SDL_Window* window, TServerButton& but
   (void)window;
   (void)button;
   return false;
+#endif
+}
+
+double ServerXftDpi(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return 0;
+  const char* resources = XResourceManagerString(display);
+  return resources ? XftDpiIn(resources) : 0;
+#else
+  (void)window;
+  return 0;
 #endif
 }

@@ -39,3 +39,7 @@ struct TServerButton {
 };
 // The event is the server's own press or release of the left, middle or right button on the window.
 bool ServerButton(const SDL_Event& event, SDL_Window* window, TServerButton& button);
+
+// The desktop's Xft.dpi as the server held it when SDL connected (its RESOURCE_MANAGER); 0 when it
+// sets none or the window is not an X11 one.
+double ServerXftDpi(SDL_Window* window);
