@@ -40,6 +40,7 @@ void TfPrincipale::FormCreate(TNode*) {
   // An options file that cannot be read or rewritten, or a sensor that refuses, is reported; the
   // window still opens with the values read so far.
   Application().RunHandler([&] { ChargementOptions(); });
+  MarqueSon();
 }
 
 void TfPrincipale::PreparationTerrain() {
@@ -205,6 +206,7 @@ float TfPrincipale::ForcePalet() const {
 // --- Paddle and puck --------------------------------------------------------------------------------
 
 void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
+  if (MatchGele()) return; // a held match tests no contact
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   bool& touche = raquette == raquetteJoueur ? toucheJoueur_ : toucheCPU_;
@@ -285,7 +287,7 @@ TPoint3 RayOffset(const TVector4& RayPos, const TVector4& RayDir) {
 
 void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftState Shift, float, float,
                                            TVector4 RayPos, TVector4 RayDir) {
-  if (!(Shift & ssLeft)) return;
+  if (!(Shift & ssLeft) || MatchGele()) return;
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
@@ -294,7 +296,7 @@ void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftSt
 void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float, TVector4 RayPos,
                                            TVector4 RayDir) {
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
-  if (!raquette) return;
+  if (!raquette || MatchGele()) return;
   // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
   affichage3D->BeginUpdate();
   if (Shift & ssLeft) {
@@ -306,7 +308,7 @@ void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, flo
 
 void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftState, float, float, TVector4,
                                          TVector4) {
-  if (Sender != raquetteJoueur) return;
+  if (Sender != raquetteJoueur || MatchGele()) return;
   AnimateFloat(raquetteJoueur, "Position.X", 0, 0.2);
   AnimateFloat(raquetteJoueur, "Position.Y", 19, 0.2);
 }
@@ -354,7 +356,7 @@ int TfPrincipale::PanelY() const {
 }
 
 void TfPrincipale::actOptionsExecute(TNode*) {
-  aniBouclePrincipale->Pause = true;
+  PoserPause(PauseOptions);
   layOptions->SetX(float(PanelX()));
   layOptions->SetVisible(true);
   FloatAnimation1->StartValue = 0 - layOptions->Height();
@@ -381,12 +383,14 @@ void TfPrincipale::btnOkClick(TNode*) {
     if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
   });
   Application().RunHandler([&] { SauvegardeOptions(); });
-  aniBouclePrincipale->Pause = false;
+  OubliFocus();
+  LeverPause(PauseOptions); // a player's pause outlasts the panel
 }
 
 // A window resized while the panel is out keeps it centred: across while it shows, and on its way
 // down or where it rests while it is open. Parked above the window, it waits for the next opening.
 void TfPrincipale::FormResize(TNode*) {
+  PlacementCartePause();
   if (!layOptions->Visible()) return;
   const bool open = FloatAnimation1->StopValue != 0 - layOptions->Height();
   const bool sliding = FloatAnimation1->Running();
@@ -400,6 +404,8 @@ void TfPrincipale::FormResize(TNode*) {
 }
 
 void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  dernierX_ = X, dernierY_ = Y;
+  if (PressionDeReprise(Button)) return;
   if (Button == TMouseButton::Left && !Pressing()) {
     const TControl* c = OpenOverlay() ? OpenOverlay() : ControlAt(X, Y);
     const TControl* const cliquables[] = {btnPlay,       btnOptions, btnOk,     cbGyroActive,
@@ -412,8 +418,10 @@ void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, fl
 
 // M turns the sound off and on again, saved at once.
 void TfPrincipale::FormKeyDown(TNode*, char32_t Key) {
+  if (ToucheCommande(Key)) return;
   if (Key != U'm') return;
   Application().Sound.SetOn(!Application().Sound.On());
+  MarqueSon();
   SauvegardeSon();
 }
 

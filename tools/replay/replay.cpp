@@ -347,7 +347,18 @@ private:
     const auto& errors = host_.Errors();
     for (std::size_t i = 0; i < errors.size(); ++i)
       o << (i ? "," : "") << Str(errors[i]);
-    o << "]" << sound_.TakeDumpFields() << "}";
+    o << "]" << sound_.TakeDumpFields() << ",\"pause\":[";
+    // What holds the match, by reason.
+    const std::pair<unsigned, const char*> reasons[] = {{TfPrincipale::PauseJoueur, "joueur"},
+                                                        {TfPrincipale::PauseOptions, "options"},
+                                                        {TfPrincipale::PauseFenetre, "fenetre"}};
+    bool first = true;
+    for (const auto& [bit, name] : reasons)
+      if (f.Pauses() & bit) {
+        o << (first ? "\"" : ",\"") << name << "\"";
+        first = false;
+      }
+    o << "]}";
     return o.str();
   }
 
