@@ -1,9 +1,26 @@
-// Rondelo: the entry point. Initialise the runtime, build the game's form, run it in its window.
+// Rondelo: the entry point. Answer the command line, or initialise the runtime, build the game's form
+// and run it in its window.
 #include "platform/app/sdl_host.h"
+#include "platform/application/settings_folder.h"
 #include "principale.h"
+#include "rondelo_command_line.h"
 #include "rondelo_icon.h"
 
-int main() {
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  const TCommandLineAnswer answer = ReadCommandLine(
+      args, SettingsFolderFor(RunningExecutable(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) +
+                "options.ini");
+  if (!answer.RunGame) {
+    std::fputs(answer.Out.c_str(), stdout);
+    std::fputs(answer.Err.c_str(), stderr);
+    return answer.Status;
+  }
+
   TSdlHost host; // the runtime: seeded generator, number format, display
   host.Application().Icon = MakeRondeloIcon(128);
   // The game is portrait-only; desktop windows ignore orientation requests, so there is nothing to declare.

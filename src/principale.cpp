@@ -157,10 +157,13 @@ void TfPrincipale::bordDroitClick(TNode*) {
 // --- The puck -------------------------------------------------------------------------------------
 
 void TfPrincipale::DeplacementPalet() {
-  // The step length: the table's diagonal over the speed divisor. At the bar's maximum the divisor is
-  // 0 and the step infinite: every serve then scores at once, which is how that setting plays.
+  // The step length: the table's diagonal over the speed divisor, at most PasMaximum. Uncapped, the
+  // bar's far end gives an infinite step (every serve would score before the puck moved) and its last
+  // stretch steps the puck over a paddle between two frames.
   const double L = std::sqrt(double(base->Width()) * base->Width() + double(base->Height()) * base->Height());
-  vitesse = float(L / (double(vitesseInitiale) * (double(tbVitesse->Max()) - double(tbVitesse->Value()))));
+  double pas = L / (double(vitesseInitiale) * (double(tbVitesse->Max()) - double(tbVitesse->Value())));
+  if (pas > PasMaximum) pas = PasMaximum;
+  vitesse = float(pas);
 
   const TPoint3 P = dmyPrincipal->AbsoluteToLocal(dmyPalet->AbsolutePosition());
   TPoint3 D = dmyPalet->Position.DefaultValue().Normalize();
@@ -189,17 +192,12 @@ void TfPrincipale::DeplacementPalet() {
     return;
   }
 
-  // At the bar's maximum the step is infinite: a puck that did not score (a shallow one whose along
-  // part the side-wall rule just turned, one running straight across, one with no direction) would be
-  // carried off to infinity, where no rule reaches it again. It stays; the next step scores it.
-  const TPoint3 moved = dmyPalet->Position.Point() + D * vitesse;
-  if (std::isfinite(moved.X) && std::isfinite(moved.Y) && std::isfinite(moved.Z))
-    dmyPalet->Position.SetPoint(moved);
+  dmyPalet->Position.SetPoint(dmyPalet->Position.Point() + D * vitesse);
   dmyPalet->Position.SetDefaultValue(D * TPoint3{1, 1, 0});
 }
 
 float TfPrincipale::ForcePalet() const {
-  // From 0 at the bar's minimum (a step of about 0.44) towards 1 as the step grows without bound.
+  // From 0 at the bar's minimum (a step of about 0.44) to about 0.82 at the longest step.
   return vitesse > 0 ? float(std::clamp(1 - 0.44 / double(vitesse), 0.0, 1.0)) : 0.0f;
 }
 
@@ -372,10 +370,7 @@ void TfPrincipale::btnOkClick(TNode*) {
   FloatAnimation1->Start();
   Application().Sound.Play(TSoundEffect::options);
 
-  static const TMultisample levels[] = {TMultisample::None, TMultisample::TwoSamples,
-                                        TMultisample::FourSamples};
-  const int item = cbMultisample->ItemIndex();
-  if (item >= 0 && item < 3) affichage3D->SetMultisample(levels[item]);
+  ApplicationAnticrenelage();
 
   // A sensor that refuses or a file that cannot be written is reported, yet the rest still applies
   // and the game resumes: a failed confirmation must not leave the game frozen behind the panel.
@@ -385,6 +380,14 @@ void TfPrincipale::btnOkClick(TNode*) {
   Application().RunHandler([&] { SauvegardeOptions(); });
   OubliFocus();
   LeverPause(PauseOptions); // a player's pause outlasts the panel
+}
+
+// The view takes the anti-aliasing the list shows.
+void TfPrincipale::ApplicationAnticrenelage() {
+  static const TMultisample levels[] = {TMultisample::None, TMultisample::TwoSamples,
+                                        TMultisample::FourSamples};
+  const int item = cbMultisample->ItemIndex();
+  if (item >= 0 && item < 3) affichage3D->SetMultisample(levels[item]);
 }
 
 // A window resized while the panel is out keeps it centred: across while it shows, and on its way
@@ -452,6 +455,8 @@ void TfPrincipale::ChargementOptions() {
   if (s == "4X") cbMultisample->SetItemIndex(2);
   if (s == "2X") cbMultisample->SetItemIndex(1);
   if (s == "Aucun") cbMultisample->SetItemIndex(0);
+  // A saved choice is in force from the first frame, as the list shows it.
+  ApplicationAnticrenelage();
   cbGyroActive->SetIsChecked(ini.ReadBool("OPTIONS", "Gyroscope", false));
   tbGyroSensibilite->SetValue(float(ini.ReadFloat("OPTIONS", "GyroSensibilite", 2.5)));
   Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));

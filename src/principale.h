@@ -92,6 +92,9 @@ public:
   // The values of jeu, and the score that ends a match.
   static constexpr std::int32_t JeuAccueil = 1, JeuMatch = 2, JeuPerdu = 3, JeuGagne = 4;
   static constexpr std::int32_t ScoreGagnant = 7;
+  // The puck's longest step per tick, in table units: under the 2.5 of the band along the table in
+  // which a paddle meets it (their depths together), so no step jumps over a paddle.
+  static constexpr double PasMaximum = 2.4;
 
   // Game state.
   std::string fichierConfig; // the settings folder, with its trailing separator
@@ -185,6 +188,7 @@ private:
   void EcritureSon(TIniDocument& ini);
   float ForcePalet() const; // how hard the puck hits, for the sound
   void RetourAccueil();
+  void ApplicationAnticrenelage();
   void DeplacementGyroscope();
   void PreparationTerrain();
   TPoint3 LimitationRaquette(TPoint3 P);

@@ -92,6 +92,8 @@ void TfPrincipale::BuildDesign() {
   affichage3D->Align = TAlign::Client;
   affichage3D->Color = claNull;
   affichage3D->OnClick = [this](TNode* s) { affichage3DClick(s); };
+  // A window narrower than the design keeps its horizontal angle: the whole table's width in sight.
+  affichage3D->NarrowestAspect = 345.0 / 540;
 
   dmyPrincipal = affichage3D->Add<TDummy>("dmyPrincipal");
   dmyPrincipal->Position.SetPoint({0, 0, 6});

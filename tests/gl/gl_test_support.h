@@ -76,7 +76,8 @@ public:
   // Where a world point lands in window pixels, by the scene's own camera math.
   void Project(const TPoint3& world, double& x, double& y) const {
     const double scale = double(window.Width()) / form->ClientWidth();
-    TViewCamera::Project(world, form->affichage3D->Width(), form->affichage3D->Height(), x, y);
+    TViewCamera::Project(world, form->affichage3D->Width(), form->affichage3D->Height(), x, y,
+                         form->affichage3D->NarrowestAspect);
     x *= scale;
     y *= scale;
   }

@@ -1,21 +1,70 @@
 #!/usr/bin/env bash
-# The layer check itself: it passes the real tree, and fails a tree with an include that points up
-# the order, one from a headless folder into render/, and a headless file that includes SDL.
+# The layer check itself: it passes the real tree, and each case of the table below, one include put
+# into a small tree of its own, passes or fails as the case says; a failure names the file.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-check() { cmake -DSOURCE_DIR="$1" -P "$top/cmake/check_layers.cmake" >/dev/null 2>&1; }
-check "$top" || { echo "FAIL: the tree itself breaks the layer order" >&2; exit 1; }
+check() { cmake -DSOURCE_DIR="$1" -P "$top/cmake/check_layers.cmake" 2>&1; }
+check "$top" >/dev/null || { echo "FAIL: the tree itself breaks the layer order" >&2; exit 1; }
 
-work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-while read -r file line; do
-  rm -rf "$work/src"; mkdir -p "$work/src/platform/core" "$work/src/platform/controls" "$work/src/platform/render"
-  echo '#include "platform/core/node.h"' > "$work/src/platform/controls/ok.cpp"
-  echo "$line" > "$work/src/platform/$file"
-  if check "$work"; then echo "FAIL: $file with $line passed the check" >&2; exit 1; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+while read -r expected file line; do
+  [ -z "$expected" ] || [ "${expected:0:1}" = "#" ] && continue
+  # The same few files each time: a game header, and headers in a low and a high headless layer and
+  # in render/, each including what is allowed.
+  rm -rf "$work/src"
+  mkdir -p "$work/src/platform/core" "$work/src/platform/controls" "$work/src/platform/render"
+  echo '#include "platform/core/node.h"' >"$work/src/principale.h"
+  echo '#include <string>' >"$work/src/platform/core/node.h"
+  echo '#include "platform/core/node.h"' >"$work/src/platform/controls/form.h"
+  echo '#include <epoxy/gl.h>' >"$work/src/platform/render/painter_shaders.h"
+  mkdir -p "$(dirname "$work/src/$file")"
+  echo "$line" >>"$work/src/$file"
+
+  if output=$(check "$work"); then got=pass; else got=fail; fi
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL: $file with $line: expected $expected, got $got" >&2
+    failures=$((failures + 1))
+  elif [ "$got" = fail ] && ! grep -qF "$file" <<<"$output"; then
+    echo "FAIL: $file with $line failed without naming the file:" >&2
+    echo "$output" >&2
+    failures=$((failures + 1))
+  fi
 done <<'CASES'
-core/node.cpp #include "platform/controls/form.h"
-controls/form.cpp #include "platform/render/painter.h"
-controls/form.cpp #include <SDL.h>
-core/values.h #include <epoxy/gl.h>
+# A platform file: its own folder and those below, system and library headers.
+pass platform/core/utf8.cpp      #include "platform/core/node.h"
+pass platform/core/utf8.cpp      #include <string>
+pass platform/core/utf8.cpp      #include <sys/stat.h>
+pass platform/controls/form.cpp  #include "platform/core/node.h"
+pass platform/render/painter.cpp #include "painter_shaders.h"
+pass platform/controls/form.cpp  #include "../core/node.h"
+pass platform/render/painter.cpp #include <epoxy/gl.h>
+pass platform/render/font.cpp    #include FT_FREETYPE_H
+# Up the order, by name or by a path beside the file.
+fail platform/core/node.cpp      #include "platform/controls/form.h"
+fail platform/core/node.cpp      #include "../controls/form.h"
+fail platform/controls/form.cpp  #include "platform/render/painter.h"
+fail platform/controls/form.cpp  #include <platform/render/painter.h>
+# Outside every layer.
+fail platform/core/utf8.cpp      #include "platform/widgets.h"
+fail platform/gadgets/knob.cpp   #include <string>
+# The game, however it is reached.
+fail platform/core/utf8.cpp      #include "principale.h"
+fail platform/core/utf8.cpp      #include <principale.h>
+fail platform/core/utf8.cpp      #include "../../principale.h"
+# A quoted include that finds nothing of ours.
+fail platform/core/utf8.cpp      #include "absent.h"
+# SDL, OpenGL and the like in a headless file.
+fail platform/controls/form.cpp  #include <SDL.h>
+fail platform/controls/form.cpp  #include "SDL.h"
+fail platform/core/values.h      #include <epoxy/gl.h>
+# The game: the headless layers, nothing drawing.
+pass principale.cpp              #include "principale.h"
+pass principale.cpp              #include "platform/controls/form.h"
+fail principale.cpp              #include "platform/render/painter.h"
+fail principale.cpp              #include <SDL.h>
 CASES
+
+[ "$failures" -eq 0 ] || exit 1
 echo "layers: ok"

@@ -118,12 +118,23 @@ light_in() {
 
 # laid_out FILE W H: a match as the layout places it at W x H: the header bar across the top with
 # its gear at the right end, the footer's text at the bottom right, and the table at rest, seen by
-# a camera whose vertical field of view is fixed (pixels scale with the height, centred across).
+# a camera whose vertical field of view is fixed (pixels scale with the height, centred across) or,
+# in a window narrower than 345 x 540, whose horizontal field is (pixels scale with the width,
+# centred both ways).
 laid_out() {
   local f=$1 w=$2 h=$3 cx=$(($2 / 2))
   bar_at "$f" "$cx" 25 && backdrop_at "$f" 4 25 && light_in "$f" $((w - 57)) 13 24 24 &&
-    light_in "$f" $((w - 100)) $((h - 13)) 90 10 &&
-    slab_at "$f" $((cx - 70 * h / 540)) $((280 * h / 540)) && slab_at "$f" $((cx + 70 * h / 540)) $((280 * h / 540)) &&
+    light_in "$f" $((w - 100)) $((h - 13)) 90 10 || return 1
+  if [ $((w * 540)) -lt $((345 * h)) ]; then
+    # design row R of 540 at h / 2 + (R - 270) * w / 345
+    local m=$((h / 2))
+    slab_at "$f" $((cx - 70 * w / 345)) $((m + 10 * w / 345)) &&
+      slab_at "$f" $((cx + 70 * w / 345)) $((m + 10 * w / 345)) &&
+      backdrop_at "$f" "$cx" $((m - 200 * w / 345)) && backdrop_at "$f" "$cx" $((m + 230 * w / 345)) &&
+      aquamarine_at "$f" "$cx" $((m + 149 * w / 345))
+    return
+  fi
+  slab_at "$f" $((cx - 70 * h / 540)) $((280 * h / 540)) && slab_at "$f" $((cx + 70 * h / 540)) $((280 * h / 540)) &&
     backdrop_at "$f" "$cx" $((h > 600 ? 70 * h / 540 : 70)) && backdrop_at "$f" "$cx" $((500 * h / 540)) &&
     aquamarine_at "$f" "$cx" $((419 * h / 540))
 }

@@ -23,8 +23,6 @@ public:
   // One timer event: reads the time, and when it has advanced, advances every running animation once,
   // the one that entered last first. A handler that throws is reported and the others go on.
   void Tick();
-  // True while no animation runs: the host may let its timer sleep.
-  bool Idle() const { return running_.empty(); }
   // True while a running animation that is not paused still waits out its delay. A host shows its
   // window once none does, so that the first picture has the start-up animations under way rather
   // than the state they start from.

@@ -33,6 +33,12 @@ std::string AccountHome() {
 
 } // namespace
 
+std::string RunningExecutable() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+}
+
 bool IsInstalledProgram(const std::string& exePath) {
   const std::string name = NameOf(exePath);
   std::string folder = FolderOf(exePath);

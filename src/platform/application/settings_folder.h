@@ -8,6 +8,9 @@
 
 #include <string>
 
+// The full path of the running executable; empty when the system does not tell.
+std::string RunningExecutable();
+
 // The executable at exePath sits in an installed tree.
 bool IsInstalledProgram(const std::string& exePath);
 

@@ -1,8 +1,6 @@
 // Layout and change notification of 2D controls.
 #include "platform/controls/control.h"
 
-#include "platform/controls/form.h"
-
 void TControl::Changed() {
   if (TTreeRoot* root = Root()) root->Invalidate();
 }

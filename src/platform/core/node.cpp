@@ -30,12 +30,6 @@ std::unique_ptr<TNode> TNode::RemoveObject(TNode* child) {
   return owned;
 }
 
-TNode* TNode::FindChild(std::string_view name) const {
-  for (const auto& c : children_)
-    if (c->Name == name) return c.get();
-  return nullptr;
-}
-
 TNode* TNode::Top() const {
   const TNode* o = this;
   while (o->parent_)

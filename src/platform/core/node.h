@@ -58,7 +58,6 @@ public:
   std::unique_ptr<TNode> RemoveObject(TNode* child);
 
   const std::vector<std::unique_ptr<TNode>>& Children() const { return children_; }
-  TNode* FindChild(std::string_view name) const; // direct children only
 
   // The top of the tree, or nullptr while the object is not in a window's tree.
   TTreeRoot* Root() const;

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 glm::mat4 CameraViewMatrix() {
   const TPoint3 r = TViewCamera::Right(), u = TViewCamera::Up(), f = TViewCamera::Forward();
   const TPoint3 e = TViewCamera::Eye();
@@ -21,10 +23,12 @@ glm::mat4 CameraViewMatrix() {
   return view;
 }
 
-glm::mat4 CameraProjectionMatrix(double width, double height) {
+glm::mat4 CameraProjectionMatrix(double width, double height, double narrowest) {
   const double aspect = height > 0 ? width / height : 1;
-  return glm::perspective(glm::radians(float(TViewCamera::FieldOfViewDegrees)), float(aspect),
-                          float(TViewCamera::NearPlane), float(TViewCamera::FarPlane));
+  const float fovy = TViewCamera::Narrow(width, height, narrowest)
+                         ? float(2 * std::atan(1 / TViewCamera::M22(width, height, narrowest)))
+                         : glm::radians(float(TViewCamera::FieldOfViewDegrees));
+  return glm::perspective(fovy, float(aspect), float(TViewCamera::NearPlane), float(TViewCamera::FarPlane));
 }
 
 glm::mat4 ToColumnMajor(const TMatrix4& m) {

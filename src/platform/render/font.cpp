@@ -117,10 +117,6 @@ std::string TFontLibrary::FacePath(TFontStyle style) {
   return {};
 }
 
-TTextMetrics TFontLibrary::Measure(std::string_view utf8, TFontStyle style, float size, float scale) {
-  return Rasterize(utf8, style, size, scale)->Metrics;
-}
-
 std::shared_ptr<const TTextBitmap> TFontLibrary::Rasterize(std::string_view utf8, TFontStyle style,
                                                            float size, float scale) {
   const float pixelsPerEm = size * scale;

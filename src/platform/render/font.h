@@ -54,14 +54,12 @@ public:
   // one for Condensed. Owned by the library; its character size is whatever the
   // last rasterisation set, so outline users load glyphs unscaled.
   FT_Face Face(TFontStyle style);
-  std::string FacePath(TFontStyle style); // the file the face came from, for logs
+  std::string FacePath(TFontStyle style); // the file the face came from: which fallback was taken
 
-  // Line metrics of the text at size pixels per em, times scale for HiDPI screens.
-  TTextMetrics Measure(std::string_view utf8, TFontStyle style, float size, float scale = 1);
-
-  // The finished line, kerned and hinted. Repeated calls with the same arguments return the same
-  // cached bitmap, so a label drawn every frame costs a lookup. Sizes that are not positive give an
-  // empty bitmap with zero metrics.
+  // The finished line at size pixels per em, times scale for HiDPI screens, kerned and hinted, with
+  // its metrics. Repeated calls with the same arguments return the same cached bitmap, so a label
+  // drawn every frame costs a lookup. Sizes that are not positive give an empty bitmap with zero
+  // metrics.
   std::shared_ptr<const TTextBitmap> Rasterize(std::string_view utf8, TFontStyle style, float size,
                                                float scale = 1);
 

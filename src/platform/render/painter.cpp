@@ -2,19 +2,13 @@
 // damaged rectangles with one shared quad, three kinds of program and uniforms per draw.
 #include "platform/render/painter.h"
 
+#include "platform/render/colour_channels.h"
 #include "platform/render/painter_shaders.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
-
-void ColourChannels(TColour colour, float out[4]) {
-  out[0] = float((colour >> 16) & 0xFF) / 255.0f;
-  out[1] = float((colour >> 8) & 0xFF) / 255.0f;
-  out[2] = float(colour & 0xFF) / 255.0f;
-  out[3] = float((colour >> 24) & 0xFF) / 255.0f;
-}
 
 namespace {
 

@@ -81,6 +81,3 @@ private:
   GLuint usedProgram_ = 0;
   TPaintList list_;
 };
-
-// ARGB 0xAARRGGBB to four straight channels in 0..1.
-void ColourChannels(TColour colour, float out[4]);

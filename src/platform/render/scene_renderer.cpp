@@ -3,8 +3,8 @@
 // may touch it, in the traversal's order, so the rectangle ends up as a whole new frame would.
 #include "platform/render/scene_renderer.h"
 
-#include "platform/render/painter.h"
 #include "platform/render/camera_matrices.h"
+#include "platform/render/colour_channels.h"
 #include "platform/render/text_mesh.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/meshes.h"
@@ -44,7 +44,8 @@ TGlSceneRenderer::~TGlSceneRenderer() = default;
 void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFrame& frame) {
   frame.Width = width;
   frame.Height = height;
-  frame.ViewProjection = CameraProjectionMatrix(view.Width(), view.Height()) * CameraViewMatrix();
+  frame.ViewProjection =
+      CameraProjectionMatrix(view.Width(), view.Height(), view.NarrowestAspect) * CameraViewMatrix();
   frame.LightCount = 0;
   for (const auto& child : view.Children()) {
     const TObject3D* object = child->AsObject3D();

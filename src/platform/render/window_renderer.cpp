@@ -3,6 +3,7 @@
 // window's background inside what changed there, the views' images among them.
 #include "platform/render/window_renderer.h"
 
+#include "platform/render/colour_channels.h"
 #include "platform/render/control_painter.h"
 #include "platform/render/font.h"
 #include "platform/render/render_target.h"

@@ -29,24 +29,39 @@ TPoint3 TViewCamera::ToCamera(const TPoint3& world) {
           float(-std::sin(Tilt) * dy - std::cos(Tilt) * dz)};
 }
 
-double TViewCamera::M22() {
-  return 1 / std::tan(FieldOfViewDegrees / 2 * M_PI / 180);
+namespace {
+double Aspect(double width, double height) {
+  return height > 0 ? width / height : 1;
+}
+double VerticalScale() {
+  return 1 / std::tan(TViewCamera::FieldOfViewDegrees / 2 * M_PI / 180);
+}
+} // namespace
+
+bool TViewCamera::Narrow(double width, double height, double narrowest) {
+  return Aspect(width, height) < narrowest;
 }
 
-double TViewCamera::M11(double width, double height) {
-  const double aspect = height > 0 ? width / height : 1;
-  return M22() / aspect;
+double TViewCamera::M22(double width, double height, double narrowest) {
+  if (Narrow(width, height, narrowest)) return VerticalScale() * Aspect(width, height) / narrowest;
+  return VerticalScale();
 }
 
-void TViewCamera::Project(const TPoint3& world, double width, double height, double& x, double& y) {
+double TViewCamera::M11(double width, double height, double narrowest) {
+  if (Narrow(width, height, narrowest)) return VerticalScale() / narrowest;
+  return VerticalScale() / Aspect(width, height);
+}
+
+void TViewCamera::Project(const TPoint3& world, double width, double height, double& x, double& y,
+                          double narrowest) {
   const TPoint3 c = ToCamera(world);
-  x = (1 + c.X / -double(c.Z) * M11(width, height)) * width / 2;
-  y = (1 - c.Y / -double(c.Z) * M22()) * height / 2;
+  x = (1 + c.X / -double(c.Z) * M11(width, height, narrowest)) * width / 2;
+  y = (1 - c.Y / -double(c.Z) * M22(width, height, narrowest)) * height / 2;
 }
 
-TPoint3 TViewCamera::RayDirection(double x, double y, double width, double height) {
-  const double cx = (2 * x / width - 1) / M11(width, height);
-  const double cy = (1 - 2 * y / height) / M22();
+TPoint3 TViewCamera::RayDirection(double x, double y, double width, double height, double narrowest) {
+  const double cx = (2 * x / width - 1) / M11(width, height, narrowest);
+  const double cy = (1 - 2 * y / height) / M22(width, height, narrowest);
   const double cz = -1;
   // Back to the world: right * cx + up * cy + back * cz.
   const double s = std::sin(Tilt), c = std::cos(Tilt);

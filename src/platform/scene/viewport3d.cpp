@@ -139,7 +139,7 @@ TPickResult PickTree(TObject3D* object, const TMatrix4& parentMatrix, const TPoi
 
 TPickResult TViewport3D::ObjectAt(float x, float y) const {
   const TPoint3 eye = TViewCamera::Eye();
-  const TPoint3 dir = TViewCamera::RayDirection(x, y, Width(), Height());
+  const TPoint3 dir = TViewCamera::RayDirection(x, y, Width(), Height(), NarrowestAspect);
   TPickResult best;
   for (const auto& child : Children()) {
     TObject3D* object = child->AsObject3D();
@@ -153,7 +153,9 @@ TPickResult TViewport3D::ObjectAt(float x, float y) const {
 void TViewport3D::RayIn(const TObject3D& object, float x, float y, TVector4& rayPos, TVector4& rayDir) const {
   const TMatrix4 toLocal = object.AbsoluteMatrix().Inverse();
   const TPoint3 eye = toLocal.Transform(TViewCamera::Eye());
-  const TPoint3 dir = toLocal.TransformVector(TViewCamera::RayDirection(x, y, Width(), Height())).Normalize();
+  const TPoint3 dir =
+      toLocal.TransformVector(TViewCamera::RayDirection(x, y, Width(), Height(), NarrowestAspect))
+          .Normalize();
   rayPos = TVector4(eye.X, eye.Y, eye.Z, 1);
   rayDir = TVector4(dir.X, dir.Y, dir.Z, 0);
 }

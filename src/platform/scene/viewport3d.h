@@ -34,6 +34,10 @@ void RenderUnseenFrames(const std::vector<TViewport3D*>& views);
 class TViewport3D : public TControl {
 public:
   TColour Color = 0x00000000; // transparent: what lies behind the view shows through
+  // Narrower views (width / height) keep the horizontal angle they have at this proportion, so the
+  // scene's sides stay in sight; 0: the vertical angle holds at every proportion. Drawing and picking
+  // both follow it (TViewCamera).
+  double NarrowestAspect = 0;
 
   TMultisample Multisample() const { return multisample_; }
   void SetMultisample(TMultisample m);
@@ -64,7 +68,6 @@ public:
   TViewport3D* AsViewport3D() override { return this; }
   TControlKind Kind() const override { return TControlKind::View; }
   TObject3D* Captured() const { return captured_; }
-  bool HasCapture() const { return captured_ != nullptr; }
 
 protected:
   void RotationCenterChanged() override { RequestRedraw(); }

@@ -4,6 +4,7 @@
 #include "platform/application/settings_folder.h"
 #include "platform/ini/ini_file_io.h"
 #include "platform/ini/ini_folder.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -182,12 +183,14 @@ TEST(SettingsFolder, AFolderThatCannotBeMadeGivesTheSaveMessageNamingTheFile) {
 }
 
 TEST(SettingsFolder, AReadOnlyParentRefusesTheFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes in a read-only folder";
   TTree tree;
   tree.Folder("locked");
+  ASSERT_NO_FATAL_FAILURE(test_user::HandOver(tree.Root.string()));
+  ASSERT_NO_FATAL_FAILURE(test_user::HandOver(tree / "locked"));
   fs::permissions(tree / "locked", fs::perms(0500));
   const std::string file = tree / "locked/rondelo/options.ini";
-  EXPECT_EQ(ErrorOf([&] { CreateIniFolder(file); }),
+  EXPECT_EQ(test_user::RunUnprivileged([&] { return ErrorOf([&] { CreateIniFolder(file); }); }),
             "Impossible de créer le fichier \"" + file + "\". " + SystemErrorText(EACCES));
+  EXPECT_FALSE(fs::exists(tree / "locked/rondelo"));
   fs::permissions(tree / "locked", fs::perms(0700));
 }

@@ -508,7 +508,7 @@ TEST(ControlCursor, TheHandShowsOverTheThreeImagesAndThePlayersPaddle) {
 TEST(ControlCursor, DraggingThePaddleKeepsTheHandOffThePaddle) {
   TGameForm g;
   g.Mouse.Down(172.5f, 419);
-  ASSERT_TRUE(g.F.affichage3D->HasCapture());
+  ASSERT_NE(g.F.affichage3D->Captured(), nullptr);
   EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::HandPoint);
   g.Mouse.Up(5, 520);
   EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::Default);

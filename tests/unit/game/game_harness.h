@@ -86,7 +86,7 @@ struct TGame {
         Form->dmyPrincipal->AbsoluteMatrix().TransformD({tablePoint.X, tablePoint.Y, tablePoint.Z});
     double px = 0, py = 0;
     TViewCamera::Project({float(w.X), float(w.Y), float(w.Z)}, Form->affichage3D->Width(),
-                         Form->affichage3D->Height(), px, py);
+                         Form->affichage3D->Height(), px, py, Form->affichage3D->NarrowestAspect);
     x = float(px);
     y = float(py);
   }

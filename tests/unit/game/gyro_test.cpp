@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -137,4 +138,33 @@ TEST_F(GyroFixture, AServiceThatRefusesIsReportedOnOkAndTheGameStillResumes) {
   ASSERT_EQ(game.Host.Errors().size(), 1u);
   EXPECT_EQ(game.Host.Errors()[0], "Accès refusé.");
   EXPECT_FALSE(f.aniBouclePrincipale->Pause);
+}
+
+// A saved "Activer" steers from the start when a sensor is there, with no confirmation; a saved
+// "0", or no sensor, leaves the paddle to the pointer.
+TEST(GyroAtStart, ASavedChoiceSteersFromTheFirstTickOfAMatch) {
+  const struct {
+    const char* gyroscope;
+    bool plugged;
+    bool steers;
+  } cases[] = {{"1", true, true}, {"0", true, false}, {"1", false, false}};
+  for (const auto& c : cases) {
+    TTempFolder folder;
+    std::ofstream(folder.Path / "options.ini", std::ios::binary)
+        << "[OPTIONS]\r\nGyroscope=" << c.gyroscope << "\r\nGyroSensibilite=2\r\n";
+    THeadlessHost host(folder.Path.string(), 1);
+    if (c.plugged) host.Sensor().Plug(0.5, 0);
+    TfPrincipale f(host.Application());
+    host.Create(f);
+    const std::string name = std::string("Gyroscope=") + c.gyroscope + (c.plugged ? ", plugged" : "");
+    EXPECT_EQ(f.MotionSensor->Active(), c.steers) << name;
+    EXPECT_TRUE(host.Errors().empty()) << name;
+
+    host.Application().RunHandler([&] { f.actJouerExecute(f.btnPlay); });
+    for (int event = 0; event < 1000 && !f.aniBouclePrincipale->Running(); ++event)
+      host.TimerEvent(f);
+    for (int event = 0; event < 20; ++event)
+      host.TimerEvent(f);
+    EXPECT_EQ(f.raquetteJoueur->Position.X() > 0, c.steers) << name;
+  }
 }

@@ -2,6 +2,7 @@
 // the file written and read back, and errors that lose nothing.
 #include "game_harness.h"
 #include "platform/ini/ini_file_io.h"
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -156,8 +155,8 @@ TEST(OptionsFile, AStartReadsTheFileBackIntoTheControlsAndRewritesItNormalised) 
   EXPECT_EQ(f.cbMultisample->ItemIndex(), 1);
   EXPECT_TRUE(f.cbGyroActive->IsChecked());
   EXPECT_TRUE(f.tbGyroSensibilite->Enabled());
-  EXPECT_EQ(f.tbGyroSensibilite->Value(), 5);                         // kept within its range
-  EXPECT_EQ(f.affichage3D->Multisample(), TMultisample::FourSamples); // not applied before OK
+  EXPECT_EQ(f.tbGyroSensibilite->Value(), 5);                        // kept within its range
+  EXPECT_EQ(f.affichage3D->Multisample(), TMultisample::TwoSamples); // in force from the start
   EXPECT_EQ(folder.Read(), "[options]\r\nia=0.9\r\nVitesse=2.2\r\nMultisample=2X\r\nGyroscope=$1\r\n"
                            "GyroSensibilite=9\r\n\r\n");
   Ok(game);
@@ -187,25 +186,6 @@ TEST(OptionsFile, WithoutAFileTheControlsKeepTheirDesignValues) {
   EXPECT_TRUE(game.Host.Errors().empty());
 }
 
-namespace {
-
-// Runs body in a child process as the unprivileged user 65534, so permission bits bind even when
-// the tests run as root; returns the child's exit status.
-template <class Body> int AsNobody(Body body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-                            ::setresuid(65534, 65534, 65534) != 0))
-      ::_exit(3);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-} // namespace
-
 TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
   const struct {
     const char* name;
@@ -215,25 +195,23 @@ TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
     TempFolder folder;
     const std::string before = "[OPTIONS]\r\nIA=0.5\r\n\r\n";
     folder.Write(before);
-    if (::getuid() == 0) { // root ignores permission bits: the child runs as nobody, who owns these
-      ASSERT_EQ(::chown(folder.Path.c_str(), 65534, 65534), 0);
-      ASSERT_EQ(::chown(folder.File().c_str(), 65534, 65534), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.Path));
+    ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.File()));
     if (c.readOnlyFile) ::chmod(folder.File().c_str(), 0444);
     if (c.readOnlyFolder) ::chmod(folder.Path.c_str(), 0555);
-    const int status = AsNobody([&] {
+    const std::string expected =
+        "Impossible de créer le fichier \"" + folder.File() + "\". " + SystemErrorText(EACCES) + ".";
+    const std::string result = test_user::RunUnprivileged([&]() -> std::string {
       TGame game(folder.Path.string()); // the start would write the same bytes: it writes nothing
-      if (!game.Host.Errors().empty()) return 10;
+      if (!game.Host.Errors().empty()) return "at the start: " + game.Host.Errors()[0];
       game.F().tbVitesse->SetValue(2);
       Ok(game);
       const auto& errors = game.Host.Errors();
-      if (errors.size() != 1) return 11;
-      const std::string expected = "Impossible de créer le fichier \"" + folder.File() + "\". ";
-      if (errors[0].rfind(expected, 0) != 0 || errors[0].back() != '.') return 12;
-      if (game.F().aniBouclePrincipale->Pause) return 13; // not frozen behind the panel
-      return 0;
+      if (errors.size() != 1) return std::to_string(errors.size()) + " errors at OK";
+      if (game.F().aniBouclePrincipale->Pause) return "frozen behind the panel";
+      return errors[0];
     });
-    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_EQ(result, expected) << c.name;
     EXPECT_EQ(folder.Read(), before) << c.name;
   }
 }
@@ -276,17 +254,15 @@ TEST(OptionsFile, AReadOnlyFolderWithAWritableFileStillSaves) {
   TempFolder folder;
   const std::string before = "[OPTIONS]\r\nIA=0.5\r\n\r\n";
   folder.Write(before);
-  if (::getuid() == 0) {
-    ASSERT_EQ(::chown(folder.Path.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chown(folder.File().c_str(), 65534, 65534), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.Path));
+  ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.File()));
   ::chmod(folder.Path.c_str(), 0555);
-  const int status = AsNobody([&] {
+  const std::string result = test_user::RunUnprivileged([&]() -> std::string {
     TGame game(folder.Path.string());
     Ok(game);
-    return game.Host.Errors().empty() ? 0 : 10;
+    return game.Host.Errors().empty() ? "" : game.Host.Errors()[0];
   });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(result, "");
   EXPECT_EQ(folder.Read(),
             "[OPTIONS]\r\nIA=0.5\r\nVitesse=1.29999995231628\r\nMultisample=4X\r\nGyroscope=0\r\n"
             "GyroSensibilite=2.5\r\n\r\n");

@@ -1,9 +1,10 @@
-// The puck's step: speed from the slider, side walls, goals, and the odd inputs (infinite step,
+// The puck's step: speed from the slider, side walls, goals, and the odd inputs (the longest step,
 // zero direction).
 #include "game_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,17 +26,20 @@ struct PuckFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(PuckFixture, StepLengthFollowsTheSlider) {
+// The quotient of the rules up to the cap, the cap beyond it (about 2.63 on the bar), +inf included.
+TEST_F(PuckFixture, StepLengthFollowsTheSliderUpToTheLongestStep) {
   const struct {
     float slider;
-    double step;
-  } cases[] = {{1, 0.44}, {1.3f, 0.52}, {1.5f, 0.58}, {2, 0.88}, {2.5f, 1.75}, {2.9f, 8.77}};
+    float step;
+  } cases[] = {{1, 0.438634247f}, {1.3f, 0.516040266f}, {1.5f, 0.584845662f}, {2, 0.877268493f},
+               {2.5f, 1.754537f}, {2.63f, 2.37099671f}, {2.9f, 2.4f},         {3, 2.4f}};
   for (const auto& c : cases) {
     f.tbVitesse->SetValue(c.slider);
     Place({0, 0, 0}, {0, 1, 0});
     f.DeplacementPalet();
-    EXPECT_NEAR(f.vitesse, c.step, 0.006) << c.slider;
-    EXPECT_FLOAT_EQ(Pos().Y, f.vitesse);
+    EXPECT_EQ(f.vitesse, c.step) << c.slider;
+    EXPECT_EQ(Pos().Y, f.vitesse) << c.slider;
+    EXPECT_EQ(f.scoreJoueur + f.scoreCPU, 0) << c.slider;
   }
 }
 
@@ -122,39 +126,30 @@ TEST_F(PuckFixture, GoalsAtEitherEndScoreForTheOtherSideAndStopTheLoopWithoutMov
   }
 }
 
-TEST_F(PuckFixture, AtTheSliderMaximumEveryServeScoresAtOnce) {
+TEST_F(PuckFixture, AtTheSliderMaximumTheServeTravelsBeforeAnyGoal) {
   f.tbVitesse->SetValue(3);
   f.Service();
-  const TPoint3 served = Pos();
+  const TPoint3 served = Pos(), d = Dir().Normalize();
   f.DeplacementPalet();
-  EXPECT_TRUE(std::isinf(f.vitesse));
-  EXPECT_EQ(f.scoreCPU, 1); // the serve heads for the player's end
-  EXPECT_EQ(Pos(), served);
-  EXPECT_TRUE(std::isfinite(Dir().X) && std::isfinite(Dir().Y));
+  EXPECT_EQ(f.scoreJoueur + f.scoreCPU, 0);
+  EXPECT_EQ(Pos(), served + d * 2.4f);
 }
 
-// At the slider's maximum every puck scores at once or stays put: a shallow one running to either
-// wall (the side-wall rule turns its along part after the goal test has looked at the old one), one
-// running straight across after a rebound exactly level with a paddle, one with no direction at all.
-// None may be carried off to infinity, where no rule reaches it again and the match freezes.
-TEST_F(PuckFixture, AtTheSliderMaximumNoPuckIsCarriedOffToInfinity) {
-  const struct {
-    TPoint3 direction;
-    int points;
-  } cases[] = {
-      {{0.97f, -0.25f, 0}, 1}, {{-0.97f, 0.25f, 0}, 1}, {{0.97f, 0.25f, 0}, 1}, {{-0.97f, -0.25f, 0}, 1},
-      {{1, 0, 0}, 1},          {{-1, 0, 0}, 1},         {{0, 0, 0}, 0}};
-  for (const auto& c : cases) {
-    f.tbVitesse->SetValue(3);
-    f.scoreJoueur = f.scoreCPU = 0;
-    Place({0, 5, 0}, c.direction);
-    for (int step = 0; step < 2 && f.scoreJoueur + f.scoreCPU == 0; ++step)
-      f.DeplacementPalet();
-    const TPoint3 p = Pos();
-    EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z))
-        << "direction (" << c.direction.X << ", " << c.direction.Y << "): puck at " << p.X << ", " << p.Y
-        << ", " << p.Z;
-    EXPECT_EQ(f.scoreJoueur + f.scoreCPU, c.points)
-        << "direction (" << c.direction.X << ", " << c.direction.Y << ")";
+// At the longest step the puck still cannot pass a paddle between two frames: a paddle kept in its
+// path on the player's line turns it back before it reaches the end.
+TEST(PuckAtTheLongestStep, APaddleInThePucksPathMeetsIt) {
+  TGame game;
+  TfPrincipale& f = game.F();
+  f.tbVitesse->SetValue(3);
+  game.StartMatch();
+  game.Until([&] { return f.aniBouclePrincipale->Running() && !f.apparition->Running(); });
+  bool met = false;
+  for (int tick = 0; tick < 100 && !met && f.scoreCPU == 0; ++tick) {
+    const float x = std::clamp(f.dmyPalet->Position.X(), -6.25f, 6.25f);
+    f.raquetteJoueur->Position.SetPoint({x, 19, 0.5f});
+    game.RunTicks(1);
+    met = f.dmyPalet->Position.DefaultValue().Y < 0 && f.dmyPalet->Position.Y() > 10;
   }
+  EXPECT_TRUE(met);
+  EXPECT_EQ(f.scoreCPU, 0);
 }

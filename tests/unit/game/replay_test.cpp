@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -20,9 +21,12 @@ struct TRun {
   std::string Errors;
 };
 
-TRun Replay(const std::string& script, const std::string& options = "--seed 7") {
+// optionsFile: the bytes of an options.ini found in the game's folder at start, none when absent.
+TRun Replay(const std::string& script, const std::string& options = "--seed 7",
+            const std::optional<std::string>& optionsFile = std::nullopt) {
   const auto dir = std::filesystem::temp_directory_path() / ("rondelo-replay-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  if (optionsFile) std::ofstream(dir / "options.ini", std::ios::binary) << *optionsFile;
   const auto scriptFile = dir / "script.replay", errFile = dir / "stderr.txt";
   std::ofstream(scriptFile) << script;
   const std::string cmd = std::string(RONDELO_REPLAY) + " " + options + " --dir " + dir.string() + " < " +
@@ -119,14 +123,38 @@ TEST(Replay, AWholeMatchWithThePaddleAtRestEndsAtSevenWithTheMatchingText) {
   }
 }
 
-TEST(Replay, AtTheSpeedMaximumTheCPUWinsSevenSix) {
+TEST(Replay, AtTheSpeedMaximumThePuckTakesTheLongestStep) {
   const TRun run = Replay(Scenario("speed_max"));
   ASSERT_EQ(run.Status, 0) << run.Errors;
   const std::string& d = run.Dumps.at(0);
-  EXPECT_EQ(Field(d, "scoreJoueur"), "6");
-  EXPECT_EQ(Field(d, "scoreCPU"), "7");
-  EXPECT_EQ(Field(d, "jeu"), "3");
-  EXPECT_EQ(Field(d, "lblScoreCPU"), "\"7\"");
+  EXPECT_EQ(Field(d, "vitesse"), "2.4000001");
+  EXPECT_EQ(Field(d, "scoreJoueur"), "0");
+  EXPECT_EQ(Field(d, "scoreCPU"), "0");
+  EXPECT_EQ(Field(d, "jeu"), "2");
+  // 5 steps of 2.4 along (1, 1) / sqrt(2) from the serve at (-6.5, -10).
+  EXPECT_NEAR(Number(d, "palet.x"), -6.5 + 5 * 2.4 / std::sqrt(2.0), 0.001);
+  EXPECT_NEAR(Number(d, "palet.y"), -10 + 5 * 2.4 / std::sqrt(2.0), 0.001);
+}
+
+TEST(Replay, TheSavedAntiAliasingIsInForceFromTheFirstDump) {
+  const struct {
+    std::optional<std::string> file;
+    const char* samples;
+    const char* item;
+  } cases[] = {{"[OPTIONS]\r\nMultisample=Aucun\r\n", "0", "0"},
+               {"[OPTIONS]\r\nMultisample=2X\r\n", "2", "1"},
+               {"[OPTIONS]\r\nMultisample=4X\r\n", "4", "2"},
+               {"[OPTIONS]\r\nMultisample=8X\r\n", "0", "0"}, // as the list shows it
+               {"[OPTIONS]\r\nIA=0.9\r\n", "4", "2"},         // the key's default on reading
+               {std::nullopt, "4", "0"}};
+  for (const auto& c : cases) {
+    const TRun run = Replay("dump\n", "--seed 7", c.file);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    const std::string& d = run.Dumps.at(0);
+    const std::string name = c.file ? *c.file : "no file";
+    EXPECT_EQ(Field(d, "multisample"), c.samples) << name;
+    EXPECT_EQ(Field(d, "options.cbMultisample"), c.item) << name;
+  }
 }
 
 TEST(Replay, APlayersReturnSendsThePuckTowardTheCPU) {

@@ -41,16 +41,29 @@ TEST(WindowResize, TheLayoutFollowsTheClientArea) {
 }
 
 TEST(WindowResize, TheCameraSeesTheTableAtEveryAspect) {
-  // The vertical field of view is fixed: the slab's near edge sits at the same height fraction of
-  // the view, and its half-width in pixels grows with the view's height, whatever its width.
-  for (const float w : {345.0f, 700.0f, 2000.0f}) {
+  // At the design's proportion and wider the vertical field of view is fixed: the slab's near edge
+  // sits at the same height fraction of the view, and its half-width in pixels grows with the view's
+  // height, whatever its width. Narrower, the horizontal field is the design's: the half-width is a
+  // fixed share of the width, and the edge comes nearer the middle as the view grows taller.
+  const struct {
+    float w, h;
+    double y, halfWidth; // the near edge's right end: its row, its distance from the middle
+  } cases[] = {
+      {700, 1080, 445 * 2, (331 - 172.5) * 2},
+      {2000, 1080, 445 * 2, (331 - 172.5) * 2},
+      {690, 1080, 445 * 2, (331 - 172.5) * 2}, // the design's proportion
+      {345, 1080, 540 + (445 - 270), 331 - 172.5},
+      {345, 1055, 527.5 + (445 - 270), 331 - 172.5},
+      {600, 1040, 520 + (445 - 270) * 600 / 345.0, (331 - 172.5) * 600 / 345.0},
+  };
+  for (const auto& c : cases) {
     TGame game;
     game.StartMatch();
-    game.F().Resize(w, 1080, int(w), 1080);
+    game.F().Resize(c.w, c.h, int(c.w), int(c.h));
     float x = 0, y = 0;
     game.PixelOf({9, 20, 1.5f}, x, y);
-    EXPECT_NEAR(y, 445 * 2, 2);
-    EXPECT_NEAR(x - w / 2, (331 - 172.5) * 2, 2);
+    EXPECT_NEAR(y, c.y, 2) << c.w << "x" << c.h;
+    EXPECT_NEAR(x - c.w / 2, c.halfWidth, 2) << c.w << "x" << c.h;
   }
 }
 

@@ -1,17 +1,17 @@
 // The INI document behind the options file: parsing and normalising, lookups and edits, encodings,
 // and the whole-file write with its failure modes. Disk tests get a fresh temporary folder each;
-// cases that rely on permission bits run as an unprivileged user (a forked child when we are root,
-// since root's writes ignore permission bits).
+// cases that rely on permission bits run in a child as an unprivileged user (tests/support).
 #include "platform/ini/ini_document.h"
 
 #include "platform/core/error.h"
 #include "platform/core/number_format.h"
 #include "platform/ini/ini_file_io.h"
 
+#include "support/other_user.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h> // setgroups
 #include <locale.h>
 #include <signal.h>
 #include <spawn.h>
@@ -386,61 +386,9 @@ std::string CannotOpen(const std::string& path, int error) {
   return "Impossible d'ouvrir le fichier \"" + path + "\". " + SystemErrorText(error);
 }
 
-constexpr uid_t NobodyId = 65534;
-constexpr const char* SkipMark = "\x01skip:";
-
-// Runs body in a forked child and returns what it returned; the parent's state (limits, identity,
-// signal dispositions) is untouched whatever the child does to itself.
-std::string RunInChild(const std::function<std::string()>& body) {
-  int channel[2];
-  if (::pipe(channel) != 0) return "pipe failed";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    const std::string result = body();
-    std::size_t done = 0;
-    while (done < result.size()) {
-      const ssize_t n = ::write(channel[1], result.data() + done, result.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string result;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    result.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child died, status " + std::to_string(status);
-  return result;
-}
-
-// Runs body where permission bits bind: here when we are not root, else in a child that became
-// nobody. A result starting with SkipMark says why it could not run.
-std::string RunUnprivileged(const std::string& folder, const std::function<std::string()>& body) {
-  if (::geteuid() != 0) return body();
-  return RunInChild([&]() -> std::string {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(NobodyId, NobodyId, NobodyId) != 0 ||
-        ::setresuid(NobodyId, NobodyId, NobodyId) != 0)
-      return SkipMark + "cannot switch to uid 65534: "s + SystemErrorText(errno);
-    if (::access(folder.c_str(), X_OK) != 0) return SkipMark + "uid 65534 cannot reach "s + folder;
-    return body();
-  });
-}
-
-// Root hands the files to nobody, so that nobody, like a real user, is their owner.
-void HandToTestUser(const std::string& path) {
-  if (::geteuid() != 0) return;
-  ASSERT_EQ(::chown(path.c_str(), NobodyId, NobodyId), 0) << path;
-}
+using test_user::HandOver;
+using test_user::RunInChild;
+using test_user::RunUnprivileged;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -461,8 +409,8 @@ protected:
   // The file and its folder handed to the unprivileged test user with these modes (the file's
   // bytes written first when given).
   void GiveAway(mode_t fileMode, mode_t folderMode) {
-    HandToTestUser(Folder);
-    HandToTestUser(Path);
+    HandOver(Folder);
+    HandOver(Path);
     ASSERT_EQ(::chmod(Path.c_str(), fileMode), 0);
     ASSERT_EQ(::chmod(Folder.c_str(), folderMode), 0);
   }
@@ -594,7 +542,7 @@ TEST_F(IniFileTest, PermissionFailuresLeaveTheFileUntouched) {
     SCOPED_TRACE(c.Name);
     ASSERT_NO_FATAL_FAILURE(GiveAway(before, c.FileMode, c.FolderMode));
 
-    const std::string result = RunUnprivileged(Folder, [&] {
+    const std::string result = RunUnprivileged([&] {
       return ErrorOf([&] {
         TIniDocument doc(Path, Dot);
         if (!c.Save) return;
@@ -603,7 +551,6 @@ TEST_F(IniFileTest, PermissionFailuresLeaveTheFileUntouched) {
       });
     });
     ::chmod(Folder.c_str(), 0700);
-    if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
 
     EXPECT_EQ(result, c.CannotCreateMessage ? CannotCreate(Path, EACCES) : CannotOpen(Path, EACCES));
     ::chmod(Path.c_str(), 0600);
@@ -732,9 +679,8 @@ TEST_F(IniFileTest, AFileNotReadWholeStaysAsItIsWhenItCannotBeKeptAside) {
     SCOPED_TRACE(c.Name);
     ASSERT_NO_FATAL_FAILURE(GiveAway(file, c.FileMode, c.FolderMode));
     const std::string result =
-        RunUnprivileged(Folder, [&] { return ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }); });
+        RunUnprivileged([&] { return ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }); });
     ::chmod(Folder.c_str(), 0700);
-    if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
     EXPECT_EQ(result, CannotCreate(c.BackupRefused ? Path + ".bak" : Path, EACCES));
     EXPECT_EQ(ReadFile(Path), file);
     EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
@@ -771,7 +717,7 @@ TEST_F(IniFileTest, TheSameBytesAreNotWrittenAgain) {
       struct stat before {};
       ASSERT_EQ(::stat(Path.c_str(), &before), 0);
       ASSERT_NO_FATAL_FAILURE(GiveAway(c.FileMode, c.FolderMode));
-      const std::string result = RunUnprivileged(Folder, [&] {
+      const std::string result = RunUnprivileged([&] {
         return ErrorOf([&] {
           TIniDocument(Path, Dot).UpdateFile(); // the start's rewrite
           TIniDocument save(Path, Dot);         // an OK that changes no value
@@ -780,7 +726,6 @@ TEST_F(IniFileTest, TheSameBytesAreNotWrittenAgain) {
         });
       });
       ::chmod(Folder.c_str(), 0700);
-      if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
       EXPECT_EQ(result, "");
       struct stat after {};
       ASSERT_EQ(::stat(Path.c_str(), &after), 0);
@@ -815,13 +760,13 @@ TEST_F(IniFileTest, AClosedFolderGetsItsWritableFileRewrittenInPlace) {
     struct stat info {};
     if (c.FileThere) {
       WriteFile(Path, before);
-      HandToTestUser(Path);
+      HandOver(Path);
       ASSERT_EQ(::chmod(Path.c_str(), 0640), 0);
       ASSERT_EQ(::stat(Path.c_str(), &info), 0);
     }
-    HandToTestUser(Folder);
+    HandOver(Folder);
     ASSERT_EQ(::chmod(Folder.c_str(), c.FolderMode), 0);
-    const std::string result = RunUnprivileged(Folder, [&] {
+    const std::string result = RunUnprivileged([&] {
       return ErrorOf([&] {
         TIniDocument doc(Path, Dot);
         doc.WriteString("OPTIONS", "IA", "1");
@@ -829,7 +774,6 @@ TEST_F(IniFileTest, AClosedFolderGetsItsWritableFileRewrittenInPlace) {
       });
     });
     ::chmod(Folder.c_str(), 0700);
-    if (result.starts_with(SkipMark)) GTEST_SKIP() << result.substr(std::string_view(SkipMark).size());
     if (c.Refused) {
       EXPECT_EQ(result, CannotCreate(Path, EACCES));
       EXPECT_TRUE(Listing(Folder).empty());

@@ -7,29 +7,59 @@
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
 constexpr double ViewWidth = 345, ViewHeight = 540;
 
 // World point to view pixels (y down) through the matrices the renderer draws with.
-glm::dvec2 ThroughGl(const TPoint3& p) {
+glm::dvec2 ThroughGl(const TPoint3& p, double width = ViewWidth, double height = ViewHeight,
+                     double narrowest = 0) {
   const glm::vec4 clip =
-      CameraProjectionMatrix(ViewWidth, ViewHeight) * CameraViewMatrix() * glm::vec4(p.X, p.Y, p.Z, 1.0f);
+      CameraProjectionMatrix(width, height, narrowest) * CameraViewMatrix() * glm::vec4(p.X, p.Y, p.Z, 1.0f);
   const double nx = clip.x / clip.w, ny = clip.y / clip.w;
-  return {(nx + 1) / 2 * ViewWidth, (1 - ny) / 2 * ViewHeight};
+  return {(nx + 1) / 2 * width, (1 - ny) / 2 * height};
 }
 
+// Wide, at the narrowest proportion and narrower, where the horizontal angle is kept.
 TEST(CameraMatrices, AgreeWithTheScenesProjectionOverTheWholeTable) {
-  for (float x = -12; x <= 12; x += 3)
-    for (float y = -10; y <= 10; y += 2.5f)
-      for (float z = -8; z <= 14; z += 5.5f) {
-        double ex = 0, ey = 0;
-        TViewCamera::Project({x, y, z}, ViewWidth, ViewHeight, ex, ey);
-        const glm::dvec2 got = ThroughGl({x, y, z});
-        EXPECT_NEAR(got.x, ex, 0.01) << x << " " << y << " " << z;
-        EXPECT_NEAR(got.y, ey, 0.01) << x << " " << y << " " << z;
-      }
+  const double narrowest = ViewWidth / ViewHeight;
+  const struct {
+    double width, height, narrowest;
+  } views[] = {{ViewWidth, ViewHeight, 0},
+               {ViewWidth, ViewHeight, narrowest},
+               {1920, 1080, narrowest},
+               {345, 1040, narrowest},
+               {400, 1000, narrowest},
+               {600, 1040, narrowest},
+               {345, 1040, 0}};
+  for (const auto& v : views)
+    for (float x = -12; x <= 12; x += 3)
+      for (float y = -10; y <= 10; y += 2.5f)
+        for (float z = -8; z <= 14; z += 5.5f) {
+          double ex = 0, ey = 0;
+          TViewCamera::Project({x, y, z}, v.width, v.height, ex, ey, v.narrowest);
+          const glm::dvec2 got = ThroughGl({x, y, z}, v.width, v.height, v.narrowest);
+          EXPECT_NEAR(got.x, ex, 0.01) << v.width << "x" << v.height << ": " << x << " " << y << " " << z;
+          EXPECT_NEAR(got.y, ey, 0.01) << v.width << "x" << v.height << ": " << x << " " << y << " " << z;
+        }
+}
+
+// At the narrowest proportion and wider, the projection is the plain one of a fixed vertical angle,
+// to the bit; narrower, the horizontal angle of the narrowest proportion holds.
+TEST(CameraMatrices, ANarrowViewKeepsTheHorizontalAngleAndAWideOneIsUntouched) {
+  const double narrowest = ViewWidth / ViewHeight;
+  const glm::mat4 plain = glm::perspective(glm::radians(45.0f), float(ViewWidth / ViewHeight), 1.0f, 1000.0f);
+  EXPECT_EQ(CameraProjectionMatrix(ViewWidth, ViewHeight, narrowest), plain);
+  EXPECT_EQ(CameraProjectionMatrix(1920, 1080, narrowest), CameraProjectionMatrix(1920, 1080));
+  for (const double height : {541.0, 1040.0, 2000.0}) {
+    const glm::mat4 m = CameraProjectionMatrix(ViewWidth, height, narrowest);
+    EXPECT_NEAR(m[0][0], plain[0][0], 1e-5) << height;                       // the same across
+    EXPECT_NEAR(m[1][1], plain[1][1] * ViewHeight / height, 1e-5) << height; // wider up and down
+    EXPECT_NEAR(TViewCamera::M11(ViewWidth, height, narrowest), TViewCamera::M11(ViewWidth, ViewHeight),
+                1e-12);
+  }
 }
 
 TEST(CameraMatrices, ToColumnMajorMapsPointsLikeTheRowVectorMatrix) {

@@ -176,14 +176,15 @@ TEST_F(FontLibraryTest, AccentedLettersAreOneGlyphWithTheirAccent) {
                                                        {"Gagné :)", "Gagne :)"}};
   for (const auto& [withAccent, without] : lines) {
     SCOPED_TRACE(withAccent);
-    EXPECT_NEAR(Fonts->Measure(withAccent, Regular, 14).Advance, Fonts->Measure(without, Regular, 14).Advance,
-                1.0);
+    EXPECT_NEAR(Fonts->Rasterize(withAccent, Regular, 14)->Metrics.Advance,
+                Fonts->Rasterize(without, Regular, 14)->Metrics.Advance, 1.0);
   }
 }
 
 TEST_F(FontLibraryTest, KerningPullsPairsTogether) {
-  const float pair = Fonts->Measure("To", Regular, 22).Advance;
-  const float apart = Fonts->Measure("T", Regular, 22).Advance + Fonts->Measure("o", Regular, 22).Advance;
+  const float pair = Fonts->Rasterize("To", Regular, 22)->Metrics.Advance;
+  const float apart = Fonts->Rasterize("T", Regular, 22)->Metrics.Advance +
+                      Fonts->Rasterize("o", Regular, 22)->Metrics.Advance;
   EXPECT_LE(pair, apart - 2);
 }
 

@@ -31,6 +31,30 @@ TEST(Projection, TheSlabAndThePaddleWhereThePlayerSeesThem) {
   }
 }
 
+// A window narrower than the design sees the slab's player's edge across the same share of its width
+// as the design (columns 14 to 331 of 345), and a press on what it shows reaches it: the ray and the
+// picture follow the same projection.
+TEST(Projection, ANarrowWindowKeepsTheSlabsWidthAndPicksWhatItShows) {
+  const struct { int width, height; } sizes[] = {{345, 1040}, {400, 1000}, {600, 1040}};
+  for (const auto& size : sizes) {
+    TGame game;
+    TfPrincipale& f = game.F();
+    game.StartMatch();
+    f.Resize(float(size.width), float(size.height), size.width, size.height);
+    ASSERT_EQ(f.affichage3D->Width(), float(size.width));
+    const double share = size.width / 345.0;
+    float x = 0, y = 0;
+    game.PixelOf({-9, 20, 1.5f}, x, y);
+    EXPECT_NEAR(x, 14 * share, 1.5 * share) << size.width << "x" << size.height;
+    game.PixelOf({9, 20, 1.5f}, x, y);
+    EXPECT_NEAR(x, 331 * share, 1.5 * share) << size.width << "x" << size.height;
+    game.PixelOf({0, 19, 0.5f}, x, y);
+    EXPECT_EQ(f.affichage3D->ObjectAt(x, y).Object, f.raquetteJoueur) << size.width << "x" << size.height;
+    game.PixelOf({0, 0, 0}, x, y);
+    EXPECT_EQ(f.affichage3D->ObjectAt(x, y).Object, f.base) << size.width << "x" << size.height;
+  }
+}
+
 TEST(Picking, APressReachesTheNearestObjectTheHeaderOrTheView) {
   TGame game;
   TfPrincipale& f = game.F();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,7 +122,8 @@ TEST(Copy, ParentOwnershipMovesWithSetParent) {
   TGame game;
   TfPrincipale& f = game.F();
   EXPECT_EQ(f.CPUAI->Parent(), &game.CPUPaddle());
-  EXPECT_EQ(f.affichage3D->FindChild("CPUAI"), nullptr);
+  const auto& top = f.affichage3D->Children();
+  EXPECT_TRUE(std::none_of(top.begin(), top.end(), [&](const auto& c) { return c.get() == f.CPUAI; }));
   EXPECT_EQ(game.CPUPaddle().Children().back().get(), f.CPUAI);
 }
 
