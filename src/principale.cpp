@@ -9,6 +9,7 @@
 #include "principale.h"
 
 #include "platform/ini/ini_document.h"
+#include "platform/ini/ini_lock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ void TfPrincipale::FormCreate(TNode*) {
   // An options file that cannot be read or rewritten, or a sensor that refuses, is reported; the
   // window still opens with the values read so far.
   Application().RunHandler([&] { ChargementOptions(); });
+  optionsAppliquees_ = OptionsDuPanneau();
   MarqueSon();
 }
 
@@ -377,6 +379,7 @@ void TfPrincipale::btnOkClick(TNode*) {
   Application().RunHandler([&] {
     if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
   });
+  optionsAppliquees_ = OptionsDuPanneau();
   Application().RunHandler([&] { SauvegardeOptions(); });
   OubliFocus();
   LeverPause(PauseOptions); // a player's pause outlasts the panel
@@ -448,6 +451,7 @@ bool FileExists(const std::string& path) {
 void TfPrincipale::ChargementOptions() {
   const std::string path = fichierConfig + "options.ini";
   if (!FileExists(path)) return;
+  const TIniFileLock lock(path); // no other game writes it meanwhile
   TIniDocument ini(path, Application().NumberFormat);
   tbForceIA->SetValue(float(ini.ReadFloat("OPTIONS", "IA", 0.7)));
   tbVitesse->SetValue(float(ini.ReadFloat("OPTIONS", "Vitesse", 1.3)));
@@ -462,30 +466,57 @@ void TfPrincipale::ChargementOptions() {
   Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));
   if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
   tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
-  ini.UpdateFile();
+  ini.UpdateLayout();
 }
 
-void TfPrincipale::SauvegardeOptions() {
-  TIniDocument ini(fichierConfig + "options.ini", Application().NumberFormat);
-  ini.WriteFloat("OPTIONS", "IA", tbForceIA->Value());
-  ini.WriteFloat("OPTIONS", "Vitesse", tbVitesse->Value());
-  ini.WriteString("OPTIONS", "Multisample", cbMultisample->SelectedText());
-  ini.WriteBool("OPTIONS", "Gyroscope", cbGyroActive->IsChecked());
-  ini.WriteFloat("OPTIONS", "GyroSensibilite", tbGyroSensibilite->Value());
-  EcritureSon(ini);
-  Application().PrepareSettingsFile(ini.FileName());
-  ini.UpdateFile();
+TfPrincipale::TOptionsPanneau TfPrincipale::OptionsDuPanneau() const {
+  return {tbForceIA->Value(), tbVitesse->Value(), cbMultisample->SelectedText(), cbGyroActive->IsChecked(),
+          tbGyroSensibilite->Value()};
 }
 
-void TfPrincipale::SauvegardeSon() {
-  TIniDocument ini(fichierConfig + "options.ini", Application().NumberFormat);
-  EcritureSon(ini);
-  Application().PrepareSettingsFile(ini.FileName());
-  ini.UpdateFile();
+namespace {
+
+// The five options in the order of the first save; with toutes false, only those the file lacks.
+void EcritureOptions(TIniDocument& ini, const TfPrincipale::TOptionsPanneau& o, bool toutes) {
+  auto manque = [&](const char* key) { return toutes || !ini.HasKey("OPTIONS", key); };
+  if (manque("IA")) ini.WriteFloat("OPTIONS", "IA", o.IA);
+  if (manque("Vitesse")) ini.WriteFloat("OPTIONS", "Vitesse", o.Vitesse);
+  if (manque("Multisample")) ini.WriteString("OPTIONS", "Multisample", o.Multisample);
+  if (manque("Gyroscope")) ini.WriteBool("OPTIONS", "Gyroscope", o.Gyroscope);
+  if (manque("GyroSensibilite")) ini.WriteFloat("OPTIONS", "GyroSensibilite", o.GyroSensibilite);
 }
 
 // Son=0 while muted; Son=1 only over a key already there, so a game never muted writes none.
-void TfPrincipale::EcritureSon(TIniDocument& ini) {
-  const bool on = Application().Sound.On();
+void EcritureSon(TIniDocument& ini, bool on) {
   if (!on || ini.HasKey("OPTIONS", "Son")) ini.WriteBool("OPTIONS", "Son", on);
+}
+
+} // namespace
+
+void TfPrincipale::SauvegardeOptions() {
+  Ecriture(OptionsDuPanneau(), true);
+}
+
+// M saves the sound's state; a file without the options gets them too, as last applied, so that the
+// next start reads those rather than the reading defaults. What the open panel shows but OK has not
+// confirmed is never saved.
+void TfPrincipale::SauvegardeSon() {
+  Ecriture(optionsAppliquees_, false);
+}
+
+// The file is read and written by the application's writer, in order with the other saves, from
+// what is captured here: nothing of the window is touched there.
+void TfPrincipale::Ecriture(const TOptionsPanneau& options, bool toutes) {
+  TApplication& app = Application();
+  const std::string path = fichierConfig + "options.ini";
+  const TNumberFormat format = app.NumberFormat;
+  const bool on = app.Sound.On();
+  app.SettingsWriter.Write([&app, path, format, on, options, toutes] {
+    const TIniFileLock lock(path); // no other game reads or writes it meanwhile
+    TIniDocument ini(path, format);
+    EcritureOptions(ini, options, toutes);
+    EcritureSon(ini, on);
+    app.PrepareSettingsFile(path);
+    ini.UpdateFile();
+  });
 }

@@ -17,8 +17,6 @@
 #include <memory>
 #include <string>
 
-class TIniDocument;
-
 class TfPrincipale : public TForm {
 public:
   // Builds the window from its design; the host runs OnCreate (FormCreate) next.
@@ -135,6 +133,14 @@ public:
   // The CPU's paddle, made at start-up and held in no field: the parent of its glide CPUAI.
   TObject3D* CPUPaddle() const;
 
+  // The five options as saved: the panel's values, or those last applied.
+  struct TOptionsPanneau {
+    float IA = 0, Vitesse = 0;
+    std::string Multisample;
+    bool Gyroscope = false;
+    float GyroSensibilite = 0;
+  };
+
   // Public operations.
   void DeplacementPalet();
   void Service();
@@ -180,12 +186,14 @@ public:
 private:
   TApplication& application_;
   bool toucheJoueur_ = false, toucheCPU_ = false; // the puck touched that paddle at its last frame
+  TOptionsPanneau optionsAppliquees_; // read at start (or the start values), then as each OK applied them
 
   void BuildDesign(); // principale_design.cpp
   void ChargementOptions();
+  TOptionsPanneau OptionsDuPanneau() const;
   void SauvegardeOptions();
   void SauvegardeSon();
-  void EcritureSon(TIniDocument& ini);
+  void Ecriture(const TOptionsPanneau& options, bool toutes);
   float ForcePalet() const; // how hard the puck hits, for the sound
   void RetourAccueil();
   void ApplicationAnticrenelage();

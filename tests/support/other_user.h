@@ -54,12 +54,18 @@ inline std::string RunInChild(const std::function<std::string()>& body) {
   return result;
 }
 
+// Makes this process the user RunUnprivileged runs as, for a test that needs a child of its own (one it
+// kills, say): nobody when we are root, else it stays ours. False when the switch failed.
+inline bool BecomeUnprivileged() {
+  return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setresgid(Nobody, Nobody, Nobody) == 0 &&
+                              ::setresuid(Nobody, Nobody, Nobody) == 0);
+}
+
 // Runs body where permission bits bind: in a child that became nobody when we are root, else in a
 // child of our own user. A child that cannot become nobody returns why, which no test expects.
 inline std::string RunUnprivileged(const std::function<std::string()>& body) {
   return RunInChild([&]() -> std::string {
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0 ||
-                             ::setresuid(Nobody, Nobody, Nobody) != 0))
+    if (!BecomeUnprivileged())
       return "cannot become uid " + std::to_string(Nobody) + ": " + std::strerror(errno);
     return body();
   });

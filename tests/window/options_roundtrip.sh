@@ -28,9 +28,21 @@ speed=$(sed -n 's/^Vitesse=\([0-9.]*\)\r$/\1/p' "$run/options.ini")
 awk -v s="$speed" 'BEGIN { exit !(s > 2.5) }' || fail "the speed bar's value was not saved: $speed"
 stop_game
 
-# The next start reads the file and rewrites it in its own layout: a comment line disappears.
+# The next start reads the file and rewrites it in its own layout: a comment line disappears, kept
+# first in options.ini.bak as the file stood.
 printf '; added by hand\r\n' | cat - "$run/options.ini" > "$run/options.tmp" && mv "$run/options.tmp" "$run/options.ini"
-start_game "$game" "$run"
+cp "$run/options.ini" "$artifacts/with-comment.ini"
+( cd "$run" && exec ./rondelo ) > "$run/stdout.txt" 2> "$run/stderr.txt" &
+GAME_PID=$!
 poll 10 bash -c "! grep -q 'added by hand' '$run/options.ini'" || fail "the start did not read the file back"
 grep -q $'^Multisample=2X\r$' "$run/options.ini" || fail "the saved choice was lost"
+cmp -s "$run/options.ini.bak" "$artifacts/with-comment.ini" || fail "the file was not kept before its comment went"
+# The start says so in an error box (not the game's 345 x 540 window); its OK lets the window open.
+box() { windows_named Rondelo | awk '$2 != 345 || $3 != 540 {print; exit}'; }
+has_box() { [ -n "$(box)" ]; }
+poll 20 has_box || fail "no error box naming the kept copy"
+read -r id bw bh < <(box)
+import -window "$id" "$artifacts/kept-box.png" || true
+xdotool mousemove --window "$id" $((bw / 2)) $((bh - 27)) click 1
+poll 30 xdotool search --onlyvisible --name '^Rondelo$' || fail "no game window after the box"
 echo "window.options_roundtrip: ok"

@@ -381,7 +381,7 @@ int main(int argc, char** argv) {
   }
   std::vector<TCommand> commands;
   std::string error;
-  if (!ParseScript(std::cin, options.Gl, commands, error)) {
+  if (!ParseScript(std::cin, options.Gl, !options.Audio.empty(), commands, error)) {
     std::cerr << "rondelo-replay: " << error << std::endl;
     return 2;
   }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -91,7 +90,39 @@ bool ParseWhole(const std::string& text, long long low, long long high, long lon
   return errno == 0 && value >= low && value <= high;
 }
 
-bool ParseScript(std::istream& in, bool realWindow, std::vector<TCommand>& commands, std::string& error) {
+namespace {
+
+// The words of a line, as a stream would split it (spaces, tabs and the other white space), into
+// the verb and at most one argument more than any command takes: a longer line is no command, and
+// its words are not held.
+constexpr std::size_t MostArgs = 4;
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void SplitWords(const std::string& text, TCommand& command) {
+  for (std::size_t at = 0; at < text.size();) {
+    while (at < text.size() && IsSpace(text[at]))
+      ++at;
+    if (at == text.size()) break;
+    std::size_t end = at;
+    while (end < text.size() && !IsSpace(text[end]))
+      ++end;
+    if (command.Verb.empty()) {
+      command.Verb.assign(text, at, end - at);
+    } else {
+      command.Args.emplace_back(text, at, end - at);
+      if (command.Args.size() > MostArgs) return;
+    }
+    at = end;
+  }
+}
+
+} // namespace
+
+bool ParseScript(std::istream& in, bool realWindow, bool audio, std::vector<TCommand>& commands,
+                 std::string& error) {
   std::string text;
   int lineNumber = 0;
   long long milliseconds = 0, ticks = 0; // asked for so far
@@ -99,12 +130,10 @@ bool ParseScript(std::istream& in, bool realWindow, std::vector<TCommand>& comma
     ++lineNumber;
     const std::string line = "line " + std::to_string(lineNumber) + ": ";
     if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-    std::istringstream words(text);
     TCommand command;
     command.Line = lineNumber;
-    if (!(words >> command.Verb)) continue; // blank
-    for (std::string w; words >> w;)
-      command.Args.push_back(w);
+    SplitWords(text, command);
+    if (command.Verb.empty()) continue; // blank
     if (command.Verb == "frame" && !realWindow) {
       error = line + "frame needs a real window (--gl)";
       return false;
@@ -124,8 +153,15 @@ bool ParseScript(std::istream& in, bool realWindow, std::vector<TCommand>& comma
                 std::to_string(bound) + (wait ? " ms" : " ticks") + " in all";
         return false;
       }
+      // A tick takes a timer event of 10 ms at least.
+      if (audio && milliseconds + ticks * 10 > MaxAudioMilliseconds) {
+        error = line + "more than a WAV file can hold: with --audio the wait and ticks lines may ask for " +
+                std::to_string(MaxAudioMilliseconds) + " ms in all, a tick counting 10 ms";
+        return false;
+      }
     }
     commands.push_back(std::move(command));
+    text = std::string(); // a long line's storage goes with it
   }
   return true;
 }

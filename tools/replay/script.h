@@ -2,6 +2,9 @@
 // stops the tool before it has played anything.
 #pragma once
 
+#include "platform/audio/sound_effects.h"
+#include "platform/audio/wav_file.h"
+
 #include <istream>
 #include <string>
 #include <vector>
@@ -16,6 +19,9 @@ struct TCommand {
 // about eleven and a half days of play, in waits and in ticks alike.
 inline constexpr long long MaxScriptMilliseconds = 1'000'000'000;
 inline constexpr long long MaxScriptTicks = MaxScriptMilliseconds / 10;
+// What a script may ask for with --audio: the WAV file's 32-bit sizes hold about 44,739 s of
+// sound, and the sound still ringing at the end (a few seconds) must fit too, with a minute to spare.
+inline constexpr long long MaxAudioMilliseconds = MaxWavSamples / (SoundSampleRate / 1000) - 60'000;
 // The largest window side X can make.
 inline constexpr long long MaxWindowSide = 32767;
 
@@ -24,5 +30,7 @@ bool ParseWhole(const std::string& text, long long low, long long high, long lon
 
 // Parses the whole script. On a line that is not a command, or one beyond what can run, sets error to
 // a message naming the line and returns false. `frame` needs a real window: realWindow says whether
-// there is one.
-bool ParseScript(std::istream& in, bool realWindow, std::vector<TCommand>& commands, std::string& error);
+// there is one. With audio (--audio) the script's time must fit in a WAV file. A line costs a small
+// multiple of its own size, however many words it holds.
+bool ParseScript(std::istream& in, bool realWindow, bool audio, std::vector<TCommand>& commands,
+                 std::string& error);

@@ -1,7 +1,9 @@
-// Sounds on the fake clock: events kept with their sample times, mixed once at the end.
+// Sounds on the fake clock: events kept with their sample times, mixed at the end straight into the
+// file, a piece at a time, so that a long script costs its events and not its samples.
 #include "sound_replay.h"
 
 #include "platform/audio/wav_file.h"
+#include "platform/core/error.h"
 
 #include <SDL.h>
 
@@ -18,7 +20,6 @@ TReplaySound::~TReplaySound() {
 
 void TReplaySound::Start(TSoundEffect effect, float strength) {
   events_.push_back({milliseconds_() * (SoundSampleRate / 1000), effect, strength});
-  names_.emplace_back(SoundEffectName(effect));
 }
 
 void TReplaySound::Silence() {
@@ -27,9 +28,12 @@ void TReplaySound::Silence() {
 
 std::string TReplaySound::TakeDumpFields() {
   std::string out = ",\"sounds\":[";
-  for (std::size_t i = 0; i < names_.size(); ++i)
-    out += (i ? ",\"" : "\"") + names_[i] + "\"";
-  names_.clear();
+  bool first = true;
+  for (; dumped_ < events_.size(); ++dumped_)
+    if (const auto effect = events_[dumped_].Effect) {
+      out += (first ? "\"" : ",\"") + std::string(SoundEffectName(*effect)) + "\"";
+      first = false;
+    }
   return out + "],\"son\":" + (board_.On() ? "true" : "false");
 }
 
@@ -38,7 +42,25 @@ void TReplaySound::WriteWav(const std::string& path) const {
   for (const TSoundEvent& e : events_)
     if (e.Effect)
       frames = std::max(frames, e.Sample + std::int64_t(SynthesizeSoundEffect(*e.Effect, e.Strength).size()));
-  WriteWavFile(path, MixSoundEvents(events_, std::size_t(frames)), SoundSampleRate);
+  if (frames > MaxWavSamples)
+    throw TPlatformError("the script's sound lasts " + std::to_string(frames / SoundSampleRate) +
+                         " s, more than a WAV file can hold (" +
+                         std::to_string(MaxWavSamples / SoundSampleRate) + " s)");
+  // As MixSoundEvents mixes them: each event at its sample time, or at once when that has passed.
+  TMixer mixer;
+  std::size_t next = 0;
+  WriteWavFile(path, frames, SoundSampleRate, [&](std::int16_t* out, std::size_t n) {
+    const std::int64_t begin = mixer.Position(), end = begin + std::int64_t(n);
+    while (mixer.Position() < end) {
+      for (; next < events_.size() && events_[next].Sample <= mixer.Position(); ++next)
+        if (events_[next].Effect)
+          mixer.Start(*events_[next].Effect, events_[next].Strength);
+        else
+          mixer.Silence();
+      const std::int64_t until = next < events_.size() ? std::min(end, events_[next].Sample) : end;
+      mixer.Mix(out + (mixer.Position() - begin), std::size_t(until - mixer.Position()));
+    }
+  });
 }
 
 bool IsKeyName(const std::string& name) {

@@ -22,14 +22,15 @@ public:
 
   // The dump's last fields: ,"sounds":[names started since the last call],"son":on
   std::string TakeDumpFields();
-  // Mixes everything up to the clock's time now, and what still rings then, into a WAV file.
+  // Mixes everything up to the clock's time now, and what still rings then, into a WAV file. Throws
+  // TPlatformError when that is more than a WAV file holds or the file cannot be written.
   void WriteWav(const std::string& path) const;
 
 private:
   TSoundBoard& board_;
   std::function<long long()> milliseconds_;
   std::vector<TSoundEvent> events_;
-  std::vector<std::string> names_; // since the last dump
+  std::size_t dumped_ = 0; // events_ named by the dumps so far
 };
 
 // A key as SDL names it ("m", "Space", "F11").

@@ -421,6 +421,8 @@ int TSdlHost::Run(TForm& form) {
     if (form.OnCreate) form.OnCreate(&form);
   });
   if (!OpenWindow()) return 1;
+  // From here on the options file is written off the timer's path.
+  app.SettingsWriter.StartThread();
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, app.Icon, app.ExeName);
@@ -450,6 +452,7 @@ int TSdlHost::Run(TForm& form) {
         impl_->Dispatch(form, e, quit);
     }
     impl_->FollowHeldPointer(form);
+    app.ReportSettingsErrors();
     if (SDL_GetPerformanceCounter() >= due) {
       app.Clock.Tick();
       showOnceStarted();

@@ -15,3 +15,9 @@ void TApplication::RunHandler(const std::function<void()>& handler) {
 void TApplication::ShowException(const std::exception& e) {
   if (ErrorBox) ErrorBox(std::string(e.what()) + ".");
 }
+
+void TApplication::ReportSettingsErrors() {
+  if (!ErrorBox) return;
+  for (const std::string& message : SettingsWriter.TakeErrors())
+    ErrorBox(message + ".");
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/animation/animation.h"
+#include "platform/application/settings_writer.h"
 #include "platform/audio/sound_board.h"
 #include "platform/core/handlers.h"
 #include "platform/core/number_format.h"
@@ -44,4 +45,11 @@ public:
   // The one way every event handler runs, whoever raised the event: what it throws is shown in the
   // error box, the rest of the handler is abandoned, and the program goes on.
   void RunHandler(const std::function<void()>& handler) override;
+
+  // Where settings files are written, in order, off the UI thread once the host starts its thread.
+  // Declared last: it finishes the writes asked for before the rest of the application goes.
+  TSettingsWriter SettingsWriter;
+  // Shows, in the error box, what the writes that ran on the writer's thread threw since the last
+  // call. The host calls it on the UI thread at every turn of its event loop.
+  void ReportSettingsErrors();
 };

@@ -3,6 +3,7 @@
 
 #include "platform/core/error.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -12,10 +13,8 @@ void Put(std::string& out, std::uint32_t value, int bytes) {
     out += char((value >> (8 * i)) & 0xff);
 }
 
-} // namespace
-
-std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRate) {
-  const std::uint32_t data = std::uint32_t(samples.size() * 2);
+std::string Header(std::int64_t samples, int sampleRate) {
+  const std::uint32_t data = std::uint32_t(samples * 2);
   std::string out = "RIFF";
   Put(out, 36 + data, 4);
   out += "WAVEfmt ";
@@ -28,14 +27,39 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRate) {
   Put(out, 16, 2);                            // bits per sample
   out += "data";
   Put(out, data, 4);
-  for (const std::int16_t s : samples)
-    Put(out, std::uint16_t(s), 2);
   return out;
 }
 
-void WriteWavFile(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
-  const std::string bytes = WavBytes(samples, sampleRate);
+void PutSamples(std::string& out, const std::int16_t* samples, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    Put(out, std::uint16_t(samples[i]), 2);
+}
+
+} // namespace
+
+std::string WavBytes(const std::vector<std::int16_t>& samples, int sampleRate) {
+  std::string out = Header(std::int64_t(samples.size()), sampleRate);
+  PutSamples(out, samples.data(), samples.size());
+  return out;
+}
+
+void WriteWavFile(const std::string& path, std::int64_t samples, int sampleRate,
+                  const std::function<void(std::int16_t* out, std::size_t n)>& fill) {
+  const TPlatformError failed("Impossible de créer le fichier \"" + path + "\"");
+  if (samples < 0 || samples > MaxWavSamples) throw failed;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!file || !file.flush()) throw TPlatformError("Impossible de créer le fichier \"" + path + "\"");
+  const std::string header = Header(samples, sampleRate);
+  if (file) file.write(header.data(), std::streamsize(header.size()));
+  constexpr std::size_t Piece = 64 * 1024;
+  std::vector<std::int16_t> piece(Piece);
+  std::string bytes;
+  for (std::int64_t done = 0; file && done < samples;) {
+    const std::size_t n = std::size_t(std::min<std::int64_t>(Piece, samples - done));
+    fill(piece.data(), n);
+    bytes.clear();
+    PutSamples(bytes, piece.data(), n);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    done += std::int64_t(n);
+  }
+  if (!file || !file.flush()) throw failed;
 }

@@ -35,7 +35,10 @@ bool SameName(std::string_view a, std::string_view b) {
 // lines, comments and lines before the first section are dropped, "[ name ]" becomes "[name]" and
 // "name = value" becomes "name=value", and every kept line ends with "\n". What is written never
 // runs ahead of what is read, except for the last line's "\n" when the text ends without one.
-void KeepLines(std::string& text) {
+// Whether a line of text was dropped (a comment, a line before the first section), which the
+// rewrite would lose; blank lines and line ends lose nothing.
+bool KeepLines(std::string& text) {
+  bool dropped = false;
   const std::size_t size = text.size();
   std::size_t w = 0;
   auto move = [&](std::size_t from, std::size_t to) {
@@ -63,7 +66,11 @@ void KeepLines(std::string& text) {
     while (e > s && IsPadding(text[e - 1]))
       --e;
     r = next;
-    if (s == e || text[s] == ';') continue;
+    if (s == e) continue;
+    if (text[s] == ';') {
+      dropped = true;
+      continue;
+    }
     if (e - s >= 2 && text[s] == '[' && text[e - 1] == ']') {
       std::size_t ns = s + 1, ne = e - 1;
       while (ns < ne && IsPadding(text[ns]))
@@ -77,7 +84,10 @@ void KeepLines(std::string& text) {
       inSection = true;
       continue;
     }
-    if (!inSection) continue;
+    if (!inSection) {
+      dropped = true;
+      continue;
+    }
     const void* equals = std::memchr(&text[s], '=', e - s);
     if (equals == nullptr) {
       move(s, e);
@@ -95,6 +105,7 @@ void KeepLines(std::string& text) {
     endLine();
   }
   text.resize(w);
+  return dropped;
 }
 
 } // namespace
@@ -126,7 +137,7 @@ void TIniDocument::Load(std::string fileBytes) {
   }
   FEncoding = decoded.Encoding;
   FFileText = std::move(decoded.Text);
-  KeepLines(FFileText);
+  FDroppedText = KeepLines(FFileText);
 }
 
 // --- Walking the kept lines ------------------------------------------------------------------------
@@ -344,27 +355,42 @@ std::string TIniDocument::FileBytes() const {
 }
 
 void TIniDocument::UpdateFile() {
+  Write(false);
+}
+
+void TIniDocument::UpdateLayout() {
+  Write(!FUnreadFile);
+}
+
+void TIniDocument::Write(bool quietWhenRefused) {
   const TIniByteSource bytes = [this](const TIniSink& sink) {
     TIniEncoder encoder(FEncoding, sink);
     Encode(encoder);
   };
   RemoveDeadIniTemporaries(FFileName);
   if (IniFileHolds(FFileName, bytes)) return;
-  // The bytes the text left out go aside first, once: a copy already there is not written again.
-  bool keptAside = false;
-  if (FUnreadFile) {
-    const std::string backup = BackupPath();
-    const TIniByteSource original = [this](const TIniSink& sink) { sink(*FUnreadFile); };
-    if (!IniFileHolds(backup, original)) {
+  std::string kept;
+  try {
+    // What the text leaves out goes aside first, once: a copy already there is not written again.
+    if (FUnreadFile || FDroppedText) {
       CheckIniFileWritable(FFileName);
-      RemoveDeadIniTemporaries(backup);
-      ReplaceIniFile(backup, original);
-      keptAside = true;
+      // The lines dropped are in the file only: it is read again, as it stands now.
+      std::optional<std::string> reread;
+      if (!FUnreadFile) reread = ReadIniFileBytes(FFileName);
+      const std::optional<std::string>& original = FUnreadFile ? FUnreadFile : reread;
+      if (original && !original->empty()) {
+        const TIniCopy copy = KeepIniCopy(BackupPath(), [&](const TIniSink& sink) { sink(*original); });
+        if (copy.Written) kept = copy.Path;
+      }
     }
+    ReplaceIniFile(FFileName, bytes);
+  } catch (const TPlatformError&) {
+    if (quietWhenRefused) return;
+    throw;
   }
-  ReplaceIniFile(FFileName, bytes);
-  if (keptAside)
-    throw TPlatformError("Le fichier \"" + FFileName +
-                         "\" n'a pu être lu qu'en partie. Il a été conservé tel quel sous \"" + BackupPath() +
-                         "\"");
+  if (kept.empty()) return;
+  const std::string what =
+      FUnreadFile ? "\" n'a pu être lu qu'en partie" : "\" contient des lignes que le jeu ne garde pas";
+  throw TPlatformError("Le fichier \"" + FFileName + what + ". Il a été conservé tel quel sous \"" + kept +
+                       "\"");
 }

@@ -48,13 +48,19 @@ public:
   // itself may be written). Writes nothing when the file already holds exactly these bytes. Throws
   // TPlatformError "Impossible de créer le fichier "<path>". <cause>" and leaves the old file as it
   // was when any step fails.
-  // When the text read stopped short of the file's end (a NUL, an odd UTF-16 byte), the rewrite
-  // would lose the rest: the file's bytes are first kept as they were in BackupPath(), and once the
-  // new bytes are in place a TPlatformError says so, the first time those bytes are put aside.
+  // When the rewrite would lose what the file held (the text read stopped short of the file's end at
+  // a NUL or an odd UTF-16 byte, or lines of text are dropped: comments, lines before the first
+  // section), the file's bytes are first kept as they were in a new copy (BackupPath(), or the first
+  // free name after it, see KeepIniCopy), and once the new bytes are in place a TPlatformError names
+  // that copy, the first time those bytes are put aside.
   void UpdateFile();
+  // The start's rewrite of what it read: as UpdateFile, except that a file read whole, whose
+  // rewrite changes only its layout (the same sections, keys and values), is left as it is without
+  // a word when it cannot be written.
+  void UpdateLayout();
 
   const std::string& FileName() const { return FFileName; }
-  // Where UpdateFile keeps a file it could not read whole: "<path>.bak".
+  // Where UpdateFile first tries to keep a file whose rewrite would lose some of it: "<path>.bak".
   std::string BackupPath() const { return FFileName + ".bak"; }
   TIniEncoding Encoding() const { return FEncoding; }
   // The text UpdateFile would write, before encoding (UTF-8, or raw bytes for TIniEncoding::None).
@@ -98,6 +104,7 @@ private:
   TIniDocument(TUnread, std::string path, TNumberFormat format);
 
   void Load(std::string fileBytes);
+  void Write(bool quietWhenRefused);
   void Encode(TIniEncoder& out) const;
   std::optional<TSectionRef> FindSection(std::string_view name) const;
   std::optional<TLineRef> FindLine(TSectionRef section, std::string_view key) const;
@@ -119,4 +126,6 @@ private:
   std::vector<TSection> FAddedSections;
   // The file's bytes, kept only when the text read stopped short of them.
   std::optional<std::string> FUnreadFile;
+  // Lines of text the file held that the document drops.
+  bool FDroppedText = false;
 };

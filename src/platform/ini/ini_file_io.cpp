@@ -8,6 +8,7 @@
 #include "platform/ini/ini_temporaries.h"
 
 #include <fcntl.h>    // open, O_* flags
+#include <stdio.h>    // renameat2
 #include <locale.h>   // newlocale, for the user's message language
 #include <string.h>   // strerror_l
 #include <sys/stat.h> // stat, fchmod
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr std::size_t ReadChunk = 64 * 1024;
+// How many kept copies a folder may gather before a new one is refused.
+constexpr int MaxCopies = 1000;
 // The kernel's own limit on symbolic links followed in one path lookup (MAXSYMLINKS).
 constexpr int MaxLinkHops = 40;
 
@@ -142,15 +145,25 @@ void SyncFolderOf(const std::string& target) {
   if (fd.Value >= 0) ::fsync(fd.Value);
 }
 
-// The plain rewrite, for a folder that takes no temporary: what a failure leaves is what was written.
+// The plain rewrite, for a folder that takes no temporary. The new bytes go over the old ones from
+// the start in one write, and only then is the file cut to their length: however the write ends
+// (killed, a full disk), the file is never shorter than what it held or than what it now holds, so
+// a reader never meets an empty or cut-off file.
 void RewriteInPlace(const std::string& path, const std::string& target, const TIniByteSource& bytes) {
   TFileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Value < 0) ThrowCannotCreate(path, errno);
   struct stat info {};
   if (::fstat(fd.Value, &info) != 0) ThrowCannotCreate(path, errno);
   if (!S_ISREG(info.st_mode)) ThrowCannotCreate(path, EINVAL);
-  if (::ftruncate(fd.Value, 0) != 0) ThrowCannotCreate(path, errno);
-  if (const int error = WriteSource(fd.Value, bytes); error != 0) ThrowCannotCreate(path, error);
+  std::string whole;
+  bytes([&](std::string_view piece) { whole += piece; });
+  for (std::size_t done = 0; done < whole.size();) {
+    const ssize_t n = ::pwrite(fd.Value, whole.data() + done, whole.size() - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ThrowCannotCreate(path, n < 0 ? errno : EIO);
+    done += std::size_t(n);
+  }
+  if (::ftruncate(fd.Value, off_t(whole.size())) != 0) ThrowCannotCreate(path, errno);
   if (::fsync(fd.Value) != 0 && errno != EINVAL) ThrowCannotCreate(path, errno);
   if (::close(fd.Release()) != 0) ThrowCannotCreate(path, errno);
 }
@@ -255,11 +268,16 @@ std::optional<std::string> ReadIniFileBytes(const std::string& path) {
   return bytes;
 }
 
-bool IniFileHolds(const std::string& path, const TIniByteSource& bytes) {
+namespace {
+
+// Whether the regular file at path holds exactly the bytes; with noFollow, a link there holds none.
+bool FileHolds(const std::string& path, const TIniByteSource& bytes, bool noFollow) {
   // Only a regular file is opened: a device or a FIFO standing there is never touched.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if ((noFollow ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info)) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  TFileDescriptor fd(
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0)));
   if (fd.Value < 0) return false;
   if (::fstat(fd.Value, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   TFileComparison comparison(fd.Value);
@@ -269,6 +287,49 @@ bool IniFileHolds(const std::string& path, const TIniByteSource& bytes) {
     return false;
   }
   return comparison.AtEnd();
+}
+
+std::string FolderOf(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+}
+
+std::string NameOf(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  return slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+// Fills the new temporary fd (called temporaryName in folder) with bytes, gives it mode's permission
+// bits when there is one, syncs and closes it; 0, or the errno of the step that failed, the temporary
+// then removed.
+int FillTemporary(int folder, TFileDescriptor& fd, const std::string& temporaryName,
+                  const TIniByteSource& bytes, const struct stat* mode) {
+  // A second descriptor of the same open file keeps the temporary's lock until after the rename.
+  const TFileDescriptor lock(::fcntl(fd.Value, F_DUPFD_CLOEXEC, 0));
+  auto fail = [&](int error) {
+    if (fd.Value >= 0) ::close(fd.Release());
+    ::unlinkat(folder, temporaryName.c_str(), 0);
+    return error;
+  };
+  int error = 0;
+  try {
+    error = WriteSource(fd.Value, bytes);
+  } catch (...) {
+    ::unlinkat(folder, temporaryName.c_str(), 0);
+    throw;
+  }
+  if (error != 0) return fail(error);
+  if (mode != nullptr && ::fchmod(fd.Value, mode->st_mode & 0777) != 0) return fail(errno);
+  // EINVAL: the file system has no notion of syncing; the bytes are as safe as it can make them.
+  if (::fsync(fd.Value) != 0 && errno != EINVAL) return fail(errno);
+  if (::close(fd.Release()) != 0) return fail(errno);
+  return 0;
+}
+
+} // namespace
+
+bool IniFileHolds(const std::string& path, const TIniByteSource& bytes) {
+  return FileHolds(path, bytes, false);
 }
 
 void CheckIniFileWritable(const std::string& path) {
@@ -281,36 +342,66 @@ void ReplaceIniFile(const std::string& path, const TIniByteSource& bytes) {
   struct stat info {};
   const bool exists = CheckTarget(path, target, info);
 
-  std::string temporaryPath;
-  TFileDescriptor fd(CreateIniTemporary(target, temporaryPath));
+  // Everything in the folder goes through a descriptor of it: a folder whose path nearly fills the
+  // system's limit still takes a temporary, whose full path would pass that limit.
+  const std::string name = NameOf(target);
+  const TFileDescriptor folder(::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Value < 0) ThrowCannotCreate(path, errno);
+  std::string temporaryName;
+  TFileDescriptor fd(CreateIniTemporary(folder.Value, name, temporaryName));
   if (fd.Value < 0) {
     const int error = errno;
     // A folder closed to new files around a file open to writing: the file is rewritten where it is.
     if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(path, target, bytes);
     ThrowCannotCreate(path, error);
   }
-  // A second descriptor of the same open file keeps the temporary's lock until after the rename.
-  const TFileDescriptor lock(::fcntl(fd.Value, F_DUPFD_CLOEXEC, 0));
-
-  auto fail = [&](int error) {
-    if (fd.Value >= 0) ::close(fd.Release());
-    ::unlink(temporaryPath.c_str());
+  if (const int error = FillTemporary(folder.Value, fd, temporaryName, bytes, exists ? &info : nullptr);
+      error != 0)
     ThrowCannotCreate(path, error);
-  };
-  int error = 0;
-  try {
-    error = WriteSource(fd.Value, bytes);
-  } catch (...) {
-    ::unlink(temporaryPath.c_str());
-    throw;
+  if (::renameat(folder.Value, temporaryName.c_str(), folder.Value, name.c_str()) != 0) {
+    const int error = errno;
+    ::unlinkat(folder.Value, temporaryName.c_str(), 0);
+    ThrowCannotCreate(path, error);
   }
-  if (error != 0) fail(error);
-  if (exists && ::fchmod(fd.Value, info.st_mode & 0777) != 0) fail(errno);
-  // EINVAL: the file system has no notion of syncing; the bytes are as safe as it can make them.
-  if (::fsync(fd.Value) != 0 && errno != EINVAL) fail(errno);
-  if (::close(fd.Release()) != 0) fail(errno);
-  if (::rename(temporaryPath.c_str(), target.c_str()) != 0) fail(errno);
   SyncFolderOf(target);
+}
+
+TIniCopy KeepIniCopy(const std::string& path, const TIniByteSource& bytes) {
+  const TFileDescriptor folder(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Value < 0) ThrowCannotCreate(path, errno);
+  for (int n = 0; n < MaxCopies; ++n) {
+    TIniCopy copy{n == 0 ? path : path + "." + std::to_string(n), false};
+    const std::string name = NameOf(copy.Path);
+    struct stat info {};
+    if (::fstatat(folder.Value, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (FileHolds(copy.Path, bytes, true)) return copy; // kept already
+      continue;                                           // someone's own file, or another copy
+    }
+    if (errno != ENOENT) ThrowCannotCreate(copy.Path, errno);
+    RemoveDeadIniTemporariesOf(copy.Path);
+    std::string temporaryName;
+    TFileDescriptor fd(CreateIniTemporary(folder.Value, name, temporaryName));
+    if (fd.Value < 0) ThrowCannotCreate(copy.Path, errno);
+    if (const int error = FillTemporary(folder.Value, fd, temporaryName, bytes, nullptr); error != 0)
+      ThrowCannotCreate(copy.Path, error);
+    // Only into a free name: whatever took it meanwhile (a file, a link) stays as it is.
+    int moved =
+        ::renameat2(folder.Value, temporaryName.c_str(), folder.Value, name.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) { // a file system without it: a hard link
+      moved = ::linkat(folder.Value, temporaryName.c_str(), folder.Value, name.c_str(), 0);
+      if (moved == 0) ::unlinkat(folder.Value, temporaryName.c_str(), 0);
+    }
+    const int error = errno;
+    if (moved != 0) {
+      ::unlinkat(folder.Value, temporaryName.c_str(), 0);
+      if (error == EEXIST) continue;
+      ThrowCannotCreate(copy.Path, error);
+    }
+    SyncFolderOf(copy.Path);
+    copy.Written = true;
+    return copy;
+  }
+  ThrowCannotCreate(path, EEXIST);
 }
 
 void ReplaceIniFile(const std::string& path, std::string_view bytes) {

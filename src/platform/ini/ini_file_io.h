@@ -1,7 +1,7 @@
 // Whole-file reading and replacing for the INI document, with the two user-facing error messages.
 // POSIX only; knows nothing of the INI format. Replacing goes through a temporary file and rename()
 // so a failed write never leaves the user with a half-written or empty options file; only a folder
-// that takes no new file gets the plain rewrite in place.
+// that takes no new file gets the rewrite in place. Kept copies are made beside it, never over a file.
 #pragma once
 
 #include "platform/ini/ini_text.h" // TIniSink
@@ -33,11 +33,25 @@ void CheckIniFileWritable(const std::string& path);
 // is followed, so the link stays and its target gets the new bytes (a missing target is created, as a
 // plain write through the link would). Permission bits of an existing file are kept; a new file gets
 // 0666 minus the umask. When the folder refuses the temporary file but the existing file may be
-// written, the file is rewritten in place instead (emptied, written, synced). Throws TPlatformError
+// written, the file is rewritten in place instead: the new bytes over the old from the start, then the
+// file cut to their length, then synced, so that it is never shorter than its content. Throws TPlatformError
 // "Impossible de créer le fichier "<path>". <cause>" when the existing file cannot be opened for
 // writing, the folder takes no new file, or any step of the write fails.
 void ReplaceIniFile(const std::string& path, const TIniByteSource& bytes);
 void ReplaceIniFile(const std::string& path, std::string_view bytes);
+
+// Where KeepIniCopy put the bytes, and whether it wrote them or found them there already.
+struct TIniCopy {
+  std::string Path;
+  bool Written = false;
+};
+
+// Keeps bytes in a new file at the first free name of path, path.1, path.2, ...: never over a file
+// standing at one of those names (another copy, a player's own file) and never through a link, which
+// counts as taken. A name that already holds exactly these bytes, as a plain file, is the copy made
+// before: nothing is written. Throws TPlatformError "Impossible de créer le fichier "<name>". <cause>"
+// when the copy cannot be made.
+TIniCopy KeepIniCopy(const std::string& path, const TIniByteSource& bytes);
 
 // Removes the temporaries that replacing the file at path left beside it when the process writing
 // them died mid-write (killed, crashed, machine off). Never one that a running process may still be

@@ -117,15 +117,16 @@ bool WriterIsGone(const TDescriptor& file, pid_t writer) {
 
 } // namespace
 
-int CreateIniTemporary(const std::string& target, std::string& temporaryPath) {
-  const std::string start = FolderOf(target) + NamePrefix(target) + std::to_string(::getpid()) + ".";
+int CreateIniTemporary(int folder, const std::string& name, std::string& temporaryName) {
+  const std::string start = NamePrefix(name) + std::to_string(::getpid()) + ".";
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
     const unsigned long long salt = static_cast<unsigned long long>(now.tv_nsec) * 2654435761ULL +
                                     static_cast<unsigned long long>(attempt);
-    temporaryPath = start + std::to_string(salt % 1000000007ULL) + ".tmp";
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    temporaryName = start + std::to_string(salt % 1000000007ULL) + ".tmp";
+    const int fd =
+        ::openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
       // Without the lock (a file system that has none) the process number alone protects it.
       (void)::flock(fd, LOCK_EX | LOCK_NB);

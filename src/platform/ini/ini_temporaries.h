@@ -7,9 +7,11 @@
 
 #include <string>
 
-// Opens a new, unique temporary beside target (O_EXCL, so never someone else's file), locked, and
-// returns its descriptor; errno tells why when it returns -1.
-int CreateIniTemporary(const std::string& target, std::string& temporaryPath);
+// Opens a new, unique temporary for the file called name in folder (a descriptor of the folder, so
+// that only the temporary's own short name counts against the system's path limits), locked, and
+// returns its descriptor; errno tells why when it returns -1. O_EXCL: never someone else's file, and
+// never a link followed.
+int CreateIniTemporary(int folder, const std::string& name, std::string& temporaryName);
 
 // Removes the temporaries of target whose writer no longer runs. Silent; leaves a temporary whenever
 // it cannot be sure.

@@ -146,9 +146,20 @@ TEST(OptionsFile, WithACommaSeparatorTheNumbersUseIt) {
 
 TEST(OptionsFile, AStartReadsTheFileBackIntoTheControlsAndRewritesItNormalised) {
   TempFolder folder;
-  folder.Write("; réglages\r\nstray\r\n[options]\r\nia = 0.9\r\nVitesse=2.2\r\nMultisample=2X\r\n"
-               "Gyroscope=$1\r\nGyroSensibilite=9\r\n");
+  const std::string written =
+      "; réglages\r\nstray\r\n[options]\r\nia = 0.9\r\nVitesse=2.2\r\nMultisample=2X\r\n"
+      "Gyroscope=$1\r\nGyroSensibilite=9\r\n";
+  folder.Write(written);
   TGame game(folder.Path.string());
+  // The comment and the stray line are dropped: the file is kept first, and the start says where.
+  ASSERT_EQ(game.Host.Errors().size(), 1u);
+  EXPECT_EQ(game.Host.Errors()[0],
+            "Le fichier \"" + folder.File() +
+                "\" contient des lignes que le jeu ne garde pas. Il a été conservé tel quel "
+                "sous \"" +
+                folder.File() + ".bak\".");
+  std::ifstream kept(folder.File() + ".bak", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), written);
   TfPrincipale& f = game.F();
   EXPECT_FLOAT_EQ(f.tbForceIA->Value(), 0.9f);
   EXPECT_FLOAT_EQ(f.tbVitesse->Value(), 2.2f);
@@ -187,23 +198,33 @@ TEST(OptionsFile, WithoutAFileTheControlsKeepTheirDesignValues) {
 }
 
 TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
+  // A start whose rewrite would change only the layout leaves the file it cannot write without a word.
   const struct {
     const char* name;
     bool readOnlyFile, readOnlyFolder;
-  } cases[] = {{"read-only file", true, false}, {"read-only file in a read-only folder", true, true}};
+    const char* before;
+  } cases[] = {{"read-only file", true, false, "[OPTIONS]\r\nIA=0.5\r\n\r\n"},
+               {"read-only file in a read-only folder", true, true, "[OPTIONS]\r\nIA=0.5\r\n\r\n"},
+               {"read-only file in another layout", true, false, "; mes options\n[OPTIONS]\nIA = 0.5\n"}};
   for (const auto& c : cases) {
     TempFolder folder;
-    const std::string before = "[OPTIONS]\r\nIA=0.5\r\n\r\n";
+    const std::string before = c.before;
     folder.Write(before);
     ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.Path));
     ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.File()));
     if (c.readOnlyFile) ::chmod(folder.File().c_str(), 0444);
     if (c.readOnlyFolder) ::chmod(folder.Path.c_str(), 0555);
+<<<<<<< HEAD
     const std::string expected =
         "Impossible de créer le fichier \"" + folder.File() + "\". " + SystemErrorText(EACCES) + ".";
     const std::string result = test_user::RunUnprivileged([&]() -> std::string {
       TGame game(folder.Path.string()); // the start would write the same bytes: it writes nothing
       if (!game.Host.Errors().empty()) return "at the start: " + game.Host.Errors()[0];
+=======
+    const int status = AsNobody([&] {
+      TGame game(folder.Path.string()); // nothing it must write: no word
+      if (!game.Host.Errors().empty()) return 10;
+>>>>>>> h23
       game.F().tbVitesse->SetValue(2);
       Ok(game);
       const auto& errors = game.Host.Errors();
@@ -266,4 +287,96 @@ TEST(OptionsFile, AReadOnlyFolderWithAWritableFileStillSaves) {
   EXPECT_EQ(folder.Read(),
             "[OPTIONS]\r\nIA=0.5\r\nVitesse=1.29999995231628\r\nMultisample=4X\r\nGyroscope=0\r\n"
             "GyroSensibilite=2.5\r\n\r\n");
+}
+
+namespace {
+
+// What a start shows of the five options.
+struct TShown {
+  float IA, Vitesse, GyroSensibilite;
+  int Multisample;
+  bool Gyroscope;
+  bool operator==(const TShown&) const = default;
+};
+
+TShown Shown(TGame& g) {
+  TfPrincipale& f = g.F();
+  return {f.tbForceIA->Value(), f.tbVitesse->Value(), f.tbGyroSensibilite->Value(),
+          f.cbMultisample->ItemIndex(), f.cbGyroActive->IsChecked()};
+}
+
+std::ostream& operator<<(std::ostream& out, const TShown& s) {
+  return out << s.IA << " " << s.Vitesse << " " << s.GyroSensibilite << " " << s.Multisample << " "
+             << s.Gyroscope;
+}
+
+} // namespace
+
+// M saves the sound's state at once. A file without the options gets them too, as they were last
+// applied, so a start after any number of M presses shows what the start before it showed.
+TEST(OptionsFile, AStartAfterMShowsTheOptionsOfTheStartBefore) {
+  const struct {
+    const char* name;
+    const char* file; // nullptr: no file
+    int presses;
+    const char* saved; // the file after the presses, nullptr: not checked
+  } cases[] = {
+      {"no file, M once", nullptr, 1,
+       "[OPTIONS]\r\nIA=0.699999988079071\r\nVitesse=1.29999995231628\r\nMultisample=Aucun\r\nGyroscope=0\r\n"
+       "GyroSensibilite=1.29999995231628\r\nSon=0\r\n\r\n"},
+      {"no file, M twice", nullptr, 2,
+       "[OPTIONS]\r\nIA=0.699999988079071\r\nVitesse=1.29999995231628\r\nMultisample=Aucun\r\nGyroscope=0\r\n"
+       "GyroSensibilite=1.29999995231628\r\nSon=1\r\n\r\n"},
+      {"a file with one option", "[OPTIONS]\r\nIA=0.9\r\n", 1,
+       "[OPTIONS]\r\nIA=0.9\r\nVitesse=1.29999995231628\r\nMultisample=4X\r\nGyroscope=0\r\nGyroSensibilite="
+       "2.5\r\n"
+       "Son=0\r\n\r\n"},
+      {"a file of Son only", "[OPTIONS]\r\nSon=0\r\n", 2, nullptr},
+      {"a whole file: only Son is written",
+       "[OPTIONS]\r\nIA=1\r\nVitesse=3\r\nMultisample=2X\r\nGyroscope=1\r\n"
+       "GyroSensibilite=5\r\n",
+       1,
+       "[OPTIONS]\r\nIA=1\r\nVitesse=3\r\nMultisample=2X\r\nGyroscope=1\r\nGyroSensibilite=5\r\nSon="
+       "0\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.file) folder.Write(c.file);
+    TShown before{};
+    {
+      TGame game(folder.Path.string());
+      before = Shown(game);
+      for (int i = 0; i < c.presses; ++i)
+        game.F().KeyDown(U'm');
+      EXPECT_TRUE(game.Host.Errors().empty());
+    }
+    if (c.saved) {
+      EXPECT_EQ(folder.Read(), c.saved);
+    }
+    TGame next(folder.Path.string());
+    EXPECT_EQ(Shown(next), before);
+  }
+}
+
+// What the open panel shows is the player's until OK: M saves the options as last applied.
+TEST(OptionsFile, MNeverSavesWhatTheOpenPanelShowsButOkDidNotConfirm) {
+  TempFolder folder;
+  TGame game(folder.Path.string());
+  TfPrincipale& f = game.F();
+  Open(game);
+  f.tbVitesse->SetValue(2.5f);
+  f.cbMultisample->SetItemIndex(2);
+  f.KeyDown(U'm');
+  EXPECT_EQ(folder.Read(), std::string(FirstSave, 125) + "Son=0\r\n\r\n");
+  Ok(game);
+  const std::string confirmed = folder.Read();
+  EXPECT_NE(confirmed.find("\r\nVitesse=2.5\r\nMultisample=4X\r\n"), std::string::npos) << confirmed;
+  Open(game);
+  f.tbVitesse->SetValue(3);
+  f.KeyDown(U'm');
+  std::string expected = confirmed;
+  expected.replace(expected.find("Son=0"), 5, "Son=1");
+  EXPECT_EQ(folder.Read(), expected);
+  EXPECT_TRUE(game.Host.Errors().empty());
 }

@@ -232,6 +232,46 @@ TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
   EXPECT_EQ(run.Status, 1) << run.Errors;
 }
 
+// With --audio the script's time must fit in a WAV file (32-bit sizes: about 44,739 s), with the
+// sound that still rings at its end: what cannot is refused before anything runs, not cut or wrapped.
+TEST(Replay, WithAudioScriptsLongerThanAWavFileHoldsAreRefused) {
+  const struct {
+    const char* Script;
+    const char* Said; // part of the message; nullptr: taken
+  } cases[] = {
+      {"dump\nwait 1000000000\n", "line 2: more than a WAV file can hold"},
+      {"wait 44739242\n", "line 1: more than a WAV file can hold"},
+      {"dump\nwait 40000000\nticks 400000\nticks 100000\n", "line 4: more than a WAV file can hold"},
+      {"wait 0\nticks 0\n", nullptr},
+  };
+  const std::string wav =
+      (std::filesystem::temp_directory_path() / ("rondelo-replay-" + std::to_string(::getpid()) + ".wav"))
+          .string();
+  for (const auto& c : cases) {
+    const TRun run = Replay(c.Script, "--seed 7 --audio " + wav);
+    if (!c.Said) {
+      EXPECT_EQ(run.Status, 0) << c.Script << run.Errors;
+      continue;
+    }
+    EXPECT_EQ(run.Status, 2) << c.Script;
+    EXPECT_TRUE(run.Dumps.empty()) << c.Script;
+    EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << c.Script << run.Errors;
+    EXPECT_EQ(run.Errors.find("bad_alloc"), std::string::npos) << run.Errors;
+  }
+  std::filesystem::remove(wav);
+}
+
+// A line of many words is still one line: refused by its verb's argument count, quoted, line named.
+TEST(Replay, ALineOfManyWordsIsRefusedAsOne) {
+  std::string line = "dump";
+  for (int i = 0; i < 200000; ++i)
+    line += " x";
+  const TRun run = Replay("wait 10\n" + line + "\n");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Errors.find("line 2: not a command: " + line.substr(0, 80) + "..."), std::string::npos)
+      << run.Errors.substr(0, 200);
+}
+
 TEST(Replay, ABadLineIsQuotedToItsFirstEightyCharacters) {
   const std::string line = "fly " + std::string(200, 'x');
   const TRun run = Replay(line + "\n");

@@ -31,6 +31,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The section of the first OK with untouched controls, without its closing empty line: what M writes
+// before Son in a folder without options.
+const std::string StartOptions = "[OPTIONS]\r\nIA=0.699999988079071\r\nVitesse=1.29999995231628\r\n"
+                                 "Multisample=Aucun\r\nGyroscope=0\r\nGyroSensibilite=1.29999995231628\r\n";
+
 // --- Through the replay tool -------------------------------------------------------------------
 
 // What a test reads of one dump.
@@ -201,7 +206,7 @@ TEST(Sound, TheMKeySilencesWhatFollowsSavesSonAndARestartReadsItBack) {
   EXPECT_EQ(muted.Dumps[0].Sounds, std::vector<std::string>{"service"});
   EXPECT_FALSE(muted.Dumps[0].Son);
   EXPECT_TRUE(muted.Dumps[1].Sounds.empty()); // walls and goals, unheard
-  EXPECT_EQ(ReadFile(folder.Path / "options.ini"), "[OPTIONS]\r\nSon=0\r\n\r\n");
+  EXPECT_EQ(ReadFile(folder.Path / "options.ini"), StartOptions + "Son=0\r\n\r\n");
   const std::vector<std::int16_t> samples = WavSamples(folder.Path / "muted.wav");
   ASSERT_GT(samples.size(), std::size_t(3 * SoundSampleRate));
   const auto fadedOut = samples.begin() + SoundSampleRate * 55 / 1000; // the key at 50 ms, 5 ms of fade
@@ -216,7 +221,7 @@ TEST(Sound, TheMKeySilencesWhatFollowsSavesSonAndARestartReadsItBack) {
   EXPECT_TRUE(again.Dumps[1].Sounds.empty());
   EXPECT_TRUE(again.Dumps[2].Son);
   EXPECT_FALSE(again.Dumps[2].Sounds.empty());
-  EXPECT_EQ(ReadFile(folder.Path / "options.ini"), "[OPTIONS]\r\nSon=1\r\n\r\n");
+  EXPECT_EQ(ReadFile(folder.Path / "options.ini"), StartOptions + "Son=1\r\n\r\n");
 }
 
 // --- In the game's own process -----------------------------------------------------------------------
@@ -286,7 +291,7 @@ TEST(Sound, MutingWritesSonAtOnceAndOkKeepsItWhileANeverMutedGameWritesNone) {
   game.F().KeyDown(U'm');
   EXPECT_FALSE(game.Host.Application().Sound.On());
   EXPECT_EQ(heard.Silences, 1);
-  EXPECT_EQ(ReadFile(file), "[OPTIONS]\r\nSon=0\r\n\r\n");
+  EXPECT_EQ(ReadFile(file), StartOptions + "Son=0\r\n\r\n");
   game.Play();
   EXPECT_TRUE(heard.Names.empty()); // the serve, unheard
   game.Host.Application().RunHandler([&] { game.F().btnOkClick(game.F().btnOk); });
@@ -299,6 +304,33 @@ TEST(Sound, MutingWritesSonAtOnceAndOkKeepsItWhileANeverMutedGameWritesNone) {
   EXPECT_NE(ReadFile(file).find("\r\nSon=1\r\n"), std::string::npos);
   EXPECT_TRUE(game.Host.Errors().empty());
   game.Host.Application().Sound.Output = nullptr;
+}
+
+// The real program saves on the application's writer thread: M returns at once, the saves keep
+// their order, and a save's error reaches the error box at the UI thread's next turn.
+TEST(Sound, OnTheWritersThreadMSavesInOrderAndItsErrorReachesTheBox) {
+  TTempFolder folder;
+  {
+    TGame game(folder.Path.string());
+    game.Host.Application().SettingsWriter.StartThread();
+    for (int i = 0; i < 9; ++i)
+      game.F().KeyDown(U'm');
+    game.Host.Application().SettingsWriter.Flush();
+    game.Host.Application().ReportSettingsErrors();
+    EXPECT_TRUE(game.Host.Errors().empty());
+    EXPECT_EQ(ReadFile(folder.Path / "options.ini"), StartOptions + "Son=0\r\n\r\n");
+  }
+  TGame game; // in a folder that does not exist
+  game.Host.Application().SettingsWriter.StartThread();
+  game.F().KeyDown(U'm');
+  game.Host.Application().SettingsWriter.Flush();
+  EXPECT_TRUE(game.Host.Errors().empty()); // not from the writer's thread
+  game.Host.Application().ReportSettingsErrors();
+  ASSERT_EQ(game.Host.Errors().size(), 1u);
+  EXPECT_EQ(game.Host.Errors()[0].rfind(
+                "Impossible de créer le fichier \"/nonexistent-rondelo-folder/options.ini\". ", 0),
+            0u)
+      << game.Host.Errors()[0];
 }
 
 TEST(Sound, AMuteThatCannotBeSavedShowsOksErrorAndStaysMuted) {

@@ -6,12 +6,14 @@
 #include "platform/core/error.h"
 #include "platform/core/number_format.h"
 #include "platform/ini/ini_file_io.h"
+#include "platform/ini/ini_lock.h"
 
 #include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <locale.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +32,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -462,14 +466,15 @@ TEST_F(IniFileTest, LoadWritesBackWhatItRead) {
   const TCase cases[] = {
       {"an empty file stays 0 bytes", "", ""},
       {"a UTF-8 mark stays", "\xEF\xBB\xBF[OPTIONS]\nIA=0.9", "\xEF\xBB\xBF[OPTIONS]\r\nIA=0.9\r\n\r\n"},
-      {"no mark is added", "; c\n[OPTIONS]\nIA = 0.9\n", "[OPTIONS]\r\nIA=0.9\r\n\r\n"},
+      {"no mark is added", "\n \r\n[OPTIONS]\n\nIA = 0.9\n", "[OPTIONS]\r\nIA=0.9\r\n\r\n"},
   };
   for (const TCase& c : cases) {
     WriteFile(Path, c.Before);
-    TIniDocument(Path, Dot).UpdateFile();
+    EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), "") << c.Name;
     EXPECT_EQ(ReadFile(Path), c.After) << c.Name;
     TIniDocument(Path, Dot).UpdateFile();
     EXPECT_EQ(ReadFile(Path), c.After) << c.Name << ", second start";
+    EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"}) << c.Name << ": nothing kept aside";
   }
 }
 
@@ -582,9 +587,16 @@ TEST_F(IniFileTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
 // A file whose text stops short of its end (the text ends at a NUL; an odd UTF-16 byte has no
 // character) would lose the rest in the rewrite: its bytes go to options.ini.bak first, and the
 // error box says so once.
-std::string KeptAside(const std::string& path) {
+std::string KeptAside(const std::string& path, const std::string& copy) {
   return "Le fichier \"" + path + "\" n'a pu être lu qu'en partie. Il a été conservé tel quel sous \"" +
-         path + ".bak\"";
+         copy + "\"";
+}
+std::string KeptAside(const std::string& path) {
+  return KeptAside(path, path + ".bak");
+}
+std::string DroppedLinesKept(const std::string& path, const std::string& copy) {
+  return "Le fichier \"" + path +
+         "\" contient des lignes que le jeu ne garde pas. Il a été conservé tel quel sous \"" + copy + "\"";
 }
 
 std::string Utf32(std::string_view ascii, bool bigEndian) {
@@ -644,23 +656,120 @@ TEST_F(IniFileTest, AFileNotReadWholeIsKeptAsideOnceBeforeItsRewrite) {
   }
 }
 
-TEST_F(IniFileTest, AnOlderCopyIsReplacedAndTheSameCopyIsNotMadeAgain) {
-  const std::string file = "[OPTIONS]\r\nIA=0.9\r\n\0perdu"s, backup = Path + ".bak";
-  WriteFile(backup, "an older copy");
-  WriteFile(Path, file);
-  EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), KeptAside(Path));
-  EXPECT_EQ(ReadFile(backup), file);
+// A kept copy, or a player's own file of that name, is never replaced: the next free name takes the
+// new copy and the message names it. A copy of the same bytes already there is not made again.
+TEST_F(IniFileTest, AKeptCopyIsNeverReplacedAndTheSameCopyIsNotMadeAgain) {
+  const std::string first = "[OPTIONS]\r\nIA=0.9\r\n\0perdu"s, second = "[OPTIONS]\r\nIA=0.6\r\n\0autre"s;
+  const std::string backup = Path + ".bak";
+  WriteFile(backup, "mes notes");
+  WriteFile(Path, first);
+  EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), KeptAside(Path, backup + ".1"));
+  EXPECT_EQ(ReadFile(backup), "mes notes");
+  EXPECT_EQ(ReadFile(backup + ".1"), first);
 
-  // The player puts the copy back: it is rewritten again, but the copy it would make is already there.
+  WriteFile(Path, second);
+  EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), KeptAside(Path, backup + ".2"));
+  EXPECT_EQ(ReadFile(backup + ".1"), first);
+  EXPECT_EQ(ReadFile(backup + ".2"), second);
+
+  // The player puts the first back: it is rewritten again, but its copy is already there.
   struct stat before {};
-  ASSERT_EQ(::stat(backup.c_str(), &before), 0);
-  WriteFile(Path, file);
+  ASSERT_EQ(::stat((backup + ".1").c_str(), &before), 0);
+  WriteFile(Path, first);
   EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), "");
   EXPECT_EQ(ReadFile(Path), "[OPTIONS]\r\nIA=0.9\r\n\r\n");
   struct stat after {};
-  ASSERT_EQ(::stat(backup.c_str(), &after), 0);
+  ASSERT_EQ(::stat((backup + ".1").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the copy was written again";
-  EXPECT_EQ(Listing(Folder), (std::vector<std::string>{"options.ini", "options.ini.bak"}));
+  EXPECT_EQ(Listing(Folder), (std::vector<std::string>{"options.ini", "options.ini.bak", "options.ini.bak.1",
+                                                       "options.ini.bak.2"}));
+}
+
+// A link at a copy's name counts as taken and is never written through, dangling or not, and no
+// temporary goes beside what it points to.
+TEST_F(IniFileTest, NoLinkIsFollowedAtAKeptCopy) {
+  const std::string elsewhere = Folder + "/ailleurs", victim = elsewhere + "/precieux";
+  ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+  WriteFile(victim, "à garder");
+  ASSERT_EQ(::symlink(victim.c_str(), (Path + ".bak").c_str()), 0);
+  ASSERT_EQ(::symlink((elsewhere + "/absent").c_str(), (Path + ".bak.1").c_str()), 0);
+  const std::string file = "[OPTIONS]\r\nIA=0.9\r\n\0perdu"s;
+  WriteFile(Path, file);
+  EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateFile(); }), KeptAside(Path, Path + ".bak.2"));
+  EXPECT_EQ(ReadFile(victim), "à garder");
+  EXPECT_EQ(Listing(elsewhere), std::vector<std::string>{"precieux"});
+  EXPECT_TRUE(fs::is_symlink(Path + ".bak"));
+  EXPECT_TRUE(fs::is_symlink(Path + ".bak.1"));
+  EXPECT_EQ(ReadFile(Path + ".bak.2"), file);
+  EXPECT_EQ(ReadFile(Path), "[OPTIONS]\r\nIA=0.9\r\n\r\n");
+}
+
+// A rewrite that would drop lines of text (a file with no section, such as a notes file the options
+// file links to; comments; a line before the first section) keeps the file first and says so.
+TEST_F(IniFileTest, ARewriteThatDropsLinesOfTextKeepsTheFileFirst) {
+  struct TCase {
+    const char* Name;
+    bool Linked; // options.ini a link to notes.txt
+    std::string File, Rewritten;
+  };
+  const TCase cases[] = {
+      {"no section", false, "mes notes\nà garder\n", ""},
+      {"a link to a notes file", true, "mes notes\r\n", ""},
+      {"a comment in the section", false, "[OPTIONS]\r\n; à moi\r\nIA=1\r\n", "[OPTIONS]\r\nIA=1\r\n\r\n"},
+      {"a line before the section", false, "x\n\n[OPTIONS]\nIA=1\n", "[OPTIONS]\r\nIA=1\r\n\r\n"},
+  };
+  const std::string notes = Folder + "/notes.txt", backup = Path + ".bak";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ::unlink(Path.c_str());
+    ::unlink(notes.c_str());
+    ::unlink(backup.c_str());
+    if (c.Linked) {
+      ASSERT_EQ(::symlink("notes.txt", Path.c_str()), 0);
+    }
+    WriteFile(Path, c.File);
+    EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateLayout(); }), DroppedLinesKept(Path, backup));
+    EXPECT_EQ(ReadFile(backup), c.File);
+    EXPECT_EQ(ReadFile(Path), c.Rewritten);
+    EXPECT_FALSE(fs::is_symlink(backup));
+    // The next start has nothing left to drop: no word, no other copy.
+    EXPECT_EQ(ErrorOf([&] { TIniDocument(Path, Dot).UpdateLayout(); }), "");
+    EXPECT_EQ(Listing(Folder).size(), c.Linked ? 3u : 2u);
+  }
+}
+
+// The start's rewrite of a file that cannot be written: a change of layout only (line ends, spaces,
+// comments) is left undone without a word, while an OK on the same file still says it failed, and a
+// file not read whole still says so.
+TEST_F(IniFileTest, AReadOnlyFileInAnotherLayoutIsLeftAsItIsAtStart) {
+  struct TCase {
+    const char* Name;
+    std::string File;
+    bool Quiet;
+  };
+  const TCase cases[] = {
+      {"LF line ends and spaces", "[OPTIONS]\nIA = 0.9\nVitesse=2\n", true},
+      {"a comment", "; à moi\r\n[OPTIONS]\r\nIA=0.9\r\n\r\n", true},
+      {"not read whole", "[OPTIONS]\r\nIA=0.9\r\n\0perdu"s, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NO_FATAL_FAILURE(GiveAway(c.File, 0444, 0755));
+    const std::string result = RunUnprivileged([&] {
+      const std::string start = ErrorOf([&] { TIniDocument(Path, Dot).UpdateLayout(); });
+      const std::string ok = ErrorOf([&] {
+        TIniDocument doc(Path, Dot);
+        doc.WriteString("OPTIONS", "IA", "1");
+        doc.UpdateFile();
+      });
+      return start + "|" + ok;
+    });
+    ::chmod(Folder.c_str(), 0700);
+    EXPECT_EQ(result, (c.Quiet ? "" : CannotCreate(Path, EACCES)) + "|" + CannotCreate(Path, EACCES));
+    ::chmod(Path.c_str(), 0600);
+    EXPECT_EQ(ReadFile(Path), c.File);
+    EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+  }
 }
 
 // Where the copy cannot be made, or the file cannot be rewritten anyway, nothing is lost or made.
@@ -787,6 +896,126 @@ TEST_F(IniFileTest, AClosedFolderGetsItsWritableFileRewrittenInPlace) {
     EXPECT_EQ(now.st_mode & 0777, 0640u);
     EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
   }
+}
+
+// Saves in place (a folder that takes no new file) killed with kill -9 at seeded random moments, 60
+// times, with a reader taking the lock alongside as a second game's start does: the file always
+// holds every value, and no read ever sees it without them.
+TEST_F(IniFileTest, InPlaceSavesKilledAtRandomNeverLeaveTheFileWithoutItsValues) {
+  const char* const keys[] = {"IA", "Vitesse", "Multisample", "Gyroscope", "GyroSensibilite"};
+  auto whole = [&](const TIniDocument& doc) {
+    return std::all_of(std::begin(keys), std::end(keys),
+                       [&](const char* k) { return doc.HasKey("OPTIONS", k); });
+  };
+  ASSERT_NO_FATAL_FAILURE(
+      GiveAway("[OPTIONS]\r\nIA=0.699999988079071\r\nVitesse=1.29999995231628\r\n"
+               "Multisample=Aucun\r\nGyroscope=0\r\nGyroSensibilite=1.29999995231628\r\n\r\n",
+               0644, 0555));
+  struct stat before {};
+  ASSERT_EQ(::stat(Path.c_str(), &before), 0);
+  // A child as the unprivileged user, for whom the folder takes no new file; exits 3 when it cannot be.
+  auto child = [&](const std::function<void()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (!test_user::BecomeUnprivileged()) ::_exit(3);
+      body();
+      ::_exit(0);
+    }
+    return pid;
+  };
+  // The writer: one save after the other, of values whose texts change length, until killed.
+  auto writer = [&] {
+    for (int i = 0;; ++i) {
+      const TIniFileLock lock(Path);
+      TIniDocument doc(Path, Dot);
+      doc.WriteFloat("OPTIONS", "IA", i % 2 ? 1.0 : double(0.7f));
+      doc.WriteFloat("OPTIONS", "Vitesse", i % 3 ? 2.0 : double(1.3f));
+      doc.WriteString("OPTIONS", "Multisample", i % 2 ? "4X" : "Aucun");
+      doc.WriteBool("OPTIONS", "Gyroscope", i % 2);
+      doc.WriteFloat("OPTIONS", "GyroSensibilite", i % 5 ? 5.0 : double(1.3f));
+      doc.UpdateFile();
+    }
+  };
+  int stop[2], report[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t reader = child([&] {
+    ::close(stop[1]);
+    ::close(report[0]);
+    long long reads = 0, without = 0;
+    for (struct pollfd p{stop[0], POLLIN, 0}; ::poll(&p, 1, 0) == 0;) {
+      const TIniFileLock lock(Path);
+      if (!whole(TIniDocument(Path, Dot))) ++without;
+      ++reads;
+    }
+    const std::string counts = std::to_string(reads) + " " + std::to_string(without);
+    (void)!::write(report[1], counts.data(), counts.size());
+  });
+  ::close(stop[0]);
+  ::close(report[1]);
+  std::mt19937 random(23);
+  std::uniform_int_distribution<int> moment(0, 20000); // microseconds
+  int emptied = 0;
+  for (int kill = 0; kill < 60; ++kill) {
+    const pid_t pid = child(writer);
+    ASSERT_GT(pid, 0);
+    ::usleep(useconds_t(moment(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+      ::close(stop[1]);
+      ::waitpid(reader, nullptr, 0);
+      FAIL() << "cannot switch to uid " << test_user::Nobody;
+    }
+    ::chmod(Path.c_str(), 0644);
+    if (!whole(TIniDocument(Path, Dot))) ++emptied;
+  }
+  ::close(stop[1]);
+  char buffer[64] = {};
+  const ssize_t got = ::read(report[0], buffer, sizeof buffer - 1);
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(reader, &status, 0);
+  EXPECT_EQ(emptied, 0) << "kills that left the file without its values";
+  ASSERT_GT(got, 0);
+  long long reads = 0, without = 0;
+  ASSERT_EQ(std::sscanf(buffer, "%lld %lld", &reads, &without), 2);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(without, 0) << "of " << reads << " reads";
+  struct stat after {};
+  ASSERT_EQ(::stat(Path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the saves were not made in place";
+  ::chmod(Folder.c_str(), 0700);
+  EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+}
+
+// A folder whose path nearly fills the system's limit: the file's own path fits, and so must every
+// step of its save and of a kept copy, whose full paths would not.
+TEST_F(IniFileTest, AFolderPathNearTheSystemsLimitStillSaves) {
+  std::string deep = Folder;
+  const std::string step(200, 'd');
+  // Leaves room for "/options.ini.bak.1" and the final NUL, and no more.
+  while (deep.size() + 1 + step.size() + 19 < PATH_MAX) {
+    deep += "/" + step;
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  }
+  deep += "/" + std::string(PATH_MAX - deep.size() - 1 - 19, 'e');
+  ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  const std::string path = deep + "/options.ini";
+  ASSERT_EQ(path.size() + std::string_view(".bak.1").size() + 1, std::size_t(PATH_MAX));
+  TIniDocument doc(path, Dot);
+  doc.WriteString("OPTIONS", "IA", "1");
+  EXPECT_EQ(ErrorOf([&] { doc.UpdateFile(); }), "");
+  EXPECT_EQ(ReadFile(path), "[OPTIONS]\r\nIA=1\r\n\r\n");
+  // The same file not read whole: kept aside, twice over so that the second copy takes ".1".
+  for (const std::string& copy : {path + ".bak", path + ".bak.1"}) {
+    const std::string file = "[OPTIONS]\r\nIA=0.9\r\n\0"s + copy;
+    WriteFile(path, file);
+    EXPECT_EQ(ErrorOf([&] { TIniDocument(path, Dot).UpdateFile(); }), KeptAside(path, copy));
+    EXPECT_EQ(ReadFile(copy), file);
+  }
+  EXPECT_EQ(Listing(deep), (std::vector<std::string>{"options.ini", "options.ini.bak", "options.ini.bak.1"}));
 }
 
 // A large document goes to disk in pieces; the bytes must be exactly those of the whole, whatever
