@@ -214,17 +214,11 @@ TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
     ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.File()));
     if (c.readOnlyFile) ::chmod(folder.File().c_str(), 0444);
     if (c.readOnlyFolder) ::chmod(folder.Path.c_str(), 0555);
-<<<<<<< HEAD
     const std::string expected =
         "Impossible de créer le fichier \"" + folder.File() + "\". " + SystemErrorText(EACCES) + ".";
     const std::string result = test_user::RunUnprivileged([&]() -> std::string {
       TGame game(folder.Path.string()); // the start would write the same bytes: it writes nothing
       if (!game.Host.Errors().empty()) return "at the start: " + game.Host.Errors()[0];
-=======
-    const int status = AsNobody([&] {
-      TGame game(folder.Path.string()); // nothing it must write: no word
-      if (!game.Host.Errors().empty()) return 10;
->>>>>>> h23
       game.F().tbVitesse->SetValue(2);
       Ok(game);
       const auto& errors = game.Host.Errors();
