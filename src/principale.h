@@ -171,8 +171,8 @@ public:
   // What a key or a button asks for; its meaning follows the screen. Espace resumes a pause, acts on
   // the panel's focus or starts a match; Valider is OK in the panel or starts a match; Options opens
   // the panel, or closes it by OK; Suivant and Precedent move the panel's focus, Moins and Plus
-  // change the focused control.
-  enum class TCommande { Pause, Espace, Valider, Options, Suivant, Precedent, Moins, Plus };
+  // change the focused control; Quitter ends the program at once.
+  enum class TCommande { Pause, Espace, Valider, Options, Suivant, Precedent, Moins, Plus, Quitter };
   void Commande(TCommande c);
   TFloatAnimation* aniClavier = nullptr; // the moves by key and stick, made at the first
   TRectangle* CadreFocus = nullptr;      // the panel's focus, made at the first key in the panel

@@ -98,6 +98,9 @@ bool TfPrincipale::ToucheCommande(char32_t Key) {
 void TfPrincipale::Commande(TCommande c) {
   const bool panneau = (pauses_ & PauseOptions) != 0;
   switch (c) {
+  case TCommande::Quitter: // at once: nothing is saved at exit
+    Close();
+    break;
   case TCommande::Pause:
     BasculePause();
     break;

@@ -163,6 +163,8 @@ public:
   }
 
   void WriteWav(const std::string& path) { sound_.WriteWav(path); }
+  // The game asked to end (Ctrl+Q): the script stops there, as the program would.
+  bool Closed() const { return form_->CloseRequested(); }
 
   // Runs one command; false with a message when the tool must stop.
   bool Run(const TCommand& c, std::string& error) {
@@ -393,11 +395,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   TReplay& replay = *made;
-  for (const TCommand& c : commands)
+  for (const TCommand& c : commands) {
     if (!replay.Run(c, error)) {
       std::cerr << "rondelo-replay: " << error << std::endl;
       return 1;
     }
+    if (replay.Closed()) break;
+  }
   if (!options.Audio.empty()) try {
       replay.WriteWav(options.Audio);
     } catch (const std::exception& e) {

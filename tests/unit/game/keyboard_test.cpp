@@ -150,3 +150,17 @@ TEST_F(KeyboardTest, ThePanelsFocusMovesChangesAndConfirms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Quit, AsksTheHostToEndAtOnceAndWritesNothing) {
+  TTempFolder folder;
+  TGame game(folder.Path.string());
+  game.StartMatch();
+  EXPECT_FALSE(game.F().CloseRequested());
+  game.F().Commande(TfPrincipale::TCommande::Quitter);
+  EXPECT_TRUE(game.F().CloseRequested());
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path));
+}
+
+} // namespace
