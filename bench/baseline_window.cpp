@@ -8,8 +8,13 @@
 // frame pays whose 3D view changes everywhere, as the home screen's turning table does: a 4-sample
 // colour and depth image the window's size cleared, one triangle over all of it with the depth test
 // on and a mipmapped texture sampled as the table's is, the samples resolved into the window.
+// --box F (with --view): the same kept to a box the window's width and F of its height across its
+// middle, where the home screen's table turns: the image cleared, drawn and resolved only there, and
+// only the box presented (copied to the window as the game presents its changed parts, where the
+// display can; else the frame is swapped whole).
 // --size WxH: another window size than the game's 345 x 540.
 #include "platform/app/sdl_pacing.h"
+#include "platform/app/sub_buffer_presenter.h"
 #include "process_stats.h"
 
 #include <SDL.h>
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
   const double seconds = bench::NumberOption(argc, argv, "--seconds", 30);
   const bool shaded = bench::HasOption(argc, argv, "--shaded");
   const bool view = bench::HasOption(argc, argv, "--view");
+  const double box = std::clamp(bench::NumberOption(argc, argv, "--box", 1), 0.01, 1.0);
   int width = 0, height = 0;
   bench::SizeOption(argc, argv, width, height);
   const double atMain = exec.Elapsed();
@@ -156,6 +162,8 @@ int main(int argc, char** argv) {
     texture = TableLikeTexture();
     glGenVertexArrays(1, &vertexArray);
   }
+  const TSubBufferPresenter presenter(window);
+  const bool inParts = view && box < 1 && presenter.Ok();
   SDL_ShowWindow(window);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -187,8 +195,18 @@ int main(int argc, char** argv) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     glViewport(0, 0, w, h);
+    TDamage damage;
+    damage.Reset(w, h);
+    const int boxHeight = std::max(1, int(std::lround(h * box)));
+    damage.Add({0, (h - boxHeight) / 2, w, (h - boxHeight) / 2 + boxHeight});
+    const TPixelRect& r = damage.Rects().front();
+    const int x0 = r.X0, y0 = h - r.Y1, x1 = r.X1, y1 = h - r.Y0; // GL counts rows from the bottom
     if (view) {
       image.Prepare(w, h);
+      if (box < 1) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+      }
       glBindFramebuffer(GL_FRAMEBUFFER, image.Framebuffer);
       glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -198,9 +216,10 @@ int main(int argc, char** argv) {
       glBindVertexArray(vertexArray);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       glDisable(GL_DEPTH_TEST);
+      glDisable(GL_SCISSOR_TEST);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, image.Framebuffer);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else if (shaded) {
       glUseProgram(program);
@@ -211,7 +230,10 @@ int main(int argc, char** argv) {
       glClearColor(0.0f, 0.5f, 0.7f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT);
     }
-    SDL_GL_SwapWindow(window);
+    if (inParts)
+      presenter.Present(damage);
+    else
+      SDL_GL_SwapWindow(window);
     ++frames;
     if (start < 0) {
       start = exec.Elapsed();
@@ -224,9 +246,10 @@ int main(int argc, char** argv) {
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirst;
   std::printf("program=%s start_ms=%.1f start_precise=%d frames=%ld fps=%.2f cpu_per_s=%.4f "
               "peak_rss_kib=%ld start_phases_ms=%.1f,%.1f,%.1f max_ms=%.3f lost=%ld size=%dx%d\n",
-              view     ? "baseline_view"
-              : shaded ? "baseline_shaded"
-                       : "baseline",
+              view && box < 1 ? "baseline_view_box"
+              : view          ? "baseline_view"
+              : shaded        ? "baseline_shaded"
+                              : "baseline",
               start * 1000, exec.Precise() ? 1 : 0, frames, double(frames - 1) / wall, cpu / wall,
               bench::PeakRssKiB(), atMain * 1000, atContext * 1000, start * 1000, longest * 1000, lost, width,
               height);

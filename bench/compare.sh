@@ -16,14 +16,20 @@
 #
 # CPU and peak memory come from /usr/bin/time -v (user + system time over the elapsed time, maximum
 # resident set size); ticks and start-up (exec to the first presented frame) from the programs
-# themselves. The game asks Mesa's software renderer for at most 6 drawing threads; the baseline runs
-# as it is, and once more with the game's thread count, for the ratio between equals. A third
-# baseline draws one triangle with the simplest shader instead of clearing: the floor of start-up and
-# memory for any program that draws with a shader, since the clear alone loads no shader compiler. A
-# fourth (--view, at every size, with the game's thread count) draws the least a frame whose 4-sample
-# 3D view changes everywhere can: the home screen's floor. One run of each program comes first,
-# unrecorded, so that the driver's shader cache (~/.cache/mesa_shader_cache) is warm as it is on any
-# machine that has run the game before.
+# themselves. The X server's CPU over each run (from /proc, the server's pid from its lock file) is
+# kept beside the program's as x_cpu_per_s: what presenting costs the server (copying whole frames
+# into the window, or only changed parts) is work the program's own figure leaves out; the display
+# must serve no one else meanwhile. The game asks Mesa's software renderer for 2 to 6 drawing
+# threads by the window's size (2 at 345 x 540); the baseline runs as it is, and once more with the
+# game's thread count at that size, for the ratio between equals. A third baseline draws one
+# triangle with the simplest shader instead of clearing: the floor of start-up and memory for any
+# program that draws with a shader, since the clear alone loads no shader compiler. A fourth
+# (--view, at every size, with six drawing threads) draws the least a frame whose 4-sample 3D view
+# changes everywhere can: the home screen's floor as it was drawn whole; a fifth (--view --box) the
+# same kept to the table's box and presented in parts, the floor of the home screen's frames as
+# they are drawn now (HOME_BOX: the box's share of the height).
+# One run of each program comes first, unrecorded, so that the driver's shader cache
+# (~/.cache/mesa_shader_cache) is warm as it is on any machine that has run the game before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +38,9 @@ SECONDS_PER_RUN=${SECONDS_PER_RUN:-30}
 OUT=${OUT:-build/release/compare}
 SIZES=${SIZES:-345x540 690x1080 1080x1920}
 BEFORE=${BEFORE:-}
+# The share of the window's height that the home screen's frames redraw at most (the table's box
+# over a whole turn, the window's full width): 415 of 540 rows.
+HOME_BOX=${HOME_BOX:-0.77}
 # file KIND SIZE: where the runs of KIND at SIZE are kept (the design size keeps the plain names).
 file() { if [ "$2" = 345x540 ]; then echo "$OUT/$1.txt"; else echo "$OUT/$1_$2.txt"; fi; }
 
@@ -45,20 +54,34 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   source scripts/display.bash
   [ -n "${DISPLAY:-}" ] || own_display compare.sh 1200x2000
 
+  # The X server's user + system clock ticks so far (fields 14 and 15 of its /proc stat).
+  x_pid=$(tr -dc 0-9 < "/tmp/.X$(echo "$DISPLAY" | sed 's/^[^:]*:\([0-9]*\).*/\1/')-lock" 2>/dev/null || true)
+  x_ticks() {
+    [ -n "$x_pid" ] && [ -r "/proc/$x_pid/stat" ] || { echo 0; return; }
+    sed 's/^.*) //' "/proc/$x_pid/stat" | awk '{print $12 + $13}'
+  }
+  ticks_per_s=$(getconf CLK_TCK)
+
   # run NAME COMMAND...: one timed run; the program's line and time's report go to $OUT/NAME.txt.
   run() {
     local name=$1; shift
-    local line time_file="$OUT/time.tmp"
+    local line time_file="$OUT/time.tmp" x_before x_after
+    x_before=$(x_ticks)
     line=$(/usr/bin/time -v -o "$time_file" "$@" --launched-at "$EPOCHREALTIME" 2>/dev/null | tail -n 1)
-    awk -v line="$line" '
+    x_after=$(x_ticks)
+    awk -v line="$line" -v x=$(( x_after - x_before )) -v hz="$ticks_per_s" '
       /User time/ {u = $NF} /System time/ {s = $NF} /Maximum resident/ {rss = $NF}
       /Elapsed \(wall clock\)/ { n = split($NF, p, ":"); e = 0; for (i = 1; i <= n; i++) e = e * 60 + p[i] }
-      END { printf "%s time_cpu_per_s=%.4f time_peak_rss_kib=%d\n", line, (u + s) / e, rss }' "$time_file" \
+      END { printf "%s time_cpu_per_s=%.4f time_peak_rss_kib=%d x_cpu_per_s=%.4f\n", line, (u + s) / e, rss,
+            x / hz / e }' "$time_file" \
       >> "$OUT/$name.txt"
   }
 
   # The drawing threads the game asks the software renderer for (renderer_threads.cpp), unless set.
-  GAME_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
+  # At the design size: one per 124,200 pixels, 2 to 6, no more than the CPUs.
+  GAME_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 2 ? $(nproc) : 2 ))}
+  # The floors keep the six threads they were first measured with, whatever the game now takes.
+  FLOOR_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 
   echo "warming up (shader cache) ..." >&2
   "$BIN/rondelo_baseline" --seconds 1 >/dev/null 2>&1 || true
@@ -80,9 +103,12 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
       fi
       run "$(basename "$(file home4 "$size")" .txt)" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" \
         --home --size "$size"
-      LP_NUM_THREADS=$GAME_THREADS \
+      LP_NUM_THREADS=$FLOOR_THREADS \
         run "$(basename "$(file baseline_view "$size")" .txt)" "$BIN/rondelo_baseline" --view \
         --seconds "$SECONDS_PER_RUN" --size "$size"
+      LP_NUM_THREADS=$FLOOR_THREADS \
+        run "$(basename "$(file baseline_view_box "$size")" .txt)" "$BIN/rondelo_baseline" --view \
+        --box "$HOME_BOX" --seconds "$SECONDS_PER_RUN" --size "$size"
       if [ -n "$BEFORE" ]; then
         run "$(basename "$(file before_game4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
           --seconds "$SECONDS_PER_RUN" --size "$size"
@@ -162,12 +188,13 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "headless replay, 10^6 ticks (s)" "$repl
 # size; ticks lost in all runs, and of those how many a frame being drawn held back (the rest: the
 # loop woke late, as the baseline's own timer events do).
 sum_of() { grep -o "$2=[0-9]*" "$1" | cut -d= -f2 | awk '{s += $1} END {print s + 0}'; }
-cell() { # cell FILE BASELINE_CPU: "cpu (ratio x) lost/drawing rate" (a baseline: its frames a second)
+cell() { # cell FILE BASELINE_CPU: "cpu (ratio x) +X lost/drawing rate" (a baseline: its frames a second)
   [ -s "$1" ] || { echo "-"; return; }
   local c rate=median_rate
   c=$(median "$1" time_cpu_per_s)
   grep -q " median_rate=" "$1" || rate=fps
-  echo "$c ($(ratio "$c" "$2") x) $(sum_of "$1" lost)/$(sum_of "$1" lost_to_drawing) $(median "$1" "$rate")"
+  echo "$c ($(ratio "$c" "$2") x) +$(median "$1" x_cpu_per_s) $(sum_of "$1" lost)/$(sum_of "$1" lost_to_drawing)" \
+    "$(median "$1" "$rate")"
 }
 home=$OUT/home4.txt
 if [ -s "$home" ]; then
@@ -182,25 +209,33 @@ if [ -s "$home" ]; then
     printf '%-44s %12s %12s %8s %-22s %s\n' "the floor against the plain baseline" "$cpu_view" "$cpu_b" \
       "$(ratio "$cpu_view" "$cpu_b")" "-" "-"
   fi
+  if [ -s "$OUT/baseline_view_box.txt" ]; then
+    cpu_box=$(median "$OUT/baseline_view_box.txt" time_cpu_per_s)
+    printf '%-44s %12s %12s %8s %-22s %s\n' "home screen against the box floor (--box)" "$cpu_home" \
+      "$cpu_box" "$(ratio "$cpu_home" "$cpu_box")" "-" "-"
+  fi
+  printf '%-44s %12s %12s %8s %-22s %s\n' "X server, CPU s per s: home screen, match" \
+    "$(median "$home" x_cpu_per_s)" "$(median "$g" x_cpu_per_s)" "-" "-" "-"
   printf '%-44s %12s %12s %8s %-22s %s\n' "home screen, ticks lost to drawing, all runs" \
     "$(sum_of "$home" lost_to_drawing)" "-" "-" "0" "$(verdict "$(sum_of "$home" lost_to_drawing)" 0)"
   printf '%-44s %12s %12s %8s %-22s %s\n' "match, CPU s per s, 4 samples" "$cpu4" "$cpu_b" \
     "$(ratio "$cpu4" "$cpu_b")" "ratio <= 0.5" "$(verdict "$(ratio "$cpu4" "$cpu_b")" 0.5)"
   echo
-  echo "Sizes, 4 samples: CPU s per s (ratio to the plain baseline at that size), ticks lost in all runs/of"
-  echo "them to drawing, median tick rate"
+  echo "Sizes, 4 samples: CPU s per s (ratio to the plain baseline at that size), +the X server's CPU s"
+  echo "per s, ticks lost in all runs/of them to drawing, median tick rate"
   printf '%-10s %-8s %-34s %-34s %s\n' "size" "screen" "now" "before" "baseline CPU"
   for size in $SIZES; do
     cb=$(median "$(file baseline "$size")" time_cpu_per_s)
-    for screen in home4 game4 baseline_view; do
+    for screen in home4 game4 baseline_view baseline_view_box; do
       printf '%-10s %-8s %-34s %-34s %s\n' "$size" "${screen%4}" "$(cell "$(file "$screen" "$size")" "$cb")" \
         "$(cell "$(file "before_$screen" "$size")" "$cb")" "$cb"
     done
   done
   echo "Goal: at every size each screen's ratio no worse than at 345x540 + 0.5; no tick lost to drawing at 690x1080."
-  echo "baseline_view: rondelo_baseline --view with the game's drawing threads, the least a frame costs whose"
+  echo "baseline_view: rondelo_baseline --view with six drawing threads, the least a frame costs whose"
   echo "4-sample 3D view changes everywhere (one textured triangle over the window, resolved): the home"
-  echo "screen's floor on this renderer."
+  echo "screen's floor on this renderer. baseline_view_box: the same kept to the table's box ($HOME_BOX of the"
+  echo "window's height, its whole width), presented in parts: the floor of the home screen's frames now."
 fi
 echo
-echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,baseline_view,game4,game2,game1,game_unmapped,replay}.txt"
+echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,baseline_view,baseline_view_box,game4,game2,game1,game_unmapped,replay}.txt"

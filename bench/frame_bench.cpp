@@ -172,7 +172,7 @@ void operator delete(void* p, std::size_t) noexcept {
 #pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
-  LimitSoftwareRendererThreads(); // as the game's host does
+  LimitSoftwareRendererThreads(345, 540); // as the game's host does
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -47,7 +47,7 @@ wmclass=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/org.examp
   fail "WM_CLASS: $(cat "$artifacts/xprop-wm-class.txt"), the entry says $wmclass"
 # The icon: width, height, then ARGB pixels, the same picture as the installed PNG.
 xprop -id "$w" -notype -f _NET_WM_ICON 32c _NET_WM_ICON > "$artifacts/xprop-icon.txt"
-xprop -id "$w" _NET_WM_ICON | head -n 1 > "$artifacts/xprop-icon-head.txt"
+xprop -id "$w" _NET_WM_ICON | sed -n 1p > "$artifacts/xprop-icon-head.txt" # reads it all: head could end xprop by SIGPIPE
 perl -ne 's/^[^=]*= //; my @v = split /, /; my ($w, $h) = splice @v, 0, 2;
   print STDERR "$w $h\n"; print pack("C4", ($_ >> 16) & 255, ($_ >> 8) & 255, $_ & 255, ($_ >> 24) & 255) for @v' \
   "$artifacts/xprop-icon.txt" > "$artifacts/icon.rgba" 2> "$artifacts/icon-size.txt"

@@ -25,7 +25,7 @@ start_game() {
   GAME_WINDOW=$(xdotool search --onlyvisible --name '^Rondelo$' | head -n 1)
 }
 
-# stop_game: asks the game to end, and forces it after 5 s (a modal error box ignores the request).
+# stop_game: asks the game to end (SIGTERM), and forces it after 5 s.
 stop_game() {
   [ -n "${GAME_PID:-}" ] || return 0
   kill "$GAME_PID" 2>/dev/null || true

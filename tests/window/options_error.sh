@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A read-only options.ini: OK shows the error box, which is found by its window; the game goes on
-# and the file keeps what it held.
+# and the file keeps what it held. A SIGTERM while the box is up ends the game, the box with it.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
@@ -51,4 +51,16 @@ poll 20 no_box || fail "the error box did not close"
 shot "$w" "$artifacts/a.png"
 turning() { differ "$artifacts/a.png" "$1"; }
 shot_until "$w" "$artifacts/b.png" 10 turning "$artifacts/b.png" || fail "the game froze after the error"
-echo "window.options_error: ok"
+# The box again, and a SIGTERM (a session logging out): the game ends (bounded, not timed: before,
+# it never did), its box with it.
+click "$w" 290 25
+shot_until "$w" "$artifacts/panel-again.png" 10 panel_open "$artifacts/panel-again.png" || fail "the panel did not open again"
+click "$w" 172 394
+poll 20 boxes_at_least 1 || fail "no error box after the second OK"
+sent=$(($(date +%s%N) / 1000000))
+kill -TERM "$GAME_PID"
+poll 5 bash -c "! kill -0 $GAME_PID" || fail "a SIGTERM did not end the game with its error box up"
+took=$(($(date +%s%N) / 1000000 - sent))
+GAME_PID=""
+poll 5 no_box || fail "the error box stayed after the game ended"
+echo "window.options_error: ok (ended $took ms after the SIGTERM)"

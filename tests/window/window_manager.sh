@@ -53,6 +53,43 @@ xdotool key Escape
 poll 10 has_size "$w" 345 540 || fail "Escape did not leave full screen: $(client_size "$w")"
 expect_laid_out 5-windowed
 
+# Full screen left with F11 or Escape gives the window back as it was: maximised, or at the size
+# and place it had.
+placed() { xwininfo -id "$w" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
+maximised() { xprop -id "$w" _NET_WM_STATE | grep -q MAXIMIZED_VERT && xprop -id "$w" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
+for before in maximised 600x700+300+150; do
+  for key in F11 Escape; do
+    case=$before-$key
+    if [ "$before" = maximised ]; then
+      wmctrl -i -r "$w" -b add,maximized_vert,maximized_horz
+      poll 10 maximised || fail "$case: not maximised"
+      poll 10 has_width "$w" 1920 || fail "$case: not maximised: $(client_size "$w")"
+    else
+      resize_to "$w" 600 700 || fail "$case: not 600 x 700"
+      xdotool windowmove "$w" 300 150
+      poll 10 bash -c "xwininfo -id $w | grep -q 'Absolute upper-left X:  301'" || fail "$case: not moved"
+    fi
+    read -r size_before < <(client_size "$w")
+    read -r place_before < <(placed)
+    xdotool windowactivate --sync "$w" 2>/dev/null || true
+    xdotool key F11
+    poll 10 has_size "$w" 1920 1080 || fail "$case: F11 gave no full screen: $(client_size "$w")"
+    xdotool key "$key"
+    poll 10 bash -c "! xprop -id $w _NET_WM_STATE | grep -q FULLSCREEN" || fail "$case: $key did not leave full screen"
+    poll 10 has_size "$w" $size_before || fail "$case: back at $(client_size "$w"), not $size_before"
+    poll 10 bash -c "[ \"\$(xwininfo -id $w | awk '/Absolute upper-left X/ {x=\$4} /Absolute upper-left Y/ {y=\$4} END {print x, y}')\" = '$place_before' ]" ||
+      fail "$case: back at $(placed), not $place_before"
+    if [ "$before" = maximised ]; then maximised || fail "$case: no longer maximised"; fi
+    expect_laid_out "5-back-from-$case"
+    if [ "$before" = maximised ]; then
+      wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz
+      poll 10 has_size "$w" 345 540 || fail "$case: not restored to 345 x 540: $(client_size "$w")"
+    fi
+  done
+done
+resize_to "$w" 345 540 || fail "not back to 345 x 540"
+xdotool windowmove "$w" 100 100
+
 # Minimised, then unmapped, during a match: the game goes on and is drawn whole when shown again.
 for how in minimised unmapped; do
   shot "$w" "$artifacts/6-before-$how.png"

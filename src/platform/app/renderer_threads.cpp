@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
-void LimitSoftwareRendererThreads() {
-  const int threads = std::max(1, std::min(6, SDL_GetCPUCount()));
+void LimitSoftwareRendererThreads(int width, int height) {
+  const int threads = SoftwareRendererThreads(width, height, SDL_GetCPUCount());
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }

@@ -1,9 +1,22 @@
-// How many threads Mesa's software renderer may draw with, set before the driver is loaded.
+// How many threads Mesa's software renderer may draw with, chosen for the window's size and set
+// before the driver is loaded.
 #pragma once
 
+#include <algorithm>
+
 // Mesa's software renderer draws each pass on as many threads as there are CPUs and wakes them all,
-// however little the pass draws. A frame of play changes a few hundred pixels and costs far less CPU
-// with fewer of them to wake; six still draw a whole frame of the turning table on the home screen
-// well inside a tick (four could not, always). Hardware drivers ignore the setting; a value the user
-// chose is kept. Call before the first window or GL context is made.
-void LimitSoftwareRendererThreads();
+// however little the pass draws, so fewer threads cost far less CPU a frame. A larger window needs
+// more of them to draw a frame that changes everywhere inside a tick of 10 ms: two held that for a
+// window of 0.19 million pixels, six for one of 0.75 million. The count is fixed when the driver
+// loads, so it is chosen for the size the window opens at: one thread per 124,200 pixels, two at
+// least, six at most (as many as were ever measured to help).
+inline int SoftwareRendererThreads(int width, int height, int cpus) {
+  constexpr long long PixelsPerThread = 124200;
+  const long long pixels = (long long)std::max(width, 1) * std::max(height, 1);
+  const long long wanted = std::clamp((pixels + PixelsPerThread - 1) / PixelsPerThread, 2LL, 6LL);
+  return std::max(1, std::min(int(wanted), cpus));
+}
+
+// Sets that count for a window of width x height pixels. Hardware drivers ignore the setting; a
+// value the user chose is kept. Call before the first window or GL context is made.
+void LimitSoftwareRendererThreads(int width, int height);

@@ -2,10 +2,12 @@
 // events dispatched one at a time, one frame after anything changed, sleeping in between.
 #include "platform/app/sdl_host.h"
 
+#include "platform/app/box_termination.h"
 #include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
 #include "platform/app/sdl_pacing.h"
+#include "platform/app/settled_size_trim.h"
 #include "platform/app/startup_failure.h"
 #include "platform/app/sub_buffer_presenter.h"
 #include "platform/app/window_identity.h"
@@ -90,6 +92,7 @@ struct TSdlHost::TImpl {
   bool Prepared = false;  // the renderer has loaded ahead what later frames need
   bool Seen = false;      // the window was shown and not hidden or minimised at the last frame
   int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
+  TSettledSizeTrim Trim;
   bool Ok = false;
 
   // The pointer as the form was told of it. Held: the buttons whose presses it got and whose
@@ -111,6 +114,7 @@ struct TSdlHost::TImpl {
   void ShowError(const std::string& text) {
     // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
     // (a full path and its cause). It is modal all the same: the loop waits until OK.
+    const TTerminableBox terminable;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), nullptr);
   }
 
@@ -165,11 +169,19 @@ struct TSdlHost::TImpl {
     form.Painted();
     if (inParts) {
       if (damage.Empty()) return; // the same picture as the one on screen
-      Presenter->Present(damage);
+      if (!Presenter->Present(damage)) PresentWhole(form);
     } else {
       SDL_GL_SwapWindow(Window);
     }
     if (presented) presented();
+  }
+
+  // The window's size is changing under the frame: it is swapped whole, and the next one, drawn
+  // whole into a buffer that takes the size the server has then, follows at once.
+  void PresentWhole(TForm& form) {
+    SDL_GL_SwapWindow(Window);
+    Renderer->ForgetPixels();
+    form.Invalidate();
   }
 
   // The pointer takes the shape of what lies under it; checked after every event and timer event,
@@ -261,7 +273,34 @@ struct TSdlHost::TImpl {
 
   void ToggleFullScreen(bool on) {
     const bool is = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (on != is) SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on == is) return;
+    if (on) BeforeFullScreen = WindowedState();
+    SDL_SetWindowFullscreen(Window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) RestoreWindowed(BeforeFullScreen);
+  }
+
+  // The window as full screen found it. SDL brings a window back at the last size it was given,
+  // and no longer maximised: a maximised window came back at the design's size.
+  struct TWindowed {
+    bool Maximised = false;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  } BeforeFullScreen;
+
+  TWindowed WindowedState() const {
+    TWindowed w;
+    w.Maximised = SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED;
+    SDL_GetWindowPosition(Window, &w.X, &w.Y);
+    SDL_GetWindowSize(Window, &w.Width, &w.Height);
+    return w;
+  }
+
+  void RestoreWindowed(const TWindowed& w) {
+    if (w.Maximised) {
+      SDL_MaximizeWindow(Window);
+      return;
+    }
+    SDL_SetWindowSize(Window, w.Width, w.Height);
+    SDL_SetWindowPosition(Window, w.X, w.Y);
   }
 
   void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
@@ -273,6 +312,7 @@ struct TSdlHost::TImpl {
       switch (e.window.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateSize(form);
+        Trim.SizeChanged(MonotonicSeconds());
         Renderer->ForgetPixels(); // the buffers are made anew: the next frame is drawn whole
         form.Invalidate();
         break;
@@ -350,7 +390,6 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   impl_->Sensors.AddBackend(std::move(gamepads));
   app.Sensors = &impl_->Sensors;
 
-  LimitSoftwareRendererThreads(); // before the driver is loaded
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
     return;
@@ -420,6 +459,8 @@ int TSdlHost::Run(TForm& form) {
   app.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
+  // The window opens at the form's size; the driver loads with it.
+  LimitSoftwareRendererThreads(int(form.ClientWidth()), int(form.ClientHeight()));
   if (!OpenWindow()) return 1;
   // From here on the options file is written off the timer's path.
   app.SettingsWriter.StartThread();
@@ -458,11 +499,16 @@ int TSdlHost::Run(TForm& form) {
       app.Clock.Tick();
       showOnceStarted();
       impl_->Sensors.Poll();
+      impl_->Trim.Poll(MonotonicSeconds());
       due += period;
       // A timer that fell far behind starts again from now instead of firing a burst.
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;
     }
     impl_->UpdateCursor(form);
+    if (TSubBufferPresenter::TakeFailure()) { // a present failed: the window may lack a part
+      impl_->Renderer->ForgetPixels();
+      form.Invalidate();
+    }
     if (form.NeedsPaint()) {
       impl_->Paint(form, OnPresented);
       // The first frame is out: the wait for the first tick is the time to load what comes next.

@@ -2,9 +2,12 @@
 // in a task bar.
 #include "platform/app/startup_failure.h"
 
+#include "platform/app/box_termination.h"
+
 #include <SDL.h>
 
 void ShowMissingOpenGlBox() {
+  const TTerminableBox terminable;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo : OpenGL 3.3 manquant",
                            "Rondelo ne peut pas démarrer : il lui faut OpenGL 3.3,\n"
                            "que le pilote graphique de cet ordinateur n'offre pas.\n\n"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-GLuint TGlBitmapTextures::Get(const TBitmap& bitmap, std::uint64_t* content) {
+GLuint TGlBitmapTextures::Get(const TBitmap& bitmap, std::uint64_t* content, bool* opaque) {
   TEntry& e = entries_[&bitmap];
   if (e.Data != bitmap.Pixels.data() || e.Width != bitmap.Width || e.Height != bitmap.Height) {
     e.Data = bitmap.Pixels.data();
@@ -16,5 +16,6 @@ GLuint TGlBitmapTextures::Get(const TBitmap& bitmap, std::uint64_t* content) {
           log_, "bitmap " + std::to_string(bitmap.Width) + " x " + std::to_string(bitmap.Height), bitmap);
   }
   if (content) *content = e.Content;
+  if (opaque) *opaque = e.Texture.Opaque();
   return e.Texture.Id();
 }

@@ -12,8 +12,9 @@ class TGlBitmapTextures {
 public:
   explicit TGlBitmapTextures(TGlLog& log) : log_(log) {}
   // The texture of the bitmap, 0 when it is empty or could not be made. content, when given, gets a
-  // number that changes whenever the texture is made anew.
-  GLuint Get(const TBitmap& bitmap, std::uint64_t* content = nullptr);
+  // number that changes whenever the texture is made anew; opaque, when given, whether every texel
+  // has full alpha.
+  GLuint Get(const TBitmap& bitmap, std::uint64_t* content = nullptr, bool* opaque = nullptr);
 
 private:
   struct TEntry {

@@ -1,6 +1,8 @@
 // What changed between two frames of an image: a few rectangles of device pixels (y down, the top
 // left pixel at 0, 0) that the next frame redraws, the rest being kept. Overlapping and nearby
-// rectangles are merged, so a frame redraws at most MaxRects of them. Plain arithmetic, no GL.
+// rectangles are merged, so a frame redraws at most MaxRects of them; they stay that small however
+// much of the image they cover (a drawer may take the whole image instead, see CoversMost).
+// Plain arithmetic, no GL.
 #pragma once
 
 #include <algorithm>
@@ -45,13 +47,19 @@ public:
   }
   bool Empty() const { return rects_.empty(); }
   bool All() const { return rects_.size() == 1 && rects_[0] == TPixelRect{0, 0, width_, height_}; }
+  // The rectangles cover most of the image: redrawing all of it costs about the same.
+  bool CoversMost() const {
+    long long area = 0;
+    for (const TPixelRect& r : rects_)
+      area += r.Area();
+    return area * 5 > (long long)width_ * height_ * 3;
+  }
   const std::vector<TPixelRect>& Rects() const { return rects_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
 private:
-  // Overlapping rectangles become one, then the cheapest pairs to join until few are left; when
-  // they cover most of the image anyway, the whole image is one rectangle.
+  // Overlapping rectangles become one, then the cheapest pairs to join until few are left.
   void Merge() {
     for (bool again = true; again;) {
       again = false;
@@ -74,13 +82,6 @@ private:
       rects_[bi] = rects_[bi].Union(rects_[bj]);
       rects_.erase(rects_.begin() + std::ptrdiff_t(bj));
       Merge();
-    }
-    long long area = 0;
-    for (const TPixelRect& r : rects_)
-      area += r.Area();
-    if (area * 5 > (long long)width_ * height_ * 3) {
-      rects_.clear();
-      rects_.push_back({0, 0, width_, height_});
     }
   }
 

@@ -133,7 +133,8 @@ TGlTexture::~TGlTexture() {
 }
 
 TGlTexture::TGlTexture(TGlTexture&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_) {}
+    : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_), opaque_(other.opaque_) {
+}
 
 TGlTexture& TGlTexture::operator=(TGlTexture&& other) noexcept {
   if (this != &other) {
@@ -141,6 +142,7 @@ TGlTexture& TGlTexture::operator=(TGlTexture&& other) noexcept {
     id_ = std::exchange(other.id_, 0);
     width_ = other.width_;
     height_ = other.height_;
+    opaque_ = other.opaque_;
   }
   return *this;
 }
@@ -165,7 +167,7 @@ TGlTexture TGlTexture::FromBitmap(TGlLog& log, const std::string& name, const TB
   }
   t.id_ = Upload(log, name, GL_RGBA8, GL_RGBA, 4, bitmap.Width, bitmap.Height, bitmap.Width,
                  opaque ? bitmap.Pixels.data() : premultiplied.data(), true);
-  if (t.id_) t.width_ = bitmap.Width, t.height_ = bitmap.Height;
+  if (t.id_) t.width_ = bitmap.Width, t.height_ = bitmap.Height, t.opaque_ = opaque;
   return t;
 }
 

@@ -31,8 +31,11 @@ public:
   GLuint Id() const { return id_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // Every texel of a bitmap's texture has full alpha: nothing drawn with it alone shows through.
+  bool Opaque() const { return opaque_; }
 
 private:
   GLuint id_ = 0;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
 };

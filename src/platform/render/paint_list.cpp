@@ -49,13 +49,13 @@ void TPaintList::Shape(const TRect& r, float radius, const TFillStyle& fill, TCo
   c.Stroke = stroke;
   c.StrokeWidth = strokeWidth;
   c.Opacity = opacity;
-  // Square corners, opaque colours and no fading: inside, a pixel in from the edge, nothing of what
-  // lies below shows through.
+  // Square corners, opaque colours and no fading: nothing of what lies below shows through a pixel
+  // whose centre lies half a pixel or more inside the edge (the edge's coverage reaches 1 there).
   const bool opaque = opacity >= 1 && radius <= 0 && (c.FillTop >> 24) == 0xFF &&
                       (c.FillBottom >> 24) == 0xFF && (strokeWidth <= 0 || (stroke >> 24) == 0xFF);
   if (opaque)
-    c.Opaque = {int(std::ceil(r.Left * scale_)) + 1, int(std::ceil(r.Top * scale_)) + 1,
-                int(std::floor(r.Right * scale_)) - 1, int(std::floor(r.Bottom * scale_)) - 1};
+    c.Opaque = {int(std::ceil(r.Left * scale_)), int(std::ceil(r.Top * scale_)),
+                int(std::floor(r.Right * scale_)), int(std::floor(r.Bottom * scale_))};
 }
 
 void TPaintList::Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,

@@ -160,7 +160,6 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(background[0], background[1], background[2], background[3]);
@@ -195,14 +194,19 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
                                        TColour(std::lround(background[2] * 255));
     for (const TPixelRect& r : damage.Rects()) {
       glScissor(r.X0, damage.Height() - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
-      // What an opaque primitive covers whole needs nothing drawn under it.
+      // What an opaque primitive covers whole needs nothing drawn under it, and it needs no
+      // blending there: its colour is what blending it over anything would give.
       std::size_t first = 0;
-      if (const std::optional<std::size_t> cover = list_.LastCovering(r))
-        first = *cover;
-      else if (damage.All() || !shape_.Ok())
+      glDisable(GL_BLEND);
+      if (const std::optional<std::size_t> cover = list_.LastCovering(r)) {
+        Draw(frame[*cover]);
+        first = *cover + 1;
+      } else if (damage.All() || !shape_.Ok()) {
         glClear(GL_COLOR_BUFFER_BIT);
-      else
+      } else {
         Draw(reset);
+      }
+      glEnable(GL_BLEND);
       for (std::size_t i = first; i < frame.size(); ++i)
         if (frame[i].Bounds.Intersects(r)) Draw(frame[i]);
     }

@@ -21,6 +21,13 @@ bool TSceneItem::SameLook(const TSceneItem& o) const {
   return true;
 }
 
+bool TSceneItem::Opaque() const {
+  if (!(Opacity >= 1)) return false;
+  for (int i = 0; i < Parts; ++i)
+    if (Material[i].Texture && !Material[i].TextureOpaque) return false;
+  return true;
+}
+
 TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height) {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (int corner = 0; corner < 8; ++corner) {

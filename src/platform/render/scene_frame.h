@@ -22,6 +22,7 @@ struct TSceneMaterial {
   bool Lit = true; // false: the emissive colour alone (wire edges)
   std::uint32_t Texture = 0;
   std::uint64_t TextureContent = 0; // changes whenever the texture's pixels do
+  bool TextureOpaque = false;       // every texel has full alpha
   bool operator==(const TSceneMaterial&) const = default;
 };
 
@@ -41,6 +42,8 @@ struct TSceneItem {
   float Opacity = 1;
   TPixelRect Bounds;
   bool SameLook(const TSceneItem& o) const;
+  // Nothing behind it shows through: its colour replaces what lies below, with no blending.
+  bool Opaque() const;
 };
 
 // One recorded frame of a view, in a target of Width x Height device pixels.

@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <span>
+
 namespace {
 
 // The viewpoint of the specular term: the camera before its holder tips it, as the lighting rule has it.
@@ -110,7 +112,7 @@ TSceneMaterial TGlSceneRenderer::MaterialOf(const TLightMaterialSource& m) {
   s.Diffuse = Rgb(m.Diffuse);
   s.Specular = Rgb(m.Specular);
   s.Shininess = float(m.Shininess);
-  if (m.Texture) s.Texture = bitmaps_.Get(*m.Texture, &s.TextureContent);
+  if (m.Texture) s.Texture = bitmaps_.Get(*m.Texture, &s.TextureContent, &s.TextureOpaque);
   return s;
 }
 
@@ -193,7 +195,7 @@ void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4
   // Any point of the plane to the far plane, the plane four times the view: z = w = 1 in clip space.
   const glm::mat4 toFar(glm::vec4(4, 0, 0, 0), glm::vec4(0, 4, 0, 0), glm::vec4(0, 0, 0, 0),
                         glm::vec4(0, 0, 1, 1));
-  glDisable(GL_BLEND);
+  SetBlending(false);
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_ALWAYS);
   glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
@@ -207,7 +209,16 @@ void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4
   glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
+}
+
+// An opaque colour written over what lies below is what blending it would give, for less work.
+void TGlSceneRenderer::SetBlending(bool on) {
+  if (on == blending_) return;
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  blending_ = on;
 }
 
 void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]) {
@@ -227,6 +238,7 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_.Id());
     glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
@@ -241,9 +253,14 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     sampler_.Bind();
     shownValid_ = false; // other programs drew since, and the texture unit is shared
   }
-  for (const TPixelRect& r : damage.Rects()) {
+  // Where most of the image changed, all of it is drawn again: the driver's clear of a whole image
+  // costs far less than clearing most of it by drawing.
+  const TPixelRect all{0, 0, damage.Width(), damage.Height()};
+  const bool whole = damage.All() || damage.CoversMost();
+  const std::span<const TPixelRect> rects = whole ? std::span(&all, 1) : std::span(damage.Rects());
+  for (const TPixelRect& r : rects) {
     glScissor(r.X0, frame.Height - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
-    if (!drawing || damage.All()) {
+    if (!drawing || whole) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (!drawing) continue;
     } else {
@@ -255,6 +272,7 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
       glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(item.Model));
       glUniformMatrix3fv(u_.NormalMatrix, 1, GL_FALSE, glm::value_ptr(item.Normal));
       glUniform1f(u_.Opacity, item.Opacity);
+      SetBlending(!item.Opaque());
       for (int part = 0; part < item.Parts; ++part) {
         SetMaterial(item.Material[part]);
         item.Mesh->Draw(mode, item.First[part], item.Count[part]);
@@ -265,6 +283,7 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
   if (drawing) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    SetBlending(true); // as the window's pass expects it
     glBindVertexArray(0);
     sampler_.Unbind();
   }

@@ -1,8 +1,9 @@
 // Draws the 3D view's objects as the view's frame traversal hands them over (it never walks the scene
 // itself): each shape's unit mesh stretched to its size, the 3D text as it is, lit by the view's lights,
-// depth-tested, back faces culled, blended by opacity. A frame is first recorded into a scene frame (the
-// render events fire as it is), and only where it differs from the last is the image drawn again. GPU
-// meshes and textures are made once and kept. Needs a current GL context and a bound target.
+// depth-tested, back faces culled, blended by opacity (opaque ones are written without blending). A
+// frame is first recorded into a scene frame (the render events fire as it is), and only where it
+// differs from the last is the image drawn again. GPU meshes and textures are made once and kept.
+// Needs a current GL context and a bound target.
 #pragma once
 
 #include "platform/render/bitmap_textures.h"
@@ -43,6 +44,7 @@ private:
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
   void SetMaterial(const TSceneMaterial& material);
   void ClearInside(const TSceneFrame& frame, const float clear[4]);
+  void SetBlending(bool on);
 
   TGlLog& log_;
   TFontLibrary* fonts_;
@@ -60,4 +62,5 @@ private:
   TSceneFrame* recording_ = nullptr;                    // between the start and end of Record
   TSceneMaterial shown_;                                // what the program's uniforms hold now
   bool shownValid_ = false;
+  bool blending_ = false; // GL_BLEND while drawing
 };

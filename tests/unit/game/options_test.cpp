@@ -217,7 +217,7 @@ TEST(OptionsFile, AFailedSaveIsReportedLosesNothingAndTheGameResumes) {
     const std::string expected =
         "Impossible de créer le fichier \"" + folder.File() + "\". " + SystemErrorText(EACCES) + ".";
     const std::string result = test_user::RunUnprivileged([&]() -> std::string {
-      TGame game(folder.Path.string()); // the start would write the same bytes: it writes nothing
+      TGame game(folder.Path.string()); // nothing it must write: no word
       if (!game.Host.Errors().empty()) return "at the start: " + game.Host.Errors()[0];
       game.F().tbVitesse->SetValue(2);
       Ok(game);

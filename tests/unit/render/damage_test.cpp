@@ -1,5 +1,5 @@
 // The damaged region of a frame: rectangles clipped to the image, overlapping ones joined, few kept,
-// and the whole image once most of it changed.
+// as small as they are however much of the image they cover; told when that is most of it.
 #include "platform/render/damage.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ TEST(Damage, JoinsClipsAndBoundsTheRectanglesItKeeps) {
       {"five far apart: the cheapest two joined",
        {{0, 0, 4, 4}, {20, 0, 24, 4}, {40, 0, 44, 4}, {60, 0, 64, 4}, {0, 90, 4, 94}},
        {{0, 0, 24, 4}, {40, 0, 44, 4}, {60, 0, 64, 4}, {0, 90, 4, 94}}},
-      {"most of the image is all of it", {{0, 0, 100, 70}}, {{0, 0, 100, 100}}},
+      {"most of the image stays what changed", {{0, 0, 100, 70}}, {{0, 0, 100, 70}}},
   };
   for (const TDamageCase& c : cases) {
     TDamage damage;
@@ -41,6 +41,18 @@ TEST(Damage, JoinsClipsAndBoundsTheRectanglesItKeeps) {
     EXPECT_LE(damage.Rects().size(), std::size_t(TDamage::MaxRects)) << c.What;
     EXPECT_EQ(damage.Empty(), c.Expected.empty()) << c.What;
   }
+}
+
+TEST(Damage, CoversMostOnceOverThreeFifthsOfTheImageChanged) {
+  TDamage damage;
+  damage.Reset(100, 100);
+  EXPECT_FALSE(damage.CoversMost());
+  damage.Add({0, 0, 100, 60}); // three fifths exactly
+  EXPECT_FALSE(damage.CoversMost());
+  damage.Add({0, 90, 10, 100}); // apart from it, and counted with it
+  EXPECT_EQ(damage.Rects().size(), 2u);
+  EXPECT_TRUE(damage.CoversMost());
+  EXPECT_FALSE(damage.All());
 }
 
 TEST(Damage, AllMeansTheWholeImageAndResetForgetsIt) {

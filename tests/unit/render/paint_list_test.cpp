@@ -186,16 +186,22 @@ struct TOpaqueCase {
 TEST(PaintList, OnlyASquareOpaqueShapeCoversWhatLiesBelow) {
   const TRect r{10, 10, 30, 30};
   const TOpaqueCase cases[] = {
-      {"square, opaque: a pixel in from its edge", [&](TPaintList& l) { Box(l, r); }, 1, {11, 11, 29, 29}},
-      {"in device pixels", [&](TPaintList& l) { Box(l, r); }, 1.5f, {16, 16, 44, 44}},
+      {"square, opaque: every pixel it covers whole", [&](TPaintList& l) { Box(l, r); }, 1, {10, 10, 30, 30}},
+      {"in device pixels", [&](TPaintList& l) { Box(l, r); }, 1.5f, {15, 15, 45, 45}},
+      {"edges inside pixels: those pixels left out",
+       [&](TPaintList& l) {
+         Box(l, {10.5f, 10.25f, 29.5f, 29.75f});
+       },
+       1,
+       {11, 11, 29, 29}},
       {"an opaque outline",
        [&](TPaintList& l) { l.Shape(r, 0, TFillStyle::Solid(Blue), Red, 1, 1); },
        1,
-       {11, 11, 29, 29}},
+       {10, 10, 30, 30}},
       {"an opaque gradient",
        [&](TPaintList& l) { l.Shape(r, 0, TFillStyle::Gradient(Blue, Red), 0, 0, 1); },
        1,
-       {11, 11, 29, 29}},
+       {10, 10, 30, 30}},
       {"rounded corners", [&](TPaintList& l) { l.Shape(r, 4, TFillStyle::Solid(Blue), 0, 0, 1); }, 1, {}},
       {"a translucent fill", [&](TPaintList& l) { Box(l, r, 0x80336699); }, 1, {}},
       {"a gradient fading out",
@@ -221,10 +227,10 @@ TEST(PaintList, OnlyASquareOpaqueShapeCoversWhatLiesBelow) {
 TEST(PaintList, DrawingARectangleStartsAtTheLastPrimitiveThatCoversItWhole) {
   TPaintList list;
   list.Begin(100, 100, 1);
-  Box(list, {0, 0, 100, 100});               // 0: covers 1..99
-  Box(list, {10, 10, 50, 50}, 0x80336699);   // 1: translucent
-  Box(list, {20, 20, 40, 40}, Red);          // 2: covers 21..39
-  list.Image({30, 30, 35, 35}, 7, 1, {}, 1); // 3: never covers
+  Box(list, {0, 0, 100, 100});                  // 0: covers 0..99
+  Box(list, {10, 10, 50, 50}, 0x80336699);      // 1: translucent
+  Box(list, {20.5f, 20.5f, 39.5f, 39.5f}, Red); // 2: covers 21..38
+  list.Image({30, 30, 35, 35}, 7, 1, {}, 1);    // 3: never covers
   const struct {
     TPixelRect Rect;
     std::optional<std::size_t> First;
@@ -232,8 +238,10 @@ TEST(PaintList, DrawingARectangleStartsAtTheLastPrimitiveThatCoversItWhole) {
       {{25, 25, 30, 30}, 2},
       {{30, 30, 34, 34}, 2}, // under the image too
       {{5, 5, 15, 15}, 0},
-      {{35, 35, 45, 45}, 0},          // past the smaller box's edge
-      {{0, 0, 10, 10}, std::nullopt}, // the big box's outer pixel may show what lies below
+      {{35, 35, 45, 45}, 0},           // past the smaller box's edge
+      {{20, 25, 30, 30}, 0},           // its edge pixel, half covered
+      {{0, 0, 10, 10}, 0},             // the big box's edge pixels are covered whole
+      {{-1, 0, 10, 10}, std::nullopt}, // past its edge
   };
   for (const auto& c : cases)
     EXPECT_EQ(list.LastCovering(c.Rect), c.First) << c.Rect.X0 << "," << c.Rect.Y0;

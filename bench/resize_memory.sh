@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Memory after quick size changes: the game's window cycled CYCLES times between 1845 x 1000 and
+# 345 x 540, a frame or so at each size, then left at 345 x 540. Prints the resident memory once the
+# size has settled and the peak from then on, beside the peak of a fresh start at 345 x 540 (the
+# home screen in both). See docs/performance.md.
+#   bench/resize_memory.sh [GAME]     GAME: build/release/rondelo by default
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tests/window/lib.bash
+. scripts/display.bash
+game=${1:-build/release/rondelo}
+cycles=${CYCLES:-20}
+work=$(mktemp -d /tmp/rondelo-resize-memory-XXXXXX)
+own_display bench.resize_memory 1920x1080
+trap 'stop_game; stop_started; rm -rf "$work"' EXIT
+
+kib() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+mib() { awk "BEGIN { printf \"%.0f\", $1 / 1024 }"; }
+
+start_game "$game" "$work/fresh"
+sleep 3
+fresh=$(kib "$GAME_PID" VmHWM)
+stop_game
+
+start_game "$game" "$work/cycled"
+w=$GAME_WINDOW
+xdotool windowmove "$w" 0 0
+sleep 1
+for _ in $(seq 1 "$cycles"); do
+  xdotool windowsize "$w" 1845 1000; sleep 0.15
+  xdotool windowsize "$w" 345 540; sleep 0.15
+done
+resize_to "$w" 345 540 || fail "the window did not settle at 345 x 540"
+cycled_peak=$(kib "$GAME_PID" VmHWM)
+sleep 2
+settled=$(kib "$GAME_PID" VmRSS)
+echo 5 > "/proc/$GAME_PID/clear_refs" # the peak counts again from here
+sleep 3
+after=$(kib "$GAME_PID" VmHWM)
+stop_game
+
+echo "fresh start at 345 x 540, peak:         $(mib "$fresh") MB"
+echo "during $cycles cycles, peak:                $(mib "$cycled_peak") MB"
+echo "settled at 345 x 540 after them:        $(mib "$settled") MB"
+echo "peak from then on:                      $(mib "$after") MB ($(awk "BEGIN { printf \"%.2f\", $after / $fresh }") x the fresh start)"
