@@ -7,6 +7,7 @@
 //   build/release/bench/rondelo_audio_latency [--events N]
 #include "platform/app/sdl_audio_device.h"
 #include "platform/core/random.h"
+#include "rondelo_sounds.h"
 
 #include <SDL.h>
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     while (raised.load())
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     raised = SDL_GetPerformanceCounter();
-    board.Play(TSoundEffect::clic);
+    board.Play(SoundOf(TSoundEffect::clic));
   }
   while (raised.load())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

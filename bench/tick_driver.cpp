@@ -13,6 +13,7 @@
 // fade-in) are not timer misses: the interval that spans one is counted apart.
 #include "platform/app/sdl_host.h"
 #include "principale.h"
+#include "rondelo_identity.h"
 #include "process_stats.h"
 
 #include <SDL.h>
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   // after the creation handler).
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
 
-  TSdlHost host;
+  TSdlHost host(RondeloIdentity());
   phases[1] = exec.Elapsed();
   TfPrincipale game(host.Application());
   phases[2] = exec.Elapsed();

@@ -4,7 +4,7 @@
 #include "platform/application/settings_folder.h"
 #include "principale.h"
 #include "rondelo_command_line.h"
-#include "rondelo_icon.h"
+#include "rondelo_identity.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     return answer.Status;
   }
 
-  TSdlHost host; // the runtime: seeded generator, number format, display
-  host.Application().Icon = MakeRondeloIcon(128);
+  TSdlHost host(RondeloIdentity()); // the runtime: seeded generator, number format, display
   // The game is portrait-only; desktop windows ignore orientation requests, so there is nothing to declare.
   TfPrincipale fPrincipale(host.Application());
   return host.Run(fPrincipale);

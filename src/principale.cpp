@@ -7,6 +7,7 @@
 // conversions written out below are those that change a result, where a rule chains operations or
 // compares a result that float would have rounded first.
 #include "principale.h"
+#include "rondelo_sounds.h"
 
 #include "platform/ini/ini_document.h"
 #include "platform/ini/ini_lock.h"
@@ -117,7 +118,7 @@ void TfPrincipale::Service() {
 
   apparition->Start();
   // After the last goal the serve still runs, but the result hides the puck: no sound for it.
-  if (jeu == JeuMatch) Application().Sound.Play(TSoundEffect::service);
+  if (jeu == JeuMatch) Application().Sound.Play(SoundOf(TSoundEffect::service));
 }
 
 void TfPrincipale::aniBouclePrincipaleFinish(TNode*) {
@@ -176,7 +177,7 @@ void TfPrincipale::DeplacementPalet() {
 
   // Side walls: only a puck heading into a wall is turned.
   if ((N.X > H.X && D.X > 0) || (N.X < -H.X && D.X < 0)) {
-    Application().Sound.Play(TSoundEffect::bande, ForcePalet());
+    Application().Sound.Play(SoundOf(TSoundEffect::bande), ForcePalet());
     if (std::fabs(double(D.X) / double(D.Y)) > 2) {
       // A shallow puck leaves along the table, the side it came from deciding which end.
       D = {float(Application().Random.Next()), D.X, 0};
@@ -189,7 +190,7 @@ void TfPrincipale::DeplacementPalet() {
   if ((N.Y > H.Y && D.Y > 0) || (N.Y < -H.Y && D.Y < 0)) {
     if (N.Y > H.Y) scoreCPU = scoreCPU + 1;
     if (N.Y < -H.Y) scoreJoueur = scoreJoueur + 1;
-    Application().Sound.Play(N.Y > H.Y ? TSoundEffect::butCPU : TSoundEffect::butJoueur);
+    Application().Sound.Play(SoundOf(N.Y > H.Y ? TSoundEffect::butCPU : TSoundEffect::butJoueur));
     aniBouclePrincipale->StopAtCurrent();
     return;
   }
@@ -225,7 +226,8 @@ void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
   // A contact sounds once, at its first frame, if it turned a puck in sight.
   if (!touche && palet->Visible() && !(dmyPalet->Position.DefaultValue() == avant))
     Application().Sound.Play(
-        raquette == raquetteJoueur ? TSoundEffect::raquetteJoueur : TSoundEffect::raquetteCPU, ForcePalet());
+        SoundOf(raquette == raquetteJoueur ? TSoundEffect::raquetteJoueur : TSoundEffect::raquetteCPU),
+        ForcePalet());
   touche = true;
 }
 
@@ -234,12 +236,12 @@ void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
 void TfPrincipale::CPU() {
   if (scoreCPU == ScoreGagnant) {
     jeu = JeuPerdu;
-    Application().Sound.Play(TSoundEffect::defaite);
+    Application().Sound.Play(SoundOf(TSoundEffect::defaite));
     return;
   }
   if (scoreJoueur == ScoreGagnant) {
     jeu = JeuGagne;
-    Application().Sound.Play(TSoundEffect::victoire);
+    Application().Sound.Play(SoundOf(TSoundEffect::victoire));
     return;
   }
 
@@ -362,7 +364,7 @@ void TfPrincipale::actOptionsExecute(TNode*) {
   FloatAnimation1->StartValue = 0 - layOptions->Height();
   FloatAnimation1->StopValue = float(PanelY());
   FloatAnimation1->Start();
-  Application().Sound.Play(TSoundEffect::options);
+  Application().Sound.Play(SoundOf(TSoundEffect::options));
 }
 
 void TfPrincipale::btnOkClick(TNode*) {
@@ -370,7 +372,7 @@ void TfPrincipale::btnOkClick(TNode*) {
   FloatAnimation1->StartValue = float(PanelY());
   FloatAnimation1->StopValue = 0 - layOptions->Height();
   FloatAnimation1->Start();
-  Application().Sound.Play(TSoundEffect::options);
+  Application().Sound.Play(SoundOf(TSoundEffect::options));
 
   ApplicationAnticrenelage();
 
@@ -417,7 +419,7 @@ void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, fl
     const TControl* const cliquables[] = {btnPlay,       btnOptions, btnOk,     cbGyroActive,
                                           cbMultisample, tbForceIA,  tbVitesse, tbGyroSensibilite};
     if (c && std::find(std::begin(cliquables), std::end(cliquables), c) != std::end(cliquables))
-      Application().Sound.Play(TSoundEffect::clic);
+      Application().Sound.Play(SoundOf(TSoundEffect::clic));
   }
   TForm::MouseDown(Button, Shift, X, Y);
 }

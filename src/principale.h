@@ -26,6 +26,12 @@ public:
   // The runtime the window was made in: generator, number format, executable, sensors, errors.
   TApplication& Application() const { return application_; }
 
+  // The window's title and its client size as designed, also handed to the host (rondelo_identity.h).
+  static constexpr const char* Title = "Rondelo";
+  static constexpr int DesignWidth = 345, DesignHeight = 540;
+  // The layout's narrowest and shortest window: the header's pieces and the options panel whole.
+  static constexpr int MinimumWidth = 345, MinimumHeight = 400;
+
   // Components of the design (owned by the tree; these are links).
   TRectangle* Rectangle2 = nullptr;
   TViewport3D* affichage3D = nullptr;

@@ -55,8 +55,8 @@ TTrackBar* TrackBar(TNode* parent, const char* name, float x, float y, float wid
 
 void TfPrincipale::BuildDesign() {
   Name = "fPrincipale";
-  Caption = "Rondelo";
-  SetClientSize(345, 540);
+  Caption = Title;
+  SetClientSize(DesignWidth, DesignHeight);
   OnCreate = [this](TNode* s) { FormCreate(s); };
   OnResize = [this](TNode* s) { FormResize(s); };
   OnKeyDown = [this](TNode* s, char32_t k) { FormKeyDown(s, k); };

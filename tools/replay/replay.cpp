@@ -2,11 +2,14 @@
 // game window, headless, on a fake monotonic clock, and prints the game's state on request.
 // Used by the tests and for bug reports: the same script gives the same game, every time.
 #include "principale.h"
+#include "rondelo_identity.h"
+#include "replay_input.h"
 #include "script.h"
 #include "sound_replay.h"
 
 #include "platform/app/offscreen_window.h"
 #include "platform/application/headless_host.h"
+#include "platform/core/messages.h"
 #include "platform/render/png_writer.h"
 
 #include <chrono>
@@ -139,7 +142,8 @@ public:
   explicit TReplay(const TOptions& options)
       : host_(options.Dir.empty() ? ExecutableFolder() : options.Dir,
               options.HaveSeed ? options.Seed
-                               : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {
+                               : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()),
+              RondeloName) {
     TApplication& app = host_.Application();
     app.NumberFormat = TNumberFormat::FromUserLocale();
     if (options.DecimalSeparator) app.NumberFormat.DecimalSeparator = options.DecimalSeparator;
@@ -219,8 +223,31 @@ public:
       }
       form_->Resize(float(w), float(h), ow, oh);
       DrawIfAsked();
-    } else if (c.Verb == "key") {
+    } else if (c.Verb == "key") { // pressed and released
+      form_->KeyDown(*KeyNamed(a[0]));
       form_->KeyDown(KeyCharacter(a[0]));
+      form_->KeyUp(*KeyNamed(a[0]));
+      DrawIfAsked();
+    } else if (c.Verb == "keydown") {
+      const TKeyEvent key = *KeyNamed(a[0]);
+      form_->KeyDown(key);
+      if (key.Character) form_->KeyDown(key.Character);
+      DrawIfAsked();
+    } else if (c.Verb == "keyup") {
+      form_->KeyUp(*KeyNamed(a[0]));
+      DrawIfAsked();
+    } else if (c.Verb == "pad") {
+      if (a[0] == "axis")
+        host_.GamepadAxis(*form_, *PadAxisNamed(a[1]), std::strtof(a[2].c_str(), nullptr));
+      else if (a[2] == "down")
+        form_->GamepadButtonDown(*PadButtonNamed(a[1]));
+      else
+        form_->GamepadButtonUp(*PadButtonNamed(a[1]));
+      DrawIfAsked();
+    } else if (c.Verb == "window") {
+      const TWindowEvent event = WindowEventNamed(a[0]);
+      if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) held_ = 0; // the press ends
+      host_.WindowEvent(*form_, event, pointerX_, pointerY_);
       DrawIfAsked();
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
@@ -251,6 +278,13 @@ private:
     return empty;
   }
 
+  static TWindowEvent WindowEventNamed(const std::string& name) {
+    if (name == "hidden") return TWindowEvent::Hidden;
+    if (name == "focus-lost") return TWindowEvent::FocusLost;
+    if (name == "focus-gained") return TWindowEvent::FocusGained;
+    return TWindowEvent::Shown;
+  }
+
   static TMouseButton ButtonNamed(const std::string& name) {
     if (name == "right") return TMouseButton::Right;
     if (name == "middle") return TMouseButton::Middle;
@@ -259,6 +293,7 @@ private:
 
   void Pointer(const TCommand& c) {
     const float x = std::strtof(c.Args[0].c_str(), nullptr), y = std::strtof(c.Args[1].c_str(), nullptr);
+    pointerX_ = x, pointerY_ = y;
     const std::string button = c.Args.size() > 2 ? c.Args[2] : "left";
     if (c.Verb == "click") {
       held_ |= ssLeft;
@@ -370,12 +405,14 @@ private:
   long long carry_ = 0;                      // part of a wait shorter than one timer period
   long long ticks_ = 0;
   TShiftState held_ = 0;
+  float pointerX_ = 0, pointerY_ = 0; // where the last pointer command left the pointer
   std::unique_ptr<TfPrincipale> form_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+  SetProgramName(RondeloName); // what the game's window says on stderr, it says here too
   TOptions options;
   if (!ParseOptions(argc, argv, options)) {
     Usage();

@@ -1,5 +1,6 @@
 // Parsing of replay scripts: verbs, argument counts and argument forms.
 #include "script.h"
+#include "replay_input.h"
 #include "sound_replay.h"
 
 #include <algorithm>
@@ -40,6 +41,12 @@ bool IsSettable(const std::string& control, const std::string& text) {
   return std::fabs(v) <= double(FLT_MAX);
 }
 
+// A stick's axis read, from -1 to 1.
+bool IsStickReading(const std::string& text) {
+  double v = 0;
+  return ParseNumber(text, v) && v >= -1 && v <= 1;
+}
+
 bool IsButton(const std::string& s, bool allowNone) {
   return s == "left" || s == "right" || s == "middle" || (allowNone && s == "none");
 }
@@ -69,7 +76,12 @@ bool Valid(const TCommand& c, bool realWindow) {
     return (n == 2 || n == 4) && std::all_of(a.begin(), a.end(), [&](const std::string& s) {
              return ParseWhole(s, 0, MaxWindowSide, ignored);
            });
-  if (c.Verb == "key") return n == 1 && IsKeyName(a[0]);
+  if (c.Verb == "key" || c.Verb == "keydown" || c.Verb == "keyup") return n == 1 && IsKeyName(a[0]);
+  if (c.Verb == "pad")
+    return n == 3 && ((a[0] == "axis" && PadAxisNamed(a[1]) && IsStickReading(a[2])) ||
+                      (a[0] == "button" && PadButtonNamed(a[1]) && (a[2] == "down" || a[2] == "up")));
+  if (c.Verb == "window")
+    return n == 1 && (a[0] == "hidden" || a[0] == "shown" || a[0] == "focus-lost" || a[0] == "focus-gained");
   if (c.Verb == "dump") return n == 0;
   if (c.Verb == "frame") return n == 1 && realWindow;
   return false;

@@ -2,7 +2,7 @@
 // stops the tool before it has played anything.
 #pragma once
 
-#include "platform/audio/sound_effects.h"
+#include "platform/audio/sound.h"
 #include "platform/audio/wav_file.h"
 
 #include <istream>
@@ -11,7 +11,9 @@
 
 struct TCommand {
   int Line = 0;
-  std::string Verb; // wait, ticks, press, move, release, click, set, call, sensor, key, dump, frame
+  // wait, ticks, press, move, release, click, set, call, sensor, key, keydown, keyup, pad, window,
+  // dump or frame
+  std::string Verb;
   std::vector<std::string> Args; // as written, checked by the parser
 };
 

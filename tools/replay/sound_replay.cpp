@@ -18,8 +18,8 @@ TReplaySound::~TReplaySound() {
   if (board_.Output == this) board_.Output = nullptr;
 }
 
-void TReplaySound::Start(TSoundEffect effect, float strength) {
-  events_.push_back({milliseconds_() * (SoundSampleRate / 1000), effect, strength});
+void TReplaySound::Start(const TSound& sound, float strength) {
+  events_.push_back({milliseconds_() * (SoundSampleRate / 1000), sound, strength});
 }
 
 void TReplaySound::Silence() {
@@ -30,8 +30,8 @@ std::string TReplaySound::TakeDumpFields() {
   std::string out = ",\"sounds\":[";
   bool first = true;
   for (; dumped_ < events_.size(); ++dumped_)
-    if (const auto effect = events_[dumped_].Effect) {
-      out += (first ? "\"" : ",\"") + std::string(SoundEffectName(*effect)) + "\"";
+    if (const auto& sound = events_[dumped_].Sound) {
+      out += (first ? "\"" : ",\"") + std::string(sound->Name) + "\"";
       first = false;
     }
   return out + "],\"son\":" + (board_.On() ? "true" : "false");
@@ -40,8 +40,7 @@ std::string TReplaySound::TakeDumpFields() {
 void TReplaySound::WriteWav(const std::string& path) const {
   std::int64_t frames = milliseconds_() * (SoundSampleRate / 1000);
   for (const TSoundEvent& e : events_)
-    if (e.Effect)
-      frames = std::max(frames, e.Sample + std::int64_t(SynthesizeSoundEffect(*e.Effect, e.Strength).size()));
+    if (e.Sound) frames = std::max(frames, e.Sample + std::int64_t(e.Sound->Make(e.Strength).size()));
   if (frames > MaxWavSamples)
     throw TPlatformError("the script's sound lasts " + std::to_string(frames / SoundSampleRate) +
                          " s, more than a WAV file can hold (" +
@@ -53,8 +52,8 @@ void TReplaySound::WriteWav(const std::string& path) const {
     const std::int64_t begin = mixer.Position(), end = begin + std::int64_t(n);
     while (mixer.Position() < end) {
       for (; next < events_.size() && events_[next].Sample <= mixer.Position(); ++next)
-        if (events_[next].Effect)
-          mixer.Start(*events_[next].Effect, events_[next].Strength);
+        if (events_[next].Sound)
+          mixer.Start(*events_[next].Sound, events_[next].Strength);
         else
           mixer.Silence();
       const std::int64_t until = next < events_.size() ? std::min(end, events_[next].Sample) : end;

@@ -17,7 +17,7 @@ public:
   TReplaySound(const TReplaySound&) = delete;
   TReplaySound& operator=(const TReplaySound&) = delete;
 
-  void Start(TSoundEffect effect, float strength) override;
+  void Start(const TSound& sound, float strength) override;
   void Silence() override;
 
   // The dump's last fields: ,"sounds":[names started since the last call],"son":on

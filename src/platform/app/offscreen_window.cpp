@@ -1,13 +1,12 @@
 // The hidden SDL window, its context, and the framebuffer the frames are drawn into.
 #include "platform/app/offscreen_window.h"
 
+#include "platform/core/messages.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/window_renderer.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-
-#include <cstdio>
 
 struct TOffscreenWindow::TImpl {
   int Width = 0, Height = 0;
@@ -33,8 +32,8 @@ struct TOffscreenWindow::TImpl {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    Window = SDL_CreateWindow("Rondelo (off-screen)", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64,
-                              64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    Window = SDL_CreateWindow((ProgramName() + " (off-screen)").c_str(), SDL_WINDOWPOS_UNDEFINED,
+                              SDL_WINDOWPOS_UNDEFINED, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!Window) return Fail(std::string("the window cannot be made: ") + SDL_GetError());
     Context = SDL_GL_CreateContext(Window);
     if (!Context) return Fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -139,7 +138,7 @@ TBitmap TOffscreenWindow::Pixels() const {
 bool TOffscreenWindow::SavePng(const std::string& path) const {
   std::string error;
   if (WritePng(path, Pixels(), &error)) return true;
-  std::fprintf(stderr, "rondelo: %s\n", error.c_str());
+  PrintMessage(error);
   return false;
 }
 

@@ -2,6 +2,8 @@
 // device locked, between two buffers, so a sound starts in the next buffer out.
 #include "platform/app/sdl_audio_device.h"
 
+#include "platform/core/messages.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -80,7 +82,7 @@ TSdlAudioDevice::~TSdlAudioDevice() {
 }
 
 void TSdlAudioDevice::Quiet(const char* why) {
-  std::fprintf(stderr, "rondelo: sans son (%s)\n", why && *why ? why : "aucun périphérique audio");
+  PrintMessage(std::string("sans son (") + (why && *why ? why : "aucun périphérique audio") + ")");
 }
 
 bool TSdlAudioDevice::Usable() {
@@ -94,10 +96,10 @@ bool TSdlAudioDevice::Usable() {
   return false;
 }
 
-void TSdlAudioDevice::Start(TSoundEffect effect, float strength) {
+void TSdlAudioDevice::Start(const TSound& sound, float strength) {
   if (!Usable()) return;
   // Made before the lock, so the device's thread never waits for the synthesis.
-  auto samples = std::make_shared<const std::vector<float>>(SynthesizeSoundEffect(effect, strength));
+  auto samples = std::make_shared<const std::vector<float>>(sound.Make(strength));
   SDL_LockAudioDevice(device_);
   mixer_.Start(std::move(samples));
   SDL_UnlockAudioDevice(device_);

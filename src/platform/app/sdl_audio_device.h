@@ -24,7 +24,7 @@ public:
 
   bool Open() const { return device_ != 0; }
 
-  void Start(TSoundEffect effect, float strength) override;
+  void Start(const TSound& sound, float strength) override;
   void Silence() override;
 
 private:

@@ -57,7 +57,9 @@ public:
   ~TSdlGamepadSensorBackend() override;
 
   // Initialises SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR (TPlatformError with SDL_GetError() when that
-  // fails) and lists every connected controller that has an accelerometer, by device index.
+  // fails) and lists every connected controller that has an accelerometer, by device index. Its own
+  // hold on a controller is apart from the host's (sdl_gamepads.h), which keeps every controller
+  // open as input, an accelerometer or not.
   void Start() override;
   std::vector<TSensorDevice*> Sensors() const override;
   // Notices a controller SDL holds as detached whose removal event has not come through.

@@ -6,12 +6,14 @@
 #include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
+#include "platform/app/sdl_gamepads.h"
 #include "platform/app/sdl_pacing.h"
 #include "platform/app/settled_size_trim.h"
 #include "platform/app/startup_failure.h"
 #include "platform/app/sub_buffer_presenter.h"
 #include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
+#include "platform/core/messages.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/iio_sensors.h"
@@ -20,7 +22,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,10 +32,10 @@ double MonotonicSeconds() {
   return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-std::string ExecutablePath() {
+std::string ExecutablePath(const std::string& name) {
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, std::size_t(n)) : std::string("./rondelo");
+  return n > 0 ? std::string(buffer, std::size_t(n)) : "./" + name;
 }
 
 TShiftState HeldButtons(Uint32 sdlButtons) {
@@ -52,6 +53,11 @@ TShiftState Modifiers() {
   if (m & KMOD_ALT) s |= ssAlt;
   if (m & KMOD_CTRL) s |= ssCtrl;
   return s;
+}
+
+TKeyEvent KeyOf(const SDL_Keysym& key) {
+  const bool types = key.sym > 0 && !(key.sym & SDLK_SCANCODE_MASK);
+  return {SDL_GetKeyName(key.sym), int(key.scancode), types ? char32_t(key.sym) : U'\0'};
 }
 
 bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
@@ -73,13 +79,12 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
 } // namespace
 
 struct TSdlHost::TImpl {
-  // The layout's narrowest and shortest window: the header's pieces and the options panel whole.
-  static constexpr int MinimumWidth = 345, MinimumHeight = 400;
-
+  TProgramIdentity Identity;
   TSensorService Sensors;
   TSdlGamepadSensorBackend* Gamepads = nullptr;
   TApplication Application{MonotonicSeconds};
   std::unique_ptr<TSdlAudioDevice> Audio; // the sound's output, when a device opened
+  std::unique_ptr<TSdlGamepads> Pads;     // the gamepads as input, from the start
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
   std::unique_ptr<TWindowRenderer> Renderer;
@@ -103,6 +108,9 @@ struct TSdlHost::TImpl {
   int PointerX = 0, PointerY = 0;
   bool ButtonsFromX = false; // presses and releases read from the X server's events, not SDL's
 
+  // The window's state as the form last heard it: shown (TWindowEvent::Shown) or not.
+  bool ToldVisible = false;
+
   ~TImpl() {
     if (Hand) SDL_FreeCursor(Hand);
     if (Arrow) SDL_FreeCursor(Arrow);
@@ -115,7 +123,7 @@ struct TSdlHost::TImpl {
     // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
     // (a full path and its cause). It is modal all the same: the loop waits until OK.
     const TTerminableBox terminable;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo", text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Identity.Caption.c_str(), text.c_str(), nullptr);
   }
 
   void UpdateSize(TForm& form) {
@@ -271,6 +279,16 @@ struct TSdlHost::TImpl {
     }
   }
 
+  // The form hears when the window comes on screen or leaves it (hidden or minimised), told from
+  // the window's flags after each window event, and when it gains or loses the focus.
+  void TellWindowState(TForm& form, Uint8 event) {
+    if (event == SDL_WINDOWEVENT_FOCUS_GAINED) form.WindowStateChanged(TWindowEvent::FocusGained);
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST) form.WindowStateChanged(TWindowEvent::FocusLost);
+    if (Visible() == ToldVisible) return;
+    ToldVisible = !ToldVisible;
+    form.WindowStateChanged(ToldVisible ? TWindowEvent::Shown : TWindowEvent::Hidden);
+  }
+
   void ToggleFullScreen(bool on) {
     const bool is = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (on == is) return;
@@ -336,6 +354,7 @@ struct TSdlHost::TImpl {
       default:
         break;
       }
+      TellWindowState(form, e.window.event);
       break;
     case SDL_SYSWMEVENT:
       if (TServerButton b; ServerButton(e, Window, b)) {
@@ -350,12 +369,16 @@ struct TSdlHost::TImpl {
     case SDL_KEYDOWN:
       // Full screen on the desktop's own mode: F11 toggles it, Escape leaves it.
       if (e.key.repeat) break;
+      form.KeyDown(KeyOf(e.key.keysym));
       if (e.key.keysym.sym == SDLK_F11)
         ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
       else if (e.key.keysym.sym == SDLK_ESCAPE)
         ToggleFullScreen(false);
       else if (e.key.keysym.sym > 0 && !(e.key.keysym.sym & SDLK_SCANCODE_MASK))
         form.KeyDown(char32_t(e.key.keysym.sym)); // a key that types a character
+      break;
+    case SDL_KEYUP:
+      form.KeyUp(KeyOf(e.key.keysym));
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!ButtonsFromX) Press(form, e.button.button, e.button.x, e.button.y);
@@ -370,6 +393,12 @@ struct TSdlHost::TImpl {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
       if (Gamepads) Gamepads->HandleEvent(e);
+      if (Pads) Pads->HandleEvent(form, e);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (Pads) Pads->HandleEvent(form, e);
       break;
     default:
       break;
@@ -377,11 +406,13 @@ struct TSdlHost::TImpl {
   }
 };
 
-TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
+TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>()) {
+  impl_->Identity = std::move(identity);
+  SetProgramName(impl_->Identity.Name);
   TApplication& app = impl_->Application;
   app.Random.Randomize(std::uint32_t(SDL_GetPerformanceCounter()));
   app.NumberFormat = TNumberFormat::FromUserLocale();
-  app.ExeName = ExecutablePath();
+  app.ExeName = ExecutablePath(impl_->Identity.Name);
   app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
 
   impl_->Sensors.AddBackend(std::make_unique<TIioSensorBackend>());
@@ -391,15 +422,16 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
   app.Sensors = &impl_->Sensors;
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    PrintMessage(SDL_GetError());
     return;
   }
   // Without a display SDL would fall back to drawing off screen: a game nobody can see.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
-    std::fprintf(stderr, "rondelo: no display to open a window on (is DISPLAY set?)\n");
+    PrintMessage("no display to open a window on (is DISPLAY set?)");
     return;
   }
+  impl_->Pads = std::make_unique<TSdlGamepads>();
   impl_->Ok = true;
 }
 
@@ -408,6 +440,7 @@ TSdlHost::TSdlHost() : impl_(std::make_unique<TImpl>()) {
 // delay runs out while they load instead of after.
 bool TSdlHost::OpenWindow() {
   TApplication& app = impl_->Application;
+  const TProgramIdentity& id = impl_->Identity;
   impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
   impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -416,21 +449,21 @@ bool TSdlHost::OpenWindow() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view draws into a target of its own
-  impl_->Window = SDL_CreateWindow("Rondelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 345, 540,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
-                                       SDL_WINDOW_ALLOW_HIGHDPI);
+  impl_->Window = SDL_CreateWindow(
+      id.Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, id.DesignWidth, id.DesignHeight,
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl_->Window) {
-    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
+    PrintMessage(SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(impl_->Window, TImpl::MinimumWidth, TImpl::MinimumHeight);
+  SDL_SetWindowMinimumSize(impl_->Window, id.MinimumWidth, id.MinimumHeight);
   MakeNormalTopLevel(impl_->Window);
   ListenToWindowSystem();
   impl_->ButtonsFromX = ButtonsFromServer(impl_->Window);
   impl_->Context = SDL_GL_CreateContext(impl_->Window);
   if (!impl_->Context) {
-    std::fprintf(stderr, "rondelo: %s\n", SDL_GetError());
-    ShowMissingOpenGlBox();
+    PrintMessage(SDL_GetError());
+    ShowMissingOpenGlBox(id.Caption);
     return false;
   }
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
@@ -466,7 +499,7 @@ int TSdlHost::Run(TForm& form) {
   app.SettingsWriter.StartThread();
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
-  SetWindowIdentity(impl_->Window, app.Icon, app.ExeName);
+  SetWindowIdentity(impl_->Window, impl_->Identity);
   SDL_SetWindowSize(impl_->Window, int(form.ClientWidth()), int(form.ClientHeight()));
   // The first picture shows the start-up animations under way, never the state they start from:
   // the window appears at the first timer event after which none waits out its delay.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/application/application.h"
+#include "platform/application/program_identity.h"
 #include "platform/controls/form.h"
 
 #include <functional>
@@ -10,7 +11,8 @@
 
 class TSdlHost {
 public:
-  TSdlHost();
+  // identity: what the window shows of the program and the name it speaks in.
+  explicit TSdlHost(TProgramIdentity identity);
   ~TSdlHost();
   TSdlHost(const TSdlHost&) = delete;
   TSdlHost& operator=(const TSdlHost&) = delete;

@@ -6,11 +6,11 @@
 
 #include <SDL.h>
 
-void ShowMissingOpenGlBox() {
+void ShowMissingOpenGlBox(const std::string& caption) {
+  const std::string title = caption + " : OpenGL 3.3 manquant";
+  const std::string text = caption + " ne peut pas démarrer : il lui faut OpenGL 3.3,\n"
+                                     "que le pilote graphique de cet ordinateur n'offre pas.\n\n"
+                                     "Installez un pilote graphique plus récent, puis relancez le jeu.";
   const TTerminableBox terminable;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rondelo : OpenGL 3.3 manquant",
-                           "Rondelo ne peut pas démarrer : il lui faut OpenGL 3.3,\n"
-                           "que le pilote graphique de cet ordinateur n'offre pas.\n\n"
-                           "Installez un pilote graphique plus récent, puis relancez le jeu.",
-                           nullptr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }

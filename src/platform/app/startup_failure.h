@@ -2,7 +2,10 @@
 // has nobody reading its standard error, so the reason goes into a message box as well.
 #pragma once
 
+#include <string>
+
 // The window's OpenGL 3.3 core context could not be made: the driver offers an older OpenGL (or
-// none). Shows a modal box saying so, in French, and returns once the player has closed it. Needs
-// SDL's video to be initialised; makes no window of the game's own.
-void ShowMissingOpenGlBox();
+// none). Shows a modal box saying so, in French, in the name of the program called caption, and
+// returns once the player has closed it. Needs SDL's video to be initialised; makes no window of
+// the program's own.
+void ShowMissingOpenGlBox(const std::string& caption);

@@ -2,11 +2,13 @@
 // X11's headers define words such as None and Status, so they stay inside this file.
 #include "platform/app/sub_buffer_presenter.h"
 
+#include "platform/core/messages.h"
+
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <epoxy/glx.h>
+#include <string>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xproto.h>
@@ -25,8 +27,8 @@ int OnXError(Display* display, XErrorEvent* error) {
   if (!present) return passedOn ? passedOn(display, error) : 0;
   static bool told = false; // once: a storm of resizes can raise one a frame
   if (!told)
-    std::fprintf(stderr, "a frame's present failed (X error code %d); it is shown again whole\n",
-                 error->error_code);
+    PrintMessage("a frame's present failed (X error code " + std::to_string(error->error_code) +
+                 "); it is shown again whole");
   told = true;
   presentFailed = true;
   return 0;

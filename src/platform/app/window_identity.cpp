@@ -5,16 +5,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
-#include <cctype>
+#include <string>
 
-std::string WindowClassOf(const std::string& exePath) {
-  std::string name = exePath.substr(exePath.rfind('/') + 1);
-  if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
-  return name;
-}
-
-void SetWindowIdentity(SDL_Window* window, const TBitmap& icon, const std::string& exePath) {
+void SetWindowIdentity(SDL_Window* window, const TProgramIdentity& identity) {
   if (window == nullptr) return;
+  const TBitmap& icon = identity.Icon;
   if (icon.Width > 0 && icon.Height > 0 &&
       icon.Pixels.size() == std::size_t(icon.Width) * std::size_t(icon.Height) * 4) {
     // SDL copies the pixels; the surface only borrows them for the call.
@@ -30,14 +25,11 @@ void SetWindowIdentity(SDL_Window* window, const TBitmap& icon, const std::strin
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  std::string name = exePath.substr(exePath.rfind('/') + 1);
-  std::string windowClass = WindowClassOf(exePath);
+  std::string name = identity.Name, windowClass = identity.WindowClass;
   XClassHint hint;
   hint.res_name = name.data();
   hint.res_class = windowClass.data();
   XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
   XFlush(info.info.x11.display);
-#else
-  (void)exePath;
 #endif
 }

@@ -29,7 +29,6 @@ public:
   std::string ExeName;               // full path of the running executable
   TSensorService* Sensors = nullptr; // the platform's sensor service, owned by the host
   TSoundBoard Sound;                 // silent until the host gives it an output
-  TBitmap Icon;                      // the program's picture, shown by the window manager and docks
 
   // The folder the program keeps its settings in, with its trailing '/': beside the executable, or
   // the user's configuration folder for an installed program (see settings_folder.h).

@@ -1,7 +1,7 @@
 // The headless host's timer events and frames.
 #include "platform/application/headless_host.h"
 
-THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
+THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed, const std::string& exeName)
     : application_([this] { return double(milliseconds_) / 1000.0; }) {
   auto fake = std::make_unique<TFakeSensorBackend>();
   sensorBackend_ = fake.get();
@@ -9,7 +9,7 @@ THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed)
   application_.Random.Randomize(seed);
   std::string folder = exeFolder.empty() ? "./" : exeFolder;
   if (folder.back() != '/') folder += '/';
-  application_.ExeName = folder + "rondelo";
+  application_.ExeName = folder + exeName;
   application_.Sensors = &sensors_;
   application_.ErrorBox = [this](const std::string& text) { errors_.push_back(text); };
 }
@@ -19,18 +19,30 @@ void THeadlessHost::Create(TForm& form) {
   application_.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
-  shown_ = !application_.Clock.Delaying();
+  if (!application_.Clock.Delaying()) Appear(form);
 }
 
 void THeadlessHost::TimerEvent(TForm& form) {
   milliseconds_ += TAnimationClock::TimerPeriodMs;
   application_.Clock.Tick();
-  if (!shown_) shown_ = !application_.Clock.Delaying();
+  if (!shown_ && !application_.Clock.Delaying()) Appear(form);
   FrameIfAsked(form);
 }
 
+void THeadlessHost::Appear(TForm& form) {
+  shown_ = true;
+  if (!hidden_) form.WindowStateChanged(TWindowEvent::Shown);
+}
+
+void THeadlessHost::WindowEvent(TForm& form, TWindowEvent event, float x, float y) {
+  if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) form.CancelPress(x, y);
+  if (event == TWindowEvent::Hidden) hidden_ = true;
+  if (event == TWindowEvent::Shown) hidden_ = false;
+  form.WindowStateChanged(event);
+}
+
 void THeadlessHost::FrameIfAsked(TForm& form) {
-  if (Painter && shown_) {
+  if (Painter && Shown()) {
     if (form.NeedsPaint()) Painter(form);
     return;
   }

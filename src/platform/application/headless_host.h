@@ -5,6 +5,7 @@
 
 #include "platform/application/application.h"
 #include "platform/controls/form.h"
+#include "platform/controls/gamepad_sticks.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/fake_sensors.h"
 #include "platform/sensors/sensor_service.h"
@@ -14,8 +15,9 @@
 
 class THeadlessHost {
 public:
-  // exeFolder stands for the executable's folder, with or without its trailing '/'.
-  THeadlessHost(const std::string& exeFolder, std::uint32_t seed);
+  // The host stands for the executable exeName in exeFolder (with or without its trailing '/'):
+  // an installed program's settings folder is named after it.
+  THeadlessHost(const std::string& exeFolder, std::uint32_t seed, const std::string& exeName = "program");
   THeadlessHost(const THeadlessHost&) = delete;
   THeadlessHost& operator=(const THeadlessHost&) = delete;
 
@@ -33,16 +35,27 @@ public:
   // window is shown the frame is only traversed, as for a hidden window.
   void FrameIfAsked(TForm& form);
   // Whether the window is on screen: from the creation, or from the timer event after which no
-  // animation waits out its delay any more (TAnimationClock::Delaying), as the real host shows it.
-  bool Shown() const { return shown_; }
+  // animation waits out its delay any more (TAnimationClock::Delaying), as the real host shows it;
+  // not while hidden by WindowEvent. The form hears Shown when it first appears.
+  bool Shown() const { return shown_ && !hidden_; }
+  // The windowing system changed the window's state: the form hears of it as from the real host,
+  // which first ends a held press, with the pointer last at (x, y), when the window is hidden or
+  // loses the focus. A hidden window's frames are only traversed.
+  void WindowEvent(TForm& form, TWindowEvent event, float x, float y);
+  // A gamepad's stick read (in [-1, 1]): the form hears it past the dead zone, when that changed,
+  // as from the real host.
+  void GamepadAxis(TForm& form, TGamepadAxis axis, float reading) { sticks_.Read(form, axis, reading); }
 
   // Set when frames go to a real window: draws the whole form (its 3D view rendered anew when asked).
   std::function<void(TForm&)> Painter;
 
 private:
+  void Appear(TForm& form);         // the window first shown
   std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation
   long long milliseconds_ = 0;
   bool shown_ = false;
+  bool hidden_ = false; // by a WindowEvent
+  TGamepadSticks sticks_;
   TSensorService sensors_;
   TFakeSensorBackend* sensorBackend_ = nullptr;
   TApplication application_;

@@ -52,8 +52,8 @@ std::vector<std::int16_t> MixSoundEvents(const std::vector<TSoundEvent>& events,
     const std::size_t at =
         std::size_t(std::clamp<std::int64_t>(e.Sample, mixer.Position(), std::int64_t(frames)));
     mixer.Mix(out.data() + mixer.Position(), at - std::size_t(mixer.Position()));
-    if (e.Effect)
-      mixer.Start(*e.Effect, e.Strength);
+    if (e.Sound)
+      mixer.Start(*e.Sound, e.Strength);
     else
       mixer.Silence();
   }

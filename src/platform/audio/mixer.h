@@ -4,7 +4,7 @@
 // the same samples from the same events at the same sample times.
 #pragma once
 
-#include "platform/audio/sound_effects.h"
+#include "platform/audio/sound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +19,8 @@ public:
 
   // A voice of these samples starts at the next sample mixed.
   void Start(std::shared_ptr<const std::vector<float>> samples);
-  void Start(TSoundEffect effect, float strength) {
-    Start(std::make_shared<const std::vector<float>>(SynthesizeSoundEffect(effect, strength)));
+  void Start(const TSound& sound, float strength) {
+    Start(std::make_shared<const std::vector<float>>(sound.Make(strength)));
   }
   // Every voice fades out over a few milliseconds, from the next sample mixed.
   void Silence();
@@ -42,10 +42,10 @@ private:
   float gain_ = 1; // the limiter's gain
 };
 
-// What happened at a sample time: an effect started, or everything silenced (no effect).
+// What happened at a sample time: a sound started, or everything silenced (no sound).
 struct TSoundEvent {
   std::int64_t Sample = 0;
-  std::optional<TSoundEffect> Effect;
+  std::optional<TSound> Sound;
   float Strength = 1;
 };
 

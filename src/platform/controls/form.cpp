@@ -98,10 +98,6 @@ void TForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
   if (button == TMouseButton::Left && ControlAt(x, y) == target) RunHandler([&] { target->Click(); });
 }
 
-void TForm::KeyDown(char32_t key) {
-  if (OnKeyDown) RunHandler([&] { OnKeyDown(this, key); });
-}
-
 void TForm::CancelPress(float x, float y) {
   TControl* target = pressed_;
   if (!target) return;

@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation.h"
 #include "platform/controls/control.h"
+#include "platform/controls/input_events.h"
 #include "platform/core/handlers.h"
 
 #include <string>
@@ -53,6 +54,28 @@ public:
   // one. Its error goes to the error box.
   void KeyDown(char32_t key);
   std::function<void(TNode* Sender, char32_t Key)> OnKeyDown;
+  // Every key pressed (its repeats left out) and released, named and placed (see TKeyEvent), typing
+  // or not; the host then gives a key that types a character to KeyDown(char32_t) as well. Their
+  // errors go to the error box.
+  void KeyDown(const TKeyEvent& key);
+  void KeyUp(const TKeyEvent& key);
+  std::function<void(TNode* Sender, const TKeyEvent& Key)> OnKeyPressed;
+  std::function<void(TNode* Sender, const TKeyEvent& Key)> OnKeyReleased;
+
+  // A gamepad's stick moved (its value past the dead zone changed; see gamepad_sticks.h), or one of
+  // its buttons went down or up. Their errors go to the error box.
+  void GamepadAxis(TGamepadAxis axis, float value);
+  void GamepadButtonDown(TGamepadButton button);
+  void GamepadButtonUp(TGamepadButton button);
+  std::function<void(TNode* Sender, TGamepadAxis Axis, float Value)> OnGamepadAxis;
+  std::function<void(TNode* Sender, TGamepadButton Button)> OnGamepadButtonDown;
+  std::function<void(TNode* Sender, TGamepadButton Button)> OnGamepadButtonUp;
+
+  // The window was shown, hidden or minimised, or took or lost the focus, as the host saw it; when
+  // it is hidden or loses the focus the host has ended the press held first (CancelPress). Its error
+  // goes to the error box.
+  void WindowStateChanged(TWindowEvent event);
+  std::function<void(TNode* Sender, TWindowEvent Event)> OnWindowEvent;
 
   // Asks the host to end the program once the event under way is handled, as the window's close
   // button does.

@@ -1,9 +1,9 @@
 // Once-only failure reports.
 #include "platform/render/gl_log.h"
 
-#include <cstdio>
+#include "platform/core/messages.h"
 
 void TGlLog::Once(const std::string& what) {
   if (!seen_.insert(what).second) return;
-  std::fprintf(stderr, "rondelo: %s\n", what.c_str());
+  PrintMessage(what);
 }

@@ -7,7 +7,7 @@
 
 class TGlLog {
 public:
-  // Writes "rondelo: what" the first time a given what is reported; later reports are dropped.
+  // Writes "<program>: what" on stderr the first time a given what is reported; later reports are dropped.
   void Once(const std::string& what);
   std::size_t Count() const { return seen_.size(); }
 

@@ -1,5 +1,5 @@
-// The effects and the mixer: the same events give the same samples however the mixing is cut up,
-// voices end, the sum of everything at once stays under full scale, and silence stays silence.
+// The mixer: the same events give the same samples however the mixing is cut up, voices end, many
+// at once stay under full scale, and silence stays silence.
 #include "platform/audio/mixer.h"
 #include "platform/audio/wav_file.h"
 
@@ -8,14 +8,38 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
 
-const TSoundEffect AllEffects[] = {
-    TSoundEffect::raquetteJoueur, TSoundEffect::raquetteCPU, TSoundEffect::bande,    TSoundEffect::butJoueur,
-    TSoundEffect::butCPU,         TSoundEffect::service,     TSoundEffect::victoire, TSoundEffect::defaite,
-    TSoundEffect::options,        TSoundEffect::clic};
+// Sounds of the test's own: a short hit whose pitch and loudness follow the strength, a long tone
+// and a little noise, each with soft ends.
+std::vector<float> Shaped(double seconds, double gain, const std::function<double(double t)>& wave) {
+  std::vector<float> out(std::size_t(seconds * SoundSampleRate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / SoundSampleRate;
+    const double ends = std::min({1.0, t / 0.002, (seconds - t) / 0.005});
+    out[i] = float(gain * ends * wave(t));
+  }
+  return out;
+}
+std::vector<float> MakeHit(float strength) {
+  return Shaped(0.08, 0.4 + 0.5 * strength, [&](double t) {
+    return std::exp(-t / 0.02) * std::sin(2 * M_PI * (400 + 200 * strength) * t);
+  });
+}
+std::vector<float> MakeTone(float) {
+  return Shaped(0.9, 0.5, [](double t) { return std::sin(2 * M_PI * 330 * t); });
+}
+std::vector<float> MakeNoise(float) {
+  std::uint32_t state = 7;
+  return Shaped(0.2, 0.3, [&](double) {
+    state = state * 1664525u + 1013904223u;
+    return double(state >> 8) / double(1u << 23) - 1.0;
+  });
+}
+const TSound Hit{"hit", MakeHit}, Tone{"tone", MakeTone}, Noise{"noise", MakeNoise};
 
 int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = std::string::npos) {
   int peak = 0;
@@ -26,55 +50,15 @@ int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t t
 
 // A match's worth of overlapping events, a silencing among them.
 std::vector<TSoundEvent> SomeEvents() {
-  return {{0, TSoundEffect::service, 1},
-          {1000, TSoundEffect::bande, 0.3f},
-          {1000, TSoundEffect::raquetteJoueur, 0.9f},
-          {4321, TSoundEffect::butCPU, 1},
-          {9000, TSoundEffect::clic, 1},
-          {9500, std::nullopt, 0},
-          {12000, TSoundEffect::defaite, 1}};
+  return {{0, Noise, 1},  {1000, Hit, 0.3f},       {1000, Hit, 0.9f}, {4321, Tone, 1},
+          {9000, Hit, 1}, {9500, std::nullopt, 0}, {12000, Tone, 1}};
 }
 
 } // namespace
 
-TEST(SoundEffects, EachHasItsNameAndASoftStartAndEndWithinASecondAndAHalf) {
-  const char* names[] = {"raquetteJoueur", "raquetteCPU", "bande",   "butJoueur", "butCPU",
-                         "service",        "victoire",    "defaite", "options",   "clic"};
-  for (std::size_t i = 0; i < std::size(AllEffects); ++i) {
-    const TSoundEffect e = AllEffects[i];
-    SCOPED_TRACE(names[i]);
-    EXPECT_EQ(SoundEffectName(e), names[i]);
-    EXPECT_EQ(SoundEffectNamed(names[i]), e);
-    const std::vector<float> s = SynthesizeSoundEffect(e, 1);
-    ASSERT_GT(s.size(), 0u);
-    EXPECT_LT(s.size(), std::size_t(1.5 * SoundSampleRate));
-    EXPECT_LT(std::fabs(s.front()), 0.05f);
-    EXPECT_LT(std::fabs(s.back()), 1e-3f);
-    const float peak = std::fabs(
-        *std::max_element(s.begin(), s.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
-    EXPECT_GT(peak, 0.1f);
-    EXPECT_LE(peak, 1.0f);
-  }
-  EXPECT_FALSE(SoundEffectNamed("Bande"));
-}
-
-TEST(SoundEffects, AHarderHitIsLouderAndTheSameHitAlwaysTheSame) {
-  for (const TSoundEffect e :
-       {TSoundEffect::raquetteJoueur, TSoundEffect::raquetteCPU, TSoundEffect::bande}) {
-    auto energy = [](const std::vector<float>& s) {
-      double sum = 0;
-      for (float x : s)
-        sum += double(x) * x;
-      return sum;
-    };
-    EXPECT_EQ(SynthesizeSoundEffect(e, 0.4f), SynthesizeSoundEffect(e, 0.4f));
-    EXPECT_GT(energy(SynthesizeSoundEffect(e, 1)), 2 * energy(SynthesizeSoundEffect(e, 0)));
-  }
-}
-
 void Apply(TMixer& mixer, const TSoundEvent& e) {
-  if (e.Effect)
-    mixer.Start(*e.Effect, e.Strength);
+  if (e.Sound)
+    mixer.Start(*e.Sound, e.Strength);
   else
     mixer.Silence();
 }
@@ -111,8 +95,8 @@ TEST(Mixer, AVoiceEndsAndSilenceInIsSilenceOut) {
   mixer.Mix(out.data(), out.size());
   EXPECT_EQ(Peak(out), 0);
 
-  const std::size_t length = SynthesizeSoundEffect(TSoundEffect::bande, 1).size();
-  mixer.Start(TSoundEffect::bande, 1);
+  const std::size_t length = Hit.Make(1).size();
+  mixer.Start(Hit, 1);
   EXPECT_EQ(mixer.Voices(), 1u);
   std::vector<std::int16_t> voice(length + 100);
   mixer.Mix(voice.data(), voice.size());
@@ -123,7 +107,7 @@ TEST(Mixer, AVoiceEndsAndSilenceInIsSilenceOut) {
 
 TEST(Mixer, SilenceFadesEverythingOutWithinFiveMilliseconds) {
   TMixer mixer;
-  mixer.Start(TSoundEffect::victoire, 1);
+  mixer.Start(Tone, 1);
   std::vector<std::int16_t> out(SoundSampleRate / 10);
   mixer.Mix(out.data(), out.size());
   ASSERT_GT(Peak(out), 3000);
@@ -133,16 +117,18 @@ TEST(Mixer, SilenceFadesEverythingOutWithinFiveMilliseconds) {
   EXPECT_EQ(mixer.Voices(), 0u);
 }
 
-TEST(Mixer, EveryEffectAtOnceStaysBelowFullScale) {
-  // Twice every effect at full strength, from the same sample and a few milliseconds apart: the
-  // raw sum runs well past full scale.
+TEST(Mixer, ManyLoudVoicesAtOnceStayBelowFullScale) {
+  // Eight tones in phase and eight hits over them: the raw sum runs well past full scale.
   std::vector<TSoundEvent> events;
-  for (const std::int64_t at : {std::int64_t(0), std::int64_t(97)})
-    for (const TSoundEffect e : AllEffects)
-      events.push_back({at, e, 1});
+  for (int i = 0; i < 8; ++i) {
+    events.push_back({0, Tone, 1});
+    events.push_back({97 * i, Hit, 1});
+  }
+  std::sort(events.begin(), events.end(),
+            [](const TSoundEvent& a, const TSoundEvent& b) { return a.Sample < b.Sample; });
   std::vector<float> sum(SoundSampleRate);
   for (const TSoundEvent& e : events) {
-    const std::vector<float> s = SynthesizeSoundEffect(*e.Effect, 1);
+    const std::vector<float> s = e.Sound->Make(1);
     for (std::size_t i = 0; i < s.size() && std::size_t(e.Sample) + i < sum.size(); ++i)
       sum[std::size_t(e.Sample) + i] += s[i];
   }

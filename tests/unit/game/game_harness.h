@@ -5,6 +5,7 @@
 #include "platform/application/headless_host.h"
 #include "platform/scene/camera.h"
 #include "principale.h"
+#include "rondelo_identity.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,7 @@ struct TGame {
   long long Ticks = 0; // main-loop ticks so far
 
   explicit TGame(const std::string& exeFolder = "/nonexistent-rondelo-folder/", std::uint32_t seed = 12345)
-      : Host(exeFolder, seed), Form(std::make_unique<TfPrincipale>(Host.Application())) {
+      : Host(exeFolder, seed, RondeloName), Form(std::make_unique<TfPrincipale>(Host.Application())) {
     Form->OuterWidth = 345;
     Form->OuterHeight = 540;
     THandler tick = Form->aniBouclePrincipale->OnProcess;

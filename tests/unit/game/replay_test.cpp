@@ -292,3 +292,42 @@ TEST(Replay, OptionsThatAreNotWhatTheySayAreRefused) {
   for (const char* options : {"--seed 4294967295", "--client 400 600", "--decimal-separator ,"})
     EXPECT_EQ(Replay("dump\n", options).Status, 0) << options;
 }
+
+TEST(Replay, TheWindowVerbTellsTheWindowsStateAndAPressItEndsClicksNothing) {
+  // The gear pressed and released: its click opens the panel; a focus lost or a hiding between the
+  // two ends the press first, and a focus gained leaves it alone.
+  const struct {
+    const char* state;
+    const char* panelOpen;
+  } cases[] = {{"focus-lost", "false"}, {"hidden", "false"}, {"focus-gained", "true"}, {"shown", "true"}};
+  for (const auto& c : cases) {
+    const TRun run = Replay("wait 200\npress 290 25\nwindow " + std::string(c.state) +
+                            "\nrelease 290 25\nwait 1000\ndump\n");
+    ASSERT_EQ(run.Status, 0) << c.state << run.Errors;
+    EXPECT_EQ(Field(run.Dumps.at(0), "layOptions.visible"), c.panelOpen) << c.state;
+  }
+  for (const char* bad : {"window\n", "window minimised\n", "window hidden shown\n"}) {
+    const TRun run = Replay(std::string("dump\n") + bad);
+    EXPECT_EQ(run.Status, 2) << bad;
+    EXPECT_NE(run.Errors.find("line 2: not a command"), std::string::npos) << bad << run.Errors;
+  }
+}
+
+TEST(Replay, KeysGoDownAndUpAndPadsAreNamedAsTheRealHostNamesThem) {
+  // M mutes as it goes down, once; a key up alone does nothing; key presses and releases.
+  const TRun run = Replay("keydown m\ndump\nkeyup m\ndump\nkeyup m\ndump\nkey m\ndump\nkeydown Space\n"
+                          "keyup F11\npad axis leftx -1\npad axis lefty 0.05\npad button a down\n"
+                          "pad button dpright up\npad button start down\ndump\n");
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  ASSERT_EQ(run.Dumps.size(), 5u);
+  const char* son[] = {"false", "false", "false", "true", "true"};
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(Field(run.Dumps[i], "son"), son[i]) << i;
+  for (const char* bad :
+       {"keydown nosuchkey\n", "keyup\n", "pad axis leftx 1.5\n", "pad axis leftz 0\n", "pad axis leftx\n",
+        "pad button a\n", "pad button z down\n", "pad button a held\n", "pad trigger a down\n"}) {
+    const TRun refused = Replay(std::string("dump\n") + bad);
+    EXPECT_EQ(refused.Status, 2) << bad;
+    EXPECT_NE(refused.Errors.find("line 2: not a command"), std::string::npos) << bad << refused.Errors;
+  }
+}

@@ -16,7 +16,7 @@ namespace {
 struct TRecorder final : TSoundOutput {
   std::vector<std::string> Names;
   int Silences = 0;
-  void Start(TSoundEffect effect, float) override { Names.emplace_back(SoundEffectName(effect)); }
+  void Start(const TSound& sound, float) override { Names.emplace_back(sound.Name); }
   void Silence() override { ++Silences; }
 };
 

@@ -2,10 +2,9 @@
 // from the effect and a strength alone, so the same event always sounds the same.
 #pragma once
 
+#include "platform/audio/sound.h"
+
 #include <cstddef>
-#include <optional>
-#include <string_view>
-#include <vector>
 
 enum class TSoundEffect {
   raquetteJoueur, // the puck turned by the player's paddle
@@ -21,12 +20,7 @@ enum class TSoundEffect {
 };
 inline constexpr std::size_t SoundEffectCount = 10;
 
-inline constexpr int SoundSampleRate = 48000;
-
-// The effect's name as written in code and in the replay's dumps.
-std::string_view SoundEffectName(TSoundEffect effect);
-std::optional<TSoundEffect> SoundEffectNamed(std::string_view name);
-
-// Samples in [-1, 1]. strength, in [0, 1] (held there), sets the loudness and the pitch of the
-// hits (paddles and walls); the other effects ignore it.
-std::vector<float> SynthesizeSoundEffect(TSoundEffect effect, float strength);
+// The effect as the platform starts it: its name as written in code and in the replay's dumps, and
+// its recipe. A strength in [0, 1] (held there) sets the loudness and the pitch of the hits (paddles
+// and walls); the other effects ignore it.
+const TSound& SoundOf(TSoundEffect effect);

@@ -1,20 +1,17 @@
 // The effects, each a sum of a few decaying partials or a little filtered noise, shaped by short
 // envelopes: soft attacks so nothing clicks, quick decays so a hundred a match do not tire.
-#include "platform/audio/sound_effects.h"
+#include "rondelo_sounds.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double Rate = SoundSampleRate;
-
-constexpr std::array<std::string_view, SoundEffectCount> Names = {
-    "raquetteJoueur", "raquetteCPU", "bande",   "butJoueur", "butCPU",
-    "service",        "victoire",    "defaite", "options",   "clic"};
 
 // A fixed noise sequence of our own: the game's generator is part of the rules and never drawn here.
 class TNoise {
@@ -123,42 +120,62 @@ std::vector<float> Tick() {
   return out;
 }
 
+// A hit's strength, held in [0, 1], sets its loudness and its pitch.
+double Held(float strength) {
+  return std::isnan(strength) ? 0.0 : std::clamp(double(strength), 0.0, 1.0);
+}
+double Loud(float strength) {
+  return 0.45 + 0.55 * Held(strength);
+}
+double Pitch(float strength) {
+  return 1 + 0.25 * Held(strength);
+}
+
+std::vector<float> RaquetteJoueur(float strength) {
+  return Knock(520 * Pitch(strength), 0.022, Loud(strength), 0.5);
+}
+std::vector<float> RaquetteCPU(float strength) {
+  return Knock(400 * Pitch(strength), 0.022, Loud(strength), 0.5);
+}
+std::vector<float> Bande(float strength) {
+  return Knock(190 * Pitch(strength), 0.018, 0.8 * Loud(strength), 0.9);
+}
+std::vector<float> ButJoueur(float) { // a rising major arpeggio
+  return Notes({{523.25, 0, 0.16}, {659.25, 0.08, 0.16}, {783.99, 0.16, 0.3}}, 0.3);
+}
+std::vector<float> ButCPU(float) { // two falling notes
+  return Notes({{392.0, 0, 0.18}, {293.66, 0.12, 0.34}}, 0.3);
+}
+std::vector<float> Service(float) {
+  return Chirp();
+}
+std::vector<float> Victoire(float) { // up the major chord to the octave, the last note held
+  return Notes({{523.25, 0, 0.2}, {659.25, 0.12, 0.2}, {783.99, 0.24, 0.2}, {1046.5, 0.36, 0.7}}, 0.28);
+}
+std::vector<float> Defaite(float) { // down the minor chord, slowly
+  return Notes({{392.0, 0, 0.35}, {311.13, 0.25, 0.35}, {261.63, 0.5, 0.7}}, 0.3);
+}
+std::vector<float> Options(float) {
+  return Whoosh();
+}
+std::vector<float> Clic(float) {
+  return Tick();
+}
+
+// In the order of TSoundEffect.
+const std::array<TSound, SoundEffectCount> Sounds = {{{"raquetteJoueur", RaquetteJoueur},
+                                                      {"raquetteCPU", RaquetteCPU},
+                                                      {"bande", Bande},
+                                                      {"butJoueur", ButJoueur},
+                                                      {"butCPU", ButCPU},
+                                                      {"service", Service},
+                                                      {"victoire", Victoire},
+                                                      {"defaite", Defaite},
+                                                      {"options", Options},
+                                                      {"clic", Clic}}};
+
 } // namespace
 
-std::string_view SoundEffectName(TSoundEffect effect) {
-  return Names[std::size_t(effect)];
-}
-
-std::optional<TSoundEffect> SoundEffectNamed(std::string_view name) {
-  for (std::size_t i = 0; i < Names.size(); ++i)
-    if (Names[i] == name) return TSoundEffect(i);
-  return std::nullopt;
-}
-
-std::vector<float> SynthesizeSoundEffect(TSoundEffect effect, float strength) {
-  const double s = std::isnan(strength) ? 0.0 : std::clamp(double(strength), 0.0, 1.0);
-  const double loud = 0.45 + 0.55 * s, pitch = 1 + 0.25 * s;
-  switch (effect) {
-  case TSoundEffect::raquetteJoueur:
-    return Knock(520 * pitch, 0.022, loud, 0.5);
-  case TSoundEffect::raquetteCPU:
-    return Knock(400 * pitch, 0.022, loud, 0.5);
-  case TSoundEffect::bande:
-    return Knock(190 * pitch, 0.018, 0.8 * loud, 0.9);
-  case TSoundEffect::butJoueur: // a rising major arpeggio
-    return Notes({{523.25, 0, 0.16}, {659.25, 0.08, 0.16}, {783.99, 0.16, 0.3}}, 0.3);
-  case TSoundEffect::butCPU: // two falling notes
-    return Notes({{392.0, 0, 0.18}, {293.66, 0.12, 0.34}}, 0.3);
-  case TSoundEffect::service:
-    return Chirp();
-  case TSoundEffect::victoire: // up the major chord to the octave, the last note held
-    return Notes({{523.25, 0, 0.2}, {659.25, 0.12, 0.2}, {783.99, 0.24, 0.2}, {1046.5, 0.36, 0.7}}, 0.28);
-  case TSoundEffect::defaite: // down the minor chord, slowly
-    return Notes({{392.0, 0, 0.35}, {311.13, 0.25, 0.35}, {261.63, 0.5, 0.7}}, 0.3);
-  case TSoundEffect::options:
-    return Whoosh();
-  case TSoundEffect::clic:
-    return Tick();
-  }
-  return {};
+const TSound& SoundOf(TSoundEffect effect) {
+  return Sounds[std::size_t(effect)];
 }

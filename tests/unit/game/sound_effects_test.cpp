@@ -1,0 +1,85 @@
+// The game's effects: each named, soft at both ends and short, the hits louder when harder and the
+// same every time, and the whole set at once held below full scale by the mixer.
+#include "rondelo_sounds.h"
+
+#include "platform/audio/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const TSoundEffect AllEffects[] = {
+    TSoundEffect::raquetteJoueur, TSoundEffect::raquetteCPU, TSoundEffect::bande,    TSoundEffect::butJoueur,
+    TSoundEffect::butCPU,         TSoundEffect::service,     TSoundEffect::victoire, TSoundEffect::defaite,
+    TSoundEffect::options,        TSoundEffect::clic};
+
+std::vector<float> SynthesizeSoundEffect(TSoundEffect effect, float strength) {
+  return SoundOf(effect).Make(strength);
+}
+
+int Peak(const std::vector<std::int16_t>& s) {
+  int peak = 0;
+  for (const std::int16_t x : s)
+    peak = std::max(peak, std::abs(int(x)));
+  return peak;
+}
+
+} // namespace
+
+TEST(SoundEffects, EachHasItsNameAndASoftStartAndEndWithinASecondAndAHalf) {
+  const char* names[] = {"raquetteJoueur", "raquetteCPU", "bande",   "butJoueur", "butCPU",
+                         "service",        "victoire",    "defaite", "options",   "clic"};
+  for (std::size_t i = 0; i < std::size(AllEffects); ++i) {
+    const TSoundEffect e = AllEffects[i];
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(SoundOf(e).Name, names[i]);
+    const std::vector<float> s = SynthesizeSoundEffect(e, 1);
+    ASSERT_GT(s.size(), 0u);
+    EXPECT_LT(s.size(), std::size_t(1.5 * SoundSampleRate));
+    EXPECT_LT(std::fabs(s.front()), 0.05f);
+    EXPECT_LT(std::fabs(s.back()), 1e-3f);
+    const float peak = std::fabs(
+        *std::max_element(s.begin(), s.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LE(peak, 1.0f);
+  }
+}
+
+TEST(SoundEffects, AHarderHitIsLouderAndTheSameHitAlwaysTheSame) {
+  for (const TSoundEffect e :
+       {TSoundEffect::raquetteJoueur, TSoundEffect::raquetteCPU, TSoundEffect::bande}) {
+    auto energy = [](const std::vector<float>& s) {
+      double sum = 0;
+      for (float x : s)
+        sum += double(x) * x;
+      return sum;
+    };
+    EXPECT_EQ(SynthesizeSoundEffect(e, 0.4f), SynthesizeSoundEffect(e, 0.4f));
+    EXPECT_GT(energy(SynthesizeSoundEffect(e, 1)), 2 * energy(SynthesizeSoundEffect(e, 0)));
+  }
+}
+
+TEST(SoundEffects, EveryEffectAtOnceStaysBelowFullScale) {
+  // Twice every effect at full strength, from the same sample and a few milliseconds apart: the
+  // raw sum runs well past full scale.
+  std::vector<TSoundEvent> events;
+  for (const std::int64_t at : {std::int64_t(0), std::int64_t(97)})
+    for (const TSoundEffect e : AllEffects)
+      events.push_back({at, SoundOf(e), 1});
+  std::vector<float> sum(SoundSampleRate);
+  for (const TSoundEvent& e : events) {
+    const std::vector<float> s = e.Sound->Make(1);
+    for (std::size_t i = 0; i < s.size() && std::size_t(e.Sample) + i < sum.size(); ++i)
+      sum[std::size_t(e.Sample) + i] += s[i];
+  }
+  ASSERT_GT(*std::max_element(sum.begin(), sum.end()), 1.5f);
+
+  const std::vector<std::int16_t> out = MixSoundEvents(events, sum.size());
+  EXPECT_LE(Peak(out), int(std::lrint(TMixer::Ceiling * 32767)));
+  EXPECT_GT(Peak(out), 20000);
+}

@@ -1,0 +1,17 @@
+// The names the replay's key and pad commands take, and the events they stand for.
+#pragma once
+
+#include "platform/controls/input_events.h"
+
+#include <optional>
+#include <string>
+
+// The key SDL calls name ("m", "Space", "F11") as the real host gives it: SDL's own spelling of the
+// name, its place on a US keyboard, the character it types (0 for none, and for Escape, which the
+// real host keeps for leaving full screen). Nothing for a name SDL does not know.
+std::optional<TKeyEvent> KeyNamed(const std::string& name);
+
+// leftx, lefty, rightx, righty.
+std::optional<TGamepadAxis> PadAxisNamed(const std::string& name);
+// a, b, x, y, start, back, dpup, dpdown, dpleft, dpright.
+std::optional<TGamepadButton> PadButtonNamed(const std::string& name);
