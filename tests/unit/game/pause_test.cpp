@@ -161,7 +161,7 @@ TEST(PauseReplay, ResumedMatchGoesOnAsIfNoPauseHadBeen) {
 
 struct TRecorder final : TSoundOutput {
   std::vector<std::string> Names;
-  void Start(TSoundEffect effect, float) override { Names.emplace_back(SoundEffectName(effect)); }
+  void Start(const TSound& sound, float) override { Names.emplace_back(sound.Name); }
   void Silence() override {}
 };
 
