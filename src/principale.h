@@ -180,6 +180,13 @@ public:
   // change the focused control; Quitter ends the program at once.
   enum class TCommande { Pause, Espace, Valider, Options, Suivant, Precedent, Moins, Plus, Quitter };
   void Commande(TCommande c);
+  // The host's events: keys by place and name, the pad's left stick and buttons, the window's state.
+  void FormKeyPressed(TNode* Sender, const TKeyEvent& Key);
+  void FormKeyReleased(TNode* Sender, const TKeyEvent& Key);
+  void FormGamepadAxis(TNode* Sender, TGamepadAxis Axis, float Value);
+  void FormGamepadButtonDown(TNode* Sender, TGamepadButton Button);
+  void FormGamepadButtonUp(TNode* Sender, TGamepadButton Button);
+  void FormWindowEvent(TNode* Sender, TWindowEvent Event);
   TFloatAnimation* aniClavier = nullptr; // the moves by key and stick, made at the first
   TRectangle* CadreFocus = nullptr;      // the panel's focus, made at the first key in the panel
   TControl* ControleFocus() const;       // the focused control of the panel, or nullptr
@@ -215,7 +222,9 @@ private:
 
   unsigned directions_ = 0; // TDirection bits held
   float manetteX_ = 0, manetteY_ = 0;
-  int focus_ = -1; // in the panel, none until a key moves it
+  int focus_ = -1;                  // in the panel, none until a key moves it
+  bool ctrl_ = false, maj_ = false; // Ctrl, Shift held
+  void DirectionPressee(unsigned direction);
   void MouvementJoueur();
   void DeplacementClavier();
   void DeplacementFocus(int sens);

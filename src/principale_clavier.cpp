@@ -75,7 +75,7 @@ void TfPrincipale::DeplacementClavier() {
 
 // --- Commands ------------------------------------------------------------------------------------------
 
-// The keys that type a character: P, Space, Return, Tab.
+// The keys that type a character: P, Space, Return.
 bool TfPrincipale::ToucheCommande(char32_t Key) {
   switch (Key) {
   case U'p':
@@ -86,9 +86,6 @@ bool TfPrincipale::ToucheCommande(char32_t Key) {
     return true;
   case U'\r':
     Commande(TCommande::Valider);
-    return true;
-  case U'\t':
-    Commande(TCommande::Suivant);
     return true;
   default:
     return false;
@@ -199,4 +196,112 @@ void TfPrincipale::MontreFocus() {
 void TfPrincipale::OubliFocus() {
   focus_ = -1;
   if (CadreFocus) CadreFocus->SetVisible(false);
+}
+
+// --- From the host's events ------------------------------------------------------------------------------
+
+namespace {
+
+// Keys by their place (USB HID usages, the host's scancodes), whatever the layout says on them.
+constexpr int PositionA = 4, PositionD = 7, PositionS = 22, PositionW = 26;
+constexpr int PositionDroite = 79, PositionGauche = 80, PositionBas = 81, PositionHaut = 82;
+constexpr int PositionCtrlGauche = 224, PositionMajGauche = 225, PositionCtrlDroit = 228,
+              PositionMajDroite = 229;
+
+unsigned DirectionAt(int position) {
+  switch (position) {
+  case PositionGauche:
+  case PositionA:
+    return TfPrincipale::DirectionGauche;
+  case PositionDroite:
+  case PositionD:
+    return TfPrincipale::DirectionDroite;
+  case PositionHaut:
+  case PositionW:
+    return TfPrincipale::DirectionHaut;
+  case PositionBas:
+  case PositionS:
+    return TfPrincipale::DirectionBas;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+// A direction held moves the paddle; in the panel its press moves the focus or changes the setting.
+void TfPrincipale::DirectionPressee(unsigned direction) {
+  if (!(pauses_ & PauseOptions)) {
+    DirectionJoueur(direction, true);
+    return;
+  }
+  Commande(direction == DirectionHaut     ? TCommande::Precedent
+           : direction == DirectionBas    ? TCommande::Suivant
+           : direction == DirectionGauche ? TCommande::Moins
+                                          : TCommande::Plus);
+}
+
+void TfPrincipale::FormKeyPressed(TNode*, const TKeyEvent& Key) {
+  if (Key.Position == PositionCtrlGauche || Key.Position == PositionCtrlDroit) ctrl_ = true;
+  if (Key.Position == PositionMajGauche || Key.Position == PositionMajDroite) maj_ = true;
+  if (const unsigned d = DirectionAt(Key.Position)) {
+    DirectionPressee(d);
+  } else if (ctrl_ && Key.Character == U'q') { // by its letter, wherever the layout puts it
+    Commande(TCommande::Quitter);
+  } else if (Key.Name == "Pause") {
+    Commande(TCommande::Pause);
+  } else if (Key.Name == "Tab") {
+    Commande(maj_ ? TCommande::Precedent : TCommande::Suivant);
+  }
+}
+
+void TfPrincipale::FormKeyReleased(TNode*, const TKeyEvent& Key) {
+  if (Key.Position == PositionCtrlGauche || Key.Position == PositionCtrlDroit) ctrl_ = false;
+  if (Key.Position == PositionMajGauche || Key.Position == PositionMajDroite) maj_ = false;
+  if (const unsigned d = DirectionAt(Key.Position)) DirectionJoueur(d, false);
+}
+
+void TfPrincipale::FormGamepadAxis(TNode*, TGamepadAxis Axis, float Value) {
+  if (Axis == TGamepadAxis::LeftX) ManetteJoueur(Value, manetteY_);
+  if (Axis == TGamepadAxis::LeftY) ManetteJoueur(manetteX_, Value);
+}
+
+namespace {
+
+unsigned DirectionOf(TGamepadButton button) {
+  switch (button) {
+  case TGamepadButton::DpadLeft:
+    return TfPrincipale::DirectionGauche;
+  case TGamepadButton::DpadRight:
+    return TfPrincipale::DirectionDroite;
+  case TGamepadButton::DpadUp:
+    return TfPrincipale::DirectionHaut;
+  case TGamepadButton::DpadDown:
+    return TfPrincipale::DirectionBas;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+void TfPrincipale::FormGamepadButtonDown(TNode*, TGamepadButton Button) {
+  if (const unsigned d = DirectionOf(Button)) DirectionPressee(d);
+  if (Button == TGamepadButton::A) Commande(TCommande::Valider);
+  if (Button == TGamepadButton::Start) Commande(TCommande::Pause);
+  if (Button == TGamepadButton::Back) Commande(TCommande::Options);
+}
+
+void TfPrincipale::FormGamepadButtonUp(TNode*, TGamepadButton Button) {
+  if (const unsigned d = DirectionOf(Button)) DirectionJoueur(d, false);
+}
+
+// Gone, the window hears no key-up: what was held is let go.
+void TfPrincipale::FormWindowEvent(TNode*, TWindowEvent Event) {
+  const bool absente = Event == TWindowEvent::Hidden || Event == TWindowEvent::FocusLost;
+  if (absente) {
+    ctrl_ = maj_ = false;
+    DirectionJoueur(DirectionGauche | DirectionDroite | DirectionHaut | DirectionBas, false);
+  }
+  AbsenceFenetre(absente);
 }
