@@ -160,8 +160,9 @@ public:
   bool MatchGele() const { return (pauses_ & (PauseJoueur | PauseFenetre)) != 0; }
   void BasculePause(); // P, the Pause key: pauses a match, or resumes it
   void ReprisePause(); // Space, a click: resumes a player's pause
-  // The window hidden, minimised or without the focus (absente), or back again. Gone in a match, it
-  // pauses it for the player too: back, the match waits for the player to resume.
+  // The window hidden or minimised (absente), or shown again. Hidden in a match, it pauses it for
+  // the player too: back, the match waits for the player to resume. (The focus lost only pauses it
+  // for the player.)
   void AbsenceFenetre(bool absente);
   TRectangle* CartePause = nullptr; // made at the first pause
   // The keyboard and the gamepad (principale_clavier.cpp). Directions held, as bits; the stick's

@@ -296,12 +296,14 @@ void TfPrincipale::FormGamepadButtonUp(TNode*, TGamepadButton Button) {
   if (const unsigned d = DirectionOf(Button)) DirectionJoueur(d, false);
 }
 
-// Gone, the window hears no key-up: what was held is let go.
+// Hidden, the window holds the match until it is back; hidden or without the focus, it pauses the
+// match for the player, who resumes it, and it lets go of what was held: it hears no key-up now.
 void TfPrincipale::FormWindowEvent(TNode*, TWindowEvent Event) {
-  const bool absente = Event == TWindowEvent::Hidden || Event == TWindowEvent::FocusLost;
-  if (absente) {
+  if (Event == TWindowEvent::Hidden || Event == TWindowEvent::FocusLost) {
     ctrl_ = maj_ = false;
     DirectionJoueur(DirectionGauche | DirectionDroite | DirectionHaut | DirectionBas, false);
   }
-  AbsenceFenetre(absente);
+  if (Event == TWindowEvent::Hidden) AbsenceFenetre(true);
+  if (Event == TWindowEvent::Shown) AbsenceFenetre(false);
+  if (Event == TWindowEvent::FocusLost && jeu == JeuMatch) PoserPause(PauseJoueur);
 }
