@@ -43,6 +43,7 @@ void TfPrincipale::FormCreate(TNode*) {
   // window still opens with the values read so far.
   Application().RunHandler([&] { ChargementOptions(); });
   optionsAppliquees_ = OptionsDuPanneau();
+  MarqueSon();
 }
 
 void TfPrincipale::PreparationTerrain() {
@@ -206,6 +207,7 @@ float TfPrincipale::ForcePalet() const {
 // --- Paddle and puck --------------------------------------------------------------------------------
 
 void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
+  if (MatchGele()) return; // a held match tests no contact
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   bool& touche = raquette == raquetteJoueur ? toucheJoueur_ : toucheCPU_;
@@ -287,7 +289,7 @@ TPoint3 RayOffset(const TVector4& RayPos, const TVector4& RayDir) {
 
 void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftState Shift, float, float,
                                            TVector4 RayPos, TVector4 RayDir) {
-  if (!(Shift & ssLeft)) return;
+  if (!(Shift & ssLeft) || MatchGele()) return;
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
@@ -296,7 +298,7 @@ void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftSt
 void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float, TVector4 RayPos,
                                            TVector4 RayDir) {
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
-  if (!raquette) return;
+  if (!raquette || MatchGele()) return;
   // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
   affichage3D->BeginUpdate();
   if (Shift & ssLeft) {
@@ -308,7 +310,7 @@ void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, flo
 
 void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftState, float, float, TVector4,
                                          TVector4) {
-  if (Sender != raquetteJoueur) return;
+  if (Sender != raquetteJoueur || MatchGele()) return;
   AnimateFloat(raquetteJoueur, "Position.X", 0, 0.2);
   AnimateFloat(raquetteJoueur, "Position.Y", 19, 0.2);
 }
@@ -356,7 +358,7 @@ int TfPrincipale::PanelY() const {
 }
 
 void TfPrincipale::actOptionsExecute(TNode*) {
-  aniBouclePrincipale->Pause = true;
+  PoserPause(PauseOptions);
   layOptions->SetX(float(PanelX()));
   layOptions->SetVisible(true);
   FloatAnimation1->StartValue = 0 - layOptions->Height();
@@ -381,7 +383,8 @@ void TfPrincipale::btnOkClick(TNode*) {
   });
   optionsAppliquees_ = OptionsDuPanneau();
   Application().RunHandler([&] { SauvegardeOptions(); });
-  aniBouclePrincipale->Pause = false;
+  OubliFocus();
+  LeverPause(PauseOptions); // a player's pause outlasts the panel
 }
 
 // The view takes the anti-aliasing the list shows.
@@ -395,6 +398,7 @@ void TfPrincipale::ApplicationAnticrenelage() {
 // A window resized while the panel is out keeps it centred: across while it shows, and on its way
 // down or where it rests while it is open. Parked above the window, it waits for the next opening.
 void TfPrincipale::FormResize(TNode*) {
+  PlacementCartePause();
   if (!layOptions->Visible()) return;
   const bool open = FloatAnimation1->StopValue != 0 - layOptions->Height();
   const bool sliding = FloatAnimation1->Running();
@@ -408,6 +412,8 @@ void TfPrincipale::FormResize(TNode*) {
 }
 
 void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+  dernierX_ = X, dernierY_ = Y;
+  if (PressionDeReprise(Button)) return;
   if (Button == TMouseButton::Left && !Pressing()) {
     const TControl* c = OpenOverlay() ? OpenOverlay() : ControlAt(X, Y);
     const TControl* const cliquables[] = {btnPlay,       btnOptions, btnOk,     cbGyroActive,
@@ -420,8 +426,10 @@ void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, fl
 
 // M turns the sound off and on again, saved at once.
 void TfPrincipale::FormKeyDown(TNode*, char32_t Key) {
+  if (ToucheCommande(Key)) return;
   if (Key != U'm') return;
   Application().Sound.SetOn(!Application().Sound.On());
+  MarqueSon();
   SauvegardeSon();
 }
 

@@ -132,6 +132,9 @@ public:
 
   // A press on a button or an option control clicks, then goes its way.
   void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  // The press that resumes a pause goes no further, nor do its moves and its release.
+  void MouseMove(TShiftState Shift, float X, float Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
 
   // The CPU's paddle, made at start-up and held in no field: the parent of its glide CPUAI.
   TObject3D* CPUPaddle() const;
@@ -148,6 +151,51 @@ public:
   void DeplacementPalet();
   void Service();
   void CPU();
+
+  // Pauses (principale_pause.cpp): a match is held while any reason is set. The options panel holds
+  // only the main loop, as it always has; the player's pause and the window's absence hold everything
+  // of the match (puck, paddles, glides, fades, contact) and show the pause card.
+  enum TRaisonPause : unsigned { PauseJoueur = 1, PauseOptions = 2, PauseFenetre = 4 };
+  unsigned Pauses() const { return pauses_; }
+  bool MatchGele() const { return (pauses_ & (PauseJoueur | PauseFenetre)) != 0; }
+  void BasculePause(); // P, the Pause key: pauses a match, or resumes it
+  void ReprisePause(); // Space, a click: resumes a player's pause
+  // The window hidden or minimised (absente), or shown again. Hidden in a match, it pauses it for
+  // the player too: back, the match waits for the player to resume. (The focus lost only pauses it
+  // for the player.)
+  void AbsenceFenetre(bool absente);
+  TRectangle* CartePause = nullptr; // made at the first pause
+  // The keyboard and the gamepad (principale_clavier.cpp). Directions held, as bits; the stick's
+  // place past its dead zone, -1 to 1 on each axis (y down the screen, toward the player).
+  enum TDirection : unsigned {
+    DirectionGauche = 1,
+    DirectionDroite = 2,
+    DirectionHaut = 4,
+    DirectionBas = 8
+  };
+  void DirectionJoueur(unsigned direction, bool tenue);
+  void ManetteJoueur(float x, float y);
+  // What a key or a button asks for; its meaning follows the screen. Espace resumes a pause, acts on
+  // the panel's focus or starts a match; Valider is OK in the panel or starts a match; Options opens
+  // the panel, or closes it by OK; Suivant and Precedent move the panel's focus, Moins and Plus
+  // change the focused control; Quitter ends the program at once.
+  enum class TCommande { Pause, Espace, Valider, Options, Suivant, Precedent, Moins, Plus, Quitter };
+  void Commande(TCommande c);
+  // The host's events: keys by place and name, the pad's left stick and buttons, the window's state.
+  void FormKeyPressed(TNode* Sender, const TKeyEvent& Key);
+  void FormKeyReleased(TNode* Sender, const TKeyEvent& Key);
+  void FormGamepadAxis(TNode* Sender, TGamepadAxis Axis, float Value);
+  void FormGamepadButtonDown(TNode* Sender, TGamepadButton Button);
+  void FormGamepadButtonUp(TNode* Sender, TGamepadButton Button);
+  void FormWindowEvent(TNode* Sender, TWindowEvent Event);
+  TFloatAnimation* aniClavier = nullptr; // the moves by key and stick, made at the first
+  TRectangle* CadreFocus = nullptr;      // the panel's focus, made at the first key in the panel
+  TControl* ControleFocus() const;       // the focused control of the panel, or nullptr
+
+  // The muted speaker in the header (principale_son.cpp), made at the first mute.
+  TImage* imgMuet = nullptr;
+  TBitmap MutedIcon;
+  void MarqueSon(); // shows it while the sound is off
 
 private:
   TApplication& application_;
@@ -166,6 +214,29 @@ private:
   void DeplacementGyroscope();
   void PreparationTerrain();
   TPoint3 LimitationRaquette(TPoint3 P);
+
+  unsigned pauses_ = 0;               // TRaisonPause bits
+  bool clicDeReprise_ = false;        // the press that resumed is swallowed, up to its release
+  float dernierX_ = 0, dernierY_ = 0; // the pointer's last place, for a press a pause ends
+  bool PressionDeReprise(TMouseButton Button);
+  bool ToucheCommande(char32_t Key); // whether the key was one of the commands'
+
+  unsigned directions_ = 0; // TDirection bits held
+  float manetteX_ = 0, manetteY_ = 0;
+  int focus_ = -1;                  // in the panel, none until a key moves it
+  bool ctrl_ = false, maj_ = false; // Ctrl, Shift held
+  void DirectionPressee(unsigned direction);
+  void MouvementJoueur();
+  void DeplacementClavier();
+  void DeplacementFocus(int sens);
+  void ModificationFocus(int sens);
+  void ActionFocus();
+  void MontreFocus();
+  void OubliFocus();
+  void PoserPause(unsigned raisons);
+  void LeverPause(unsigned raisons);
+  void AppliquerPauses();
+  void PlacementCartePause();
   int PanelX() const; // the options panel centred on the outer window
   int PanelY() const;
 };

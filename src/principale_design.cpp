@@ -60,6 +60,12 @@ void TfPrincipale::BuildDesign() {
   OnCreate = [this](TNode* s) { FormCreate(s); };
   OnResize = [this](TNode* s) { FormResize(s); };
   OnKeyDown = [this](TNode* s, char32_t k) { FormKeyDown(s, k); };
+  OnKeyPressed = [this](TNode* s, const TKeyEvent& k) { FormKeyPressed(s, k); };
+  OnKeyReleased = [this](TNode* s, const TKeyEvent& k) { FormKeyReleased(s, k); };
+  OnGamepadAxis = [this](TNode* s, TGamepadAxis a, float v) { FormGamepadAxis(s, a, v); };
+  OnGamepadButtonDown = [this](TNode* s, TGamepadButton b) { FormGamepadButtonDown(s, b); };
+  OnGamepadButtonUp = [this](TNode* s, TGamepadButton b) { FormGamepadButtonUp(s, b); };
+  OnWindowEvent = [this](TNode* s, TWindowEvent e) { FormWindowEvent(s, e); };
 
   TableImage = MakeTableImage();
   PlayIcon = MakePlayIcon();

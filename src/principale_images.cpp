@@ -177,3 +177,19 @@ TBitmap MakeOkIcon() {
       IconPixels, [&](double x, double y) { return distance(x, y) <= 2.4; },
       [&](double x, double y, double reach) { return Against(distance(x, y), 2.4, reach); });
 }
+
+TBitmap MakeMutedIcon() {
+  // A speaker, box and cone filled, and a cross where its sound would go.
+  const auto speaker = [](double x, double y) {
+    if (x >= 3 && x <= 9 && y >= 11 && y <= 21) return true;
+    if (x < 9 || x > 17) return false;
+    const double half = 5 + (x - 9) * 7.0 / 8; // the cone widens from 5 to 12 either side of 16
+    return std::fabs(y - 16) <= half;
+  };
+  const auto cross = [](double x, double y) {
+    return std::min(SegmentDistance(x, y, 21, 12, 29, 20), SegmentDistance(x, y, 29, 12, 21, 20)) <= 1.8;
+  };
+  return MakeIcon(
+      IconPixels, [&](double x, double y) { return speaker(x, y) || cross(x, y); },
+      [](double, double, double) { return TCover::Edge; }); // made once, at the first mute
+}

@@ -11,3 +11,5 @@ TBitmap MakeTableImage();
 TBitmap MakePlayIcon();
 TBitmap MakeOptionsIcon();
 TBitmap MakeOkIcon();
+// The same grid and colour: a speaker with a cross beside it, the sound being off.
+TBitmap MakeMutedIcon();

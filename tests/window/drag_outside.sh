@@ -23,6 +23,8 @@ started_pids+=("$!")
 poll 10 xdotool search --onlyvisible --name '^xmessage$' || fail "no other window to focus"
 other=$(xdotool search --onlyvisible --name '^xmessage$' | head -n 1)
 xdotool windowfocus --sync "$other"
+# The focus lost paused the match; a click resumes it, and leaves the focus where it is.
+click "$w" 172 300
 drag_past_edge "$artifacts/unfocused"
 
 # A press of the right button whose release happens while the window is hidden, on a bare server:
@@ -32,6 +34,7 @@ xdotool windowunmap --sync "$w"
 xdotool mouseup 3
 xdotool windowmap --sync "$w"
 poll 10 bash -c "xwininfo -id $w | grep -q IsViewable" || fail "not mapped again"
+xdotool key --window "$w" space # hidden, the match paused: back, it waits for the player
 click "$w" 300 25
 shot_until "$w" "$artifacts/panel-after-hidden-release.png" 10 panel_open "$artifacts/panel-after-hidden-release.png" ||
   fail "after a press released while hidden, the gear took no click"

@@ -53,6 +53,7 @@ done
 for i in $(seq 1 20); do xdotool mousemove $((cx + (700 - cw) * i / 20)) $((cy + (800 - ch) * i / 20)); done
 xdotool mouseup 1
 alive "after the corner was dragged"
+xdotool key --window "$w" space # the window manager's grab took the focus and paused the match
 settles_at 700 800 2-after-corner-drag
 
 grep -q "X Error" "$artifacts/run/stderr.txt" && fail "X errors: $(cat "$artifacts/run/stderr.txt")"

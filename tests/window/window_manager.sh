@@ -90,7 +90,8 @@ done
 resize_to "$w" 345 540 || fail "not back to 345 x 540"
 xdotool windowmove "$w" 100 100
 
-# Minimised, then unmapped, during a match: the game goes on and is drawn whole when shown again.
+# Minimised, then unmapped, during a match: the match pauses, is drawn whole when shown again, and
+# goes on once the player resumes it.
 for how in minimised unmapped; do
   shot "$w" "$artifacts/6-before-$how.png"
   if [ "$how" = minimised ]; then xdotool windowminimize --sync "$w"; else xdotool windowunmap --sync "$w"; fi
@@ -98,6 +99,7 @@ for how in minimised unmapped; do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the program died $how"
   if [ "$how" = minimised ]; then wmctrl -i -a "$w"; else xdotool windowmap --sync "$w"; fi
   poll 10 bash -c "xwininfo -id $w | grep -q IsViewable" || fail "not shown again after $how"
+  xdotool key --window "$w" space
   expect_laid_out "7-shown-after-$how"
   differ "$artifacts/6-before-$how.png" "$artifacts/7-shown-after-$how.png" || fail "the match stood still while $how"
 done
@@ -111,6 +113,7 @@ xdotool mouseup 3
 xdotool windowmap --sync "$w"
 poll 10 bash -c "xwininfo -id $w | grep -q IsViewable" || fail "not mapped again"
 xdotool windowactivate --sync "$w" 2>/dev/null || true
+xdotool key --window "$w" space # hidden, the match paused: back, it waits for the player
 click "$w" 300 25
 shot_until "$w" "$artifacts/8-panel-after-hidden-press.png" 10 panel_centred "$artifacts/8-panel-after-hidden-press.png" 345 540 ||
   fail "after a press released while hidden, the gear took no click"
@@ -133,23 +136,29 @@ click "$w" 172 397 # OK
 shot_until "$w" "$artifacts/10-panel-closed.png" 10 laid_out "$artifacts/10-panel-closed.png" 345 540 ||
   fail "the panel did not close"
 
-# A drag cut short by another window taking the focus ends as a release would: the paddle glides
-# home, and follows no more while the button is still held.
+# A drag cut short by another window taking the focus ends as a release would, and the focus lost
+# pauses the match: the paddle's glide home waits, and it follows no more while the button is still
+# held; a click in the window resumes the match and the glide ends at home.
 xmessage -geometry +0+0 "un autre programme" &
 started_pids+=("$!")
 poll 10 xdotool search --onlyvisible --name '^xmessage$' || fail "no other window"
 other=$(xdotool search --onlyvisible --name '^xmessage$' | head -n 1)
 xdotool windowactivate --sync "$w" 2>/dev/null || true
+xdotool key --window "$w" space # the new window took the focus for a while: the match paused
 shot_until "$w" "$artifacts/11-home.png" 10 paddle_home "$artifacts/11-home.png" || fail "the paddle is not at home"
 xdotool mousemove --window "$w" 172 419 mousedown 1
 for x in 200 230 260 290; do xdotool mousemove --window "$w" "$x" 419; done
 shot_until "$w" "$artifacts/12-dragged.png" 10 paddle_right "$artifacts/12-dragged.png" || fail "no drag"
 wmctrl -i -a "$other"
-shot_until "$w" "$artifacts/13-focus-lost.png" 10 paddle_home "$artifacts/13-focus-lost.png" ||
-  fail "the drag went on after the focus went to another window"
-for x in 250 300 250; do xdotool mousemove --window "$w" "$x" 419; done
-stays "$artifacts/14-not-following.png" 1 paddle_home || fail "the paddle followed a drag the focus change ended"
+card_at() { local rgb; rgb=$(pixel "$1" 80 300); set -- $rgb; [ "$1" -lt 50 ] && [ "$2" -lt 50 ] && [ "$3" -lt 50 ]; }
+shot_until "$w" "$artifacts/13-focus-lost.png" 10 card_at "$artifacts/13-focus-lost.png" ||
+  fail "the focus lost did not pause the match"
+for x in 250 200 150; do xdotool mousemove --window "$w" "$x" 419; done
+stays "$artifacts/14-not-following.png" 1 paddle_right || fail "the paddle moved in a match paused"
 xdotool mouseup 1
+click "$w" 172 300
+shot_until "$w" "$artifacts/15-resumed.png" 10 paddle_home "$artifacts/15-resumed.png" ||
+  fail "resumed, the paddle did not glide home"
 
 kill -0 "$GAME_PID" 2>/dev/null || fail "the program died"
 echo "window.window_manager: ok"

@@ -175,6 +175,8 @@ public:
   }
 
   void WriteWav(const std::string& path) { sound_.WriteWav(path); }
+  // The game asked to end (Ctrl+Q): the script stops there, as the program would.
+  bool Closed() const { return form_->CloseRequested(); }
 
   // Runs one command; false with a message when the tool must stop.
   bool Run(const TCommand& c, std::string& error) {
@@ -393,7 +395,18 @@ private:
     const auto& errors = host_.Errors();
     for (std::size_t i = 0; i < errors.size(); ++i)
       o << (i ? "," : "") << Str(errors[i]);
-    o << "]" << sound_.TakeDumpFields() << "}";
+    o << "]" << sound_.TakeDumpFields() << ",\"pause\":[";
+    // What holds the match, by reason.
+    const std::pair<unsigned, const char*> reasons[] = {{TfPrincipale::PauseJoueur, "joueur"},
+                                                        {TfPrincipale::PauseOptions, "options"},
+                                                        {TfPrincipale::PauseFenetre, "fenetre"}};
+    bool first = true;
+    for (const auto& [bit, name] : reasons)
+      if (f.Pauses() & bit) {
+        o << (first ? "\"" : ",\"") << name << "\"";
+        first = false;
+      }
+    o << "]}";
     return o.str();
   }
 
@@ -431,11 +444,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   TReplay& replay = *made;
-  for (const TCommand& c : commands)
+  for (const TCommand& c : commands) {
     if (!replay.Run(c, error)) {
       std::cerr << "rondelo-replay: " << error << std::endl;
       return 1;
     }
+    if (replay.Closed()) break;
+  }
   if (!options.Audio.empty()) try {
       replay.WriteWav(options.Audio);
     } catch (const std::exception& e) {

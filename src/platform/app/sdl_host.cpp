@@ -544,9 +544,10 @@ int TSdlHost::Run(TForm& form) {
     SDL_Event e;
     if (WaitEventUntil(due, e)) {
       impl_->Dispatch(form, e, quit);
-      while (!quit && SDL_PollEvent(&e))
+      while (!quit && !form.CloseRequested() && SDL_PollEvent(&e))
         impl_->Dispatch(form, e, quit);
     }
+    if (form.CloseRequested()) break;
     impl_->FollowHeldPointer(form);
     app.ReportSettingsErrors();
     if (SDL_GetPerformanceCounter() >= due) {

@@ -77,6 +77,11 @@ public:
   void WindowStateChanged(TWindowEvent event);
   std::function<void(TNode* Sender, TWindowEvent Event)> OnWindowEvent;
 
+  // Asks the host to end the program once the event under way is handled, as the window's close
+  // button does.
+  void Close() { closeRequested_ = true; }
+  bool CloseRequested() const { return closeRequested_; }
+
   // The front-most shown, enabled control under the point that takes pointer events, or nullptr.
   // An open overlay lies over everything.
   TControl* ControlAt(float x, float y);
@@ -93,6 +98,7 @@ private:
   TAnimationClock& clock_;
   THandlerRunner& handlers_;
   bool needsPaint_ = true;
+  bool closeRequested_ = false;
   TControl* pressed_ = nullptr; // the control that took the last press, for clicks and capture
   TMouseButton pressedButton_ = TMouseButton::Left; // the button that started that press
 };

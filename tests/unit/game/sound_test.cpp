@@ -69,7 +69,7 @@ TDump Parse(const std::string& json) {
   const std::size_t end = json.find(']', list);
   for (std::size_t q = json.find('"', list + 10); q < end; q = json.find('"', json.find('"', q + 1) + 1))
     d.Sounds.push_back(json.substr(q + 1, json.find('"', q + 1) - q - 1));
-  d.Son = json.find("\"son\":true}", end) != std::string::npos;
+  d.Son = json.find("\"son\":true", end) != std::string::npos;
   return d;
 }
 

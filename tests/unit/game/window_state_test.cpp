@@ -1,6 +1,7 @@
 // The window's state as the headless host gives it to the form: shown once it first appears, then
 // hidden, shown, the focus lost or gained as the windowing system says; a press held ends without
-// a click when the window is hidden or loses the focus; a hidden window's frames are not drawn.
+// a click when the window is hidden or loses the focus; a hidden window's frames are not drawn, and
+// a match waits.
 #include "game_harness.h"
 
 #include <gtest/gtest.h>
@@ -58,22 +59,36 @@ TEST(WindowState, APressHeldEndsWithoutAClickWhenTheWindowIsHiddenOrLosesTheFocu
   }
 }
 
-TEST(WindowState, AHiddenWindowsFramesAreNotDrawnAndItsRulesRunOn) {
-  TGame game;
-  int painted = 0;
-  game.Host.Painter = [&](TForm& form) {
-    ++painted;
-    form.Painted();
-  };
-  game.StartMatch();
-  ASSERT_GT(painted, 0);
-  game.Host.WindowEvent(game.F(), TWindowEvent::Hidden, 0, 0);
-  painted = 0;
-  const long long ticks = game.Ticks;
-  game.Wait(500);
-  EXPECT_EQ(painted, 0);
-  EXPECT_GT(game.Ticks, ticks + 40);
-  game.Host.WindowEvent(game.F(), TWindowEvent::Shown, 0, 0);
-  game.Wait(100);
-  EXPECT_GT(painted, 0);
+// Hidden, the window draws nothing; the home screen's rules run on, while a match waits for the
+// player (the pause's own tests say how).
+TEST(WindowState, AHiddenWindowsFramesAreNotDrawnAndOnlyAMatchWaits) {
+  for (const bool match : {false, true}) {
+    TGame game;
+    int painted = 0;
+    game.Host.Painter = [&](TForm& form) {
+      ++painted;
+      form.Painted();
+    };
+    if (match)
+      game.StartMatch();
+    else
+      game.Wait(200);
+    ASSERT_GT(painted, 0);
+    game.Host.WindowEvent(game.F(), TWindowEvent::Hidden, 0, 0);
+    painted = 0;
+    const long long ticks = game.Ticks;
+    game.Wait(500);
+    EXPECT_EQ(painted, 0);
+    if (match)
+      EXPECT_EQ(game.Ticks, ticks);
+    else
+      EXPECT_GT(game.Ticks, ticks + 40);
+    game.Host.WindowEvent(game.F(), TWindowEvent::Shown, 0, 0);
+    game.Wait(100);
+    EXPECT_EQ(game.F().Pauses(), match ? unsigned(TfPrincipale::PauseJoueur) : 0u);
+    if (match) // back, it shows the pause card, and nothing else changes
+      EXPECT_TRUE(game.F().CartePause->Visible());
+    else
+      EXPECT_GT(painted, 0);
+  }
 }

@@ -1,0 +1,309 @@
+// The keyboard and the gamepad: the paddle moved by keys, d-pad and stick; the commands (play, OK,
+// the options, the pause) and the options panel's keyboard focus. The host's events reach here as
+// plain values: which direction is held, where the stick points, which command was given.
+#include "principale.h"
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// The paddle crosses its zone in 60 ticks, about 0.6 s: the pace of a quick drag.
+constexpr double TicksParLargeur = 60;
+// A track bar moves by a twentieth of its range per key press.
+constexpr float PasCurseur = 1.0f / 20;
+
+} // namespace
+
+// --- The paddle ---------------------------------------------------------------------------------------
+
+void TfPrincipale::DirectionJoueur(unsigned direction, bool tenue) {
+  directions_ = tenue ? directions_ | direction : directions_ & ~direction;
+  MouvementJoueur();
+}
+
+void TfPrincipale::ManetteJoueur(float x, float y) {
+  manetteX_ = x, manetteY_ = y;
+  MouvementJoueur();
+}
+
+// The moves run in an animation of their own, so that they go on through a goal and end with the
+// last key: the clock carries nothing for them while no key is held.
+void TfPrincipale::MouvementJoueur() {
+  const bool tenu = directions_ != 0 || manetteX_ != 0 || manetteY_ != 0;
+  if (!tenu) {
+    if (aniClavier) aniClavier->StopAtCurrent();
+    return;
+  }
+  if (!aniClavier) {
+    aniClavier = raquetteJoueur->Add<TFloatAnimation>("aniClavier"); // held with the paddle's glides
+    aniClavier->Loop = true;
+    aniClavier->Duration = 1;
+    aniClavier->OnProcess = [this](TNode*) { DeplacementClavier(); };
+  }
+  aniClavier->Pause = MatchGele();
+  if (!aniClavier->Running()) aniClavier->Start();
+}
+
+void TfPrincipale::DeplacementClavier() {
+  // The panel takes the keys while it is out; a drag under way has the paddle.
+  if ((pauses_ & PauseOptions) || Pressing() || MatchGele()) return;
+  double x = manetteX_, y = manetteY_;
+  if (directions_ & DirectionGauche) x -= 1;
+  if (directions_ & DirectionDroite) x += 1;
+  if (directions_ & DirectionHaut) y -= 1;
+  if (directions_ & DirectionBas) y += 1;
+  const double longueur = std::hypot(x, y);
+  if (!(longueur > 0)) return;
+  if (longueur > 1) x /= longueur, y /= longueur; // a diagonal as fast as a straight move
+
+  // The glide home of a drag just released gives way to the keys.
+  std::vector<TAnimation*> glides; // collected first: a stopped glide leaves the paddle's children
+  for (const auto& child : raquetteJoueur->Children())
+    if (auto* glide = dynamic_cast<TAnimation*>(child.get());
+        glide && glide != aniClavier && glide->Running())
+      glides.push_back(glide);
+  for (TAnimation* glide : glides)
+    glide->StopAtCurrent();
+  const double pas = (double(cubeBande->Width()) - double(raquetteJoueur->Width())) / TicksParLargeur;
+  TPoint3 P = raquetteJoueur->Position.Point();
+  P.X = float(P.X + x * pas);
+  P.Y = float(P.Y + y * pas);
+  raquetteJoueur->Position.SetPoint(LimitationRaquette(P));
+}
+
+// --- Commands ------------------------------------------------------------------------------------------
+
+// The keys that type a character: P, Space, Return.
+bool TfPrincipale::ToucheCommande(char32_t Key) {
+  switch (Key) {
+  case U'p':
+    Commande(TCommande::Pause);
+    return true;
+  case U' ':
+    Commande(TCommande::Espace);
+    return true;
+  case U'\r':
+    Commande(TCommande::Valider);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TfPrincipale::Commande(TCommande c) {
+  const bool panneau = (pauses_ & PauseOptions) != 0;
+  switch (c) {
+  case TCommande::Quitter: // at once: nothing is saved at exit
+    Close();
+    break;
+  case TCommande::Pause:
+    BasculePause();
+    break;
+  case TCommande::Espace:
+    if (pauses_ & PauseJoueur && !panneau)
+      ReprisePause();
+    else if (panneau)
+      ActionFocus();
+    else if (jeu != JeuMatch)
+      actJouerExecute(btnPlay);
+    break;
+  case TCommande::Valider:
+    if (panneau)
+      btnOkClick(btnOk);
+    else if (jeu != JeuMatch)
+      actJouerExecute(btnPlay);
+    break;
+  case TCommande::Options:
+    if (panneau)
+      btnOkClick(btnOk);
+    else
+      actOptionsExecute(btnOptions);
+    break;
+  case TCommande::Suivant:
+  case TCommande::Precedent:
+    if (panneau) DeplacementFocus(c == TCommande::Suivant ? 1 : -1);
+    break;
+  case TCommande::Moins:
+  case TCommande::Plus:
+    if (panneau) ModificationFocus(c == TCommande::Plus ? 1 : -1);
+    break;
+  }
+}
+
+// --- The options panel's focus ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr TColour CouleurFocus = 0xFFF0F0F0;
+
+} // namespace
+
+TControl* TfPrincipale::ControleFocus() const {
+  TControl* const ordre[] = {tbForceIA, tbVitesse, cbMultisample, cbGyroActive, tbGyroSensibilite, btnOk};
+  return focus_ >= 0 && focus_ < int(std::size(ordre)) ? ordre[focus_] : nullptr;
+}
+
+void TfPrincipale::DeplacementFocus(int sens) {
+  constexpr int n = 6;
+  if (focus_ < 0) focus_ = sens > 0 ? -1 : n; // the first press shows where the focus starts
+  do
+    focus_ = (focus_ + sens + n) % n;
+  while (!ControleFocus()->Enabled());
+  MontreFocus();
+}
+
+void TfPrincipale::ModificationFocus(int sens) {
+  TControl* c = ControleFocus();
+  if (!c) {
+    DeplacementFocus(sens);
+    return;
+  }
+  if (auto* tb = dynamic_cast<TTrackBar*>(c)) {
+    tb->SetValue(tb->Value() + float(sens) * (tb->Max() - tb->Min()) * PasCurseur);
+  } else if (c == cbMultisample) {
+    const int i = cbMultisample->ItemIndex() + sens;
+    if (i >= 0 && i < int(cbMultisample->Items.size())) cbMultisample->SetItemIndex(i);
+  } else if (c == cbGyroActive) {
+    cbGyroActive->SetIsChecked(sens > 0);
+  }
+}
+
+void TfPrincipale::ActionFocus() {
+  TControl* c = ControleFocus();
+  if (c == cbGyroActive) cbGyroActive->SetIsChecked(!cbGyroActive->IsChecked());
+  if (c == btnOk) btnOkClick(btnOk);
+}
+
+// A frame around the focused control, inside the panel so that it slides with it.
+void TfPrincipale::MontreFocus() {
+  TControl* c = ControleFocus();
+  if (!c) return;
+  if (!CadreFocus) {
+    CadreFocus = Rectangle1->Add<TRectangle>("CadreFocus");
+    CadreFocus->HitTest = false;
+    CadreFocus->Stroke = {CouleurFocus, 2};
+    CadreFocus->CornerRadius = 4;
+  }
+  const TRect r = c->AbsoluteRect(), panneau = Rectangle1->AbsoluteRect();
+  CadreFocus->SetBounds(r.Left - panneau.Left - 3, r.Top - panneau.Top - 3, r.Right - r.Left + 6,
+                        r.Bottom - r.Top + 6);
+  CadreFocus->SetVisible(true);
+}
+
+// Closed, the panel forgets its focus: the mouse user never sees one.
+void TfPrincipale::OubliFocus() {
+  focus_ = -1;
+  if (CadreFocus) CadreFocus->SetVisible(false);
+}
+
+// --- From the host's events ------------------------------------------------------------------------------
+
+namespace {
+
+// Keys by their place (USB HID usages, the host's scancodes), whatever the layout says on them.
+constexpr int PositionA = 4, PositionD = 7, PositionS = 22, PositionW = 26;
+constexpr int PositionDroite = 79, PositionGauche = 80, PositionBas = 81, PositionHaut = 82;
+constexpr int PositionCtrlGauche = 224, PositionMajGauche = 225, PositionCtrlDroit = 228,
+              PositionMajDroite = 229;
+
+unsigned DirectionAt(int position) {
+  switch (position) {
+  case PositionGauche:
+  case PositionA:
+    return TfPrincipale::DirectionGauche;
+  case PositionDroite:
+  case PositionD:
+    return TfPrincipale::DirectionDroite;
+  case PositionHaut:
+  case PositionW:
+    return TfPrincipale::DirectionHaut;
+  case PositionBas:
+  case PositionS:
+    return TfPrincipale::DirectionBas;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+// A direction held moves the paddle; in the panel its press moves the focus or changes the setting.
+void TfPrincipale::DirectionPressee(unsigned direction) {
+  if (!(pauses_ & PauseOptions)) {
+    DirectionJoueur(direction, true);
+    return;
+  }
+  Commande(direction == DirectionHaut     ? TCommande::Precedent
+           : direction == DirectionBas    ? TCommande::Suivant
+           : direction == DirectionGauche ? TCommande::Moins
+                                          : TCommande::Plus);
+}
+
+void TfPrincipale::FormKeyPressed(TNode*, const TKeyEvent& Key) {
+  if (Key.Position == PositionCtrlGauche || Key.Position == PositionCtrlDroit) ctrl_ = true;
+  if (Key.Position == PositionMajGauche || Key.Position == PositionMajDroite) maj_ = true;
+  if (const unsigned d = DirectionAt(Key.Position)) {
+    DirectionPressee(d);
+  } else if (ctrl_ && Key.Character == U'q') { // by its letter, wherever the layout puts it
+    Commande(TCommande::Quitter);
+  } else if (Key.Name == "Pause") {
+    Commande(TCommande::Pause);
+  } else if (Key.Name == "Tab") {
+    Commande(maj_ ? TCommande::Precedent : TCommande::Suivant);
+  }
+}
+
+void TfPrincipale::FormKeyReleased(TNode*, const TKeyEvent& Key) {
+  if (Key.Position == PositionCtrlGauche || Key.Position == PositionCtrlDroit) ctrl_ = false;
+  if (Key.Position == PositionMajGauche || Key.Position == PositionMajDroite) maj_ = false;
+  if (const unsigned d = DirectionAt(Key.Position)) DirectionJoueur(d, false);
+}
+
+void TfPrincipale::FormGamepadAxis(TNode*, TGamepadAxis Axis, float Value) {
+  if (Axis == TGamepadAxis::LeftX) ManetteJoueur(Value, manetteY_);
+  if (Axis == TGamepadAxis::LeftY) ManetteJoueur(manetteX_, Value);
+}
+
+namespace {
+
+unsigned DirectionOf(TGamepadButton button) {
+  switch (button) {
+  case TGamepadButton::DpadLeft:
+    return TfPrincipale::DirectionGauche;
+  case TGamepadButton::DpadRight:
+    return TfPrincipale::DirectionDroite;
+  case TGamepadButton::DpadUp:
+    return TfPrincipale::DirectionHaut;
+  case TGamepadButton::DpadDown:
+    return TfPrincipale::DirectionBas;
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+void TfPrincipale::FormGamepadButtonDown(TNode*, TGamepadButton Button) {
+  if (const unsigned d = DirectionOf(Button)) DirectionPressee(d);
+  if (Button == TGamepadButton::A) Commande(TCommande::Valider);
+  if (Button == TGamepadButton::Start) Commande(TCommande::Pause);
+  if (Button == TGamepadButton::Back) Commande(TCommande::Options);
+}
+
+void TfPrincipale::FormGamepadButtonUp(TNode*, TGamepadButton Button) {
+  if (const unsigned d = DirectionOf(Button)) DirectionJoueur(d, false);
+}
+
+// Hidden, the window holds the match until it is back; hidden or without the focus, it pauses the
+// match for the player, who resumes it, and it lets go of what was held: it hears no key-up now.
+void TfPrincipale::FormWindowEvent(TNode*, TWindowEvent Event) {
+  if (Event == TWindowEvent::Hidden || Event == TWindowEvent::FocusLost) {
+    ctrl_ = maj_ = false;
+    DirectionJoueur(DirectionGauche | DirectionDroite | DirectionHaut | DirectionBas, false);
+  }
+  if (Event == TWindowEvent::Hidden) AbsenceFenetre(true);
+  if (Event == TWindowEvent::Shown) AbsenceFenetre(false);
+  if (Event == TWindowEvent::FocusLost && jeu == JeuMatch) PoserPause(PauseJoueur);
+}
