@@ -3,6 +3,8 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/wav_file.h"
 
+#include "support/limiter_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,12 +43,7 @@ std::vector<float> MakeNoise(float) {
 }
 const TSound Hit{"hit", MakeHit}, Tone{"tone", MakeTone}, Noise{"noise", MakeNoise};
 
-int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = std::string::npos) {
-  int peak = 0;
-  for (std::size_t i = from; i < std::min(to, s.size()); ++i)
-    peak = std::max(peak, std::abs(int(s[i])));
-  return peak;
-}
+using limiter_check::Peak;
 
 // A match's worth of overlapping events, a silencing among them.
 std::vector<TSoundEvent> SomeEvents() {
@@ -126,17 +123,7 @@ TEST(Mixer, ManyLoudVoicesAtOnceStayBelowFullScale) {
   }
   std::sort(events.begin(), events.end(),
             [](const TSoundEvent& a, const TSoundEvent& b) { return a.Sample < b.Sample; });
-  std::vector<float> sum(SoundSampleRate);
-  for (const TSoundEvent& e : events) {
-    const std::vector<float> s = e.Sound->Make(1);
-    for (std::size_t i = 0; i < s.size() && std::size_t(e.Sample) + i < sum.size(); ++i)
-      sum[std::size_t(e.Sample) + i] += s[i];
-  }
-  ASSERT_GT(*std::max_element(sum.begin(), sum.end()), 1.5f);
-
-  const std::vector<std::int16_t> out = MixSoundEvents(events, sum.size());
-  EXPECT_LE(Peak(out), int(std::lrint(TMixer::Ceiling * 32767)));
-  EXPECT_GT(Peak(out), 20000);
+  limiter_check::ExpectHeldBelowFullScale(events);
 }
 
 TEST(WavFile, AStandardHeaderOverTheSamplesLittleEndian) {

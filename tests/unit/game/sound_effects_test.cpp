@@ -4,6 +4,8 @@
 
 #include "platform/audio/mixer.h"
 
+#include "support/limiter_check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,13 +22,6 @@ const TSoundEffect AllEffects[] = {
 
 std::vector<float> SynthesizeSoundEffect(TSoundEffect effect, float strength) {
   return SoundOf(effect).Make(strength);
-}
-
-int Peak(const std::vector<std::int16_t>& s) {
-  int peak = 0;
-  for (const std::int16_t x : s)
-    peak = std::max(peak, std::abs(int(x)));
-  return peak;
 }
 
 } // namespace
@@ -71,15 +66,5 @@ TEST(SoundEffects, EveryEffectAtOnceStaysBelowFullScale) {
   for (const std::int64_t at : {std::int64_t(0), std::int64_t(97)})
     for (const TSoundEffect e : AllEffects)
       events.push_back({at, SoundOf(e), 1});
-  std::vector<float> sum(SoundSampleRate);
-  for (const TSoundEvent& e : events) {
-    const std::vector<float> s = e.Sound->Make(1);
-    for (std::size_t i = 0; i < s.size() && std::size_t(e.Sample) + i < sum.size(); ++i)
-      sum[std::size_t(e.Sample) + i] += s[i];
-  }
-  ASSERT_GT(*std::max_element(sum.begin(), sum.end()), 1.5f);
-
-  const std::vector<std::int16_t> out = MixSoundEvents(events, sum.size());
-  EXPECT_LE(Peak(out), int(std::lrint(TMixer::Ceiling * 32767)));
-  EXPECT_GT(Peak(out), 20000);
+  limiter_check::ExpectHeldBelowFullScale(events);
 }
