@@ -16,6 +16,7 @@
 #include "platform/app/x11_window.h"
 #include "platform/core/messages.h"
 #include "platform/application/screen_scale.h"
+#include "platform/application/settings_folder.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/iio_sensors.h"
@@ -27,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,10 +36,10 @@ double MonotonicSeconds() {
   return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
+// The running executable, or one of the program's name in the working folder when the system does not tell.
 std::string ExecutablePath(const std::string& name) {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, std::size_t(n)) : "./" + name;
+  const std::string path = RunningExecutable();
+  return path.empty() ? "./" + name : path;
 }
 
 TShiftState HeldButtons(Uint32 sdlButtons) {
