@@ -21,16 +21,19 @@ start_sway() {
     run=(setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups)
   fi
   chmod 700 "$SWAY_RUNTIME"
-  cat > "$dir/sway.conf" <<CONF
+  # The configuration beside the sockets: the test's own folder may lie where that user cannot read.
+  local conf="$SWAY_RUNTIME/sway.conf"
+  cat > "$conf" <<CONF
 xwayland disable
 output HEADLESS-1 mode 1280x1100 scale $scale
 default_border none
 default_floating_border none
 for_window [app_id="$APP_ID"] floating enable
 CONF
-  chmod 644 "$dir/sway.conf"
+  chmod 644 "$conf"
+  cp "$conf" "$dir/sway.conf"
   "${run[@]}" env -i PATH="$PATH" HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" WLR_BACKENDS=headless \
-    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$dir/sway.conf" > "$dir/sway.log" 2>&1 &
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$conf" > "$dir/sway.log" 2>&1 &
   started_pids+=("$!")
   trap stop_started EXIT
   unset DISPLAY WAYLAND_DISPLAY
