@@ -21,6 +21,9 @@ struct TPixelRect {
   TPixelRect Union(const TPixelRect& o) const {
     return {std::min(X0, o.X0), std::min(Y0, o.Y0), std::max(X1, o.X1), std::max(Y1, o.Y1)};
   }
+  TPixelRect Intersection(const TPixelRect& o) const {
+    return {std::max(X0, o.X0), std::max(Y0, o.Y0), std::min(X1, o.X1), std::min(Y1, o.Y1)};
+  }
   TPixelRect Clipped(int width, int height) const {
     return {std::max(X0, 0), std::max(Y0, 0), std::min(X1, width), std::min(Y1, height)};
   }

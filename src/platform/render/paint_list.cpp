@@ -2,6 +2,7 @@
 // Arithmetic only: how a primitive is drawn is the painter's business.
 #include "platform/render/paint_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +50,11 @@ void TPaintList::Shape(const TRect& r, float radius, const TFillStyle& fill, TCo
   c.Stroke = stroke;
   c.StrokeWidth = strokeWidth;
   c.Opacity = opacity;
+  // Past the corners' radius and the outline, and a device pixel more than the half pixel over
+  // which an edge fades: the fill alone.
+  const float in = std::max(radius, 0.0f) + std::max(strokeWidth, 0.0f);
+  c.Inside = {int(std::ceil((r.Left + in) * scale_)) + 1, int(std::ceil((r.Top + in) * scale_)) + 1,
+              int(std::floor((r.Right - in) * scale_)) - 1, int(std::floor((r.Bottom - in) * scale_)) - 1};
   // Square corners, opaque colours and no fading: nothing of what lies below shows through a pixel
   // whose centre lies half a pixel or more inside the edge (the edge's coverage reaches 1 there).
   const bool opaque = opacity >= 1 && radius <= 0 && (c.FillTop >> 24) == 0xFF &&

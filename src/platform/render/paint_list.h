@@ -31,6 +31,7 @@ struct TPaintCommand {
   int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
   TPixelRect Bounds;                                // the device pixels it may touch
   TPixelRect Opaque;                                // the device pixels it surely paints opaque
+  TPixelRect Inside; // a shape's device pixels that show its fill alone: no edge, corner or outline
   bool SameLook(const TPaintCommand& o) const;
 };
 

@@ -22,11 +22,17 @@ void SetColour(GLint location, TColour colour) {
 
 TGlPainter::TGlPainter(TGlLog& log)
     : log_(log), shape_(log, "2D shape", painter_shaders::QuadVertex, painter_shaders::ShapeFragment),
+      shapeInside_(log, "2D shape's inside", painter_shaders::QuadVertex,
+                   painter_shaders::ShapeInsideFragment),
       texture_(log, "2D texture", painter_shaders::QuadVertex, painter_shaders::TextureFragment) {
   shapeUniforms_ = {shape_.Uniform("uRect"),       shape_.Uniform("uUv"),     shape_.Uniform("uViewSize"),
                     shape_.Uniform("uShape"),      shape_.Uniform("uRadius"), shape_.Uniform("uFillTop"),
                     shape_.Uniform("uFillBottom"), shape_.Uniform("uStroke"), shape_.Uniform("uStrokeWidth"),
                     shape_.Uniform("uOpacity"),    shape_.Uniform("uScale")};
+  shapeInsideUniforms_ = {shapeInside_.Uniform("uRect"),     shapeInside_.Uniform("uUv"),
+                          shapeInside_.Uniform("uViewSize"), shapeInside_.Uniform("uShape"),
+                          shapeInside_.Uniform("uFillTop"),  shapeInside_.Uniform("uFillBottom"),
+                          shapeInside_.Uniform("uOpacity")};
   textureUniforms_ = {texture_.Uniform("uRect"),    texture_.Uniform("uUv"),   texture_.Uniform("uViewSize"),
                       texture_.Uniform("uTexture"), texture_.Uniform("uMask"), texture_.Uniform("uTint"),
                       texture_.Uniform("uOpacity")};
@@ -151,6 +157,42 @@ void TGlPainter::Draw(const TPaintCommand& c) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+void TGlPainter::DrawShapeInside(const TPaintCommand& c) {
+  const auto& u = shapeInsideUniforms_;
+  UseProgram(shapeInside_.Id());
+  glUniform4f(u.Rect, c.Quad.Left, c.Quad.Top, c.Quad.Width(), c.Quad.Height());
+  glUniform4f(u.Shape, c.Shape.Left, c.Shape.Top, c.Shape.Width(), c.Shape.Height());
+  SetColour(u.FillTop, c.FillTop);
+  SetColour(u.FillBottom, c.FillBottom);
+  glUniform1f(u.Opacity, c.Opacity);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r, int framebufferHeight) {
+  const auto scissor = [&](const TPixelRect& s) {
+    glScissor(s.X0, framebufferHeight - s.Y1, s.Width(), s.Height()); // GL counts rows from the bottom
+  };
+  // A large inside is drawn by the cheaper program, the strips of r round it by the shape's own.
+  constexpr long long LargeInside = 64 * 64;
+  const TPixelRect inside = c.Inside.Intersection(r);
+  if (c.Kind != TPaintCommand::TKind::Shape || !shapeInside_.Ok() || inside.Area() < LargeInside) {
+    Draw(c);
+    return;
+  }
+  const TPixelRect strips[4] = {{r.X0, r.Y0, r.X1, inside.Y0},
+                                {r.X0, inside.Y1, r.X1, r.Y1},
+                                {r.X0, inside.Y0, inside.X0, inside.Y1},
+                                {inside.X1, inside.Y0, r.X1, inside.Y1}};
+  for (const TPixelRect& strip : strips)
+    if (!strip.Empty()) {
+      scissor(strip);
+      Draw(c);
+    }
+  scissor(inside);
+  DrawShapeInside(c);
+  scissor(r);
+}
+
 void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
   framebufferHeight_ = damage.Height();
   if (!damage.Empty()) {
@@ -172,6 +214,11 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
       glUniform4f(shapeUniforms_.Uv, 0, 0, 1, 1);
       glUniform2f(shapeUniforms_.ViewSize, width, height);
       glUniform1f(shapeUniforms_.Scale, list_.Scale());
+    }
+    if (shapeInside_.Ok()) {
+      UseProgram(shapeInside_.Id());
+      glUniform4f(shapeInsideUniforms_.Uv, 0, 0, 1, 1);
+      glUniform2f(shapeInsideUniforms_.ViewSize, width, height);
     }
     if (texture_.Ok()) {
       UseProgram(texture_.Id());
@@ -199,7 +246,7 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
       std::size_t first = 0;
       glDisable(GL_BLEND);
       if (const std::optional<std::size_t> cover = list_.LastCovering(r)) {
-        Draw(frame[*cover]);
+        DrawIn(frame[*cover], r, damage.Height());
         first = *cover + 1;
       } else if (damage.All() || !shape_.Ok()) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -208,7 +255,7 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
       }
       glEnable(GL_BLEND);
       for (std::size_t i = first; i < frame.size(); ++i)
-        if (frame[i].Bounds.Intersects(r)) Draw(frame[i]);
+        if (frame[i].Bounds.Intersects(r)) DrawIn(frame[i], r, damage.Height());
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -65,14 +65,20 @@ private:
   };
   TViewProgram& ViewProgram(int samples);
   void Draw(const TPaintCommand& c);
+  // Draws c inside the damaged rectangle r (the scissor's), a shape's inside with the cheaper program.
+  void DrawIn(const TPaintCommand& c, const TPixelRect& r, int framebufferHeight);
+  void DrawShapeInside(const TPaintCommand& c);
   void UseProgram(GLuint program);
 
   TGlLog& log_;
-  TGlProgram shape_, texture_;
+  TGlProgram shape_, shapeInside_, texture_;
   std::vector<TViewProgram> view_;
   struct {
     GLint Rect, Uv, ViewSize, Shape, Radius, FillTop, FillBottom, Stroke, StrokeWidth, Opacity, Scale;
   } shapeUniforms_{};
+  struct {
+    GLint Rect, Uv, ViewSize, Shape, FillTop, FillBottom, Opacity;
+  } shapeInsideUniforms_{};
   struct {
     GLint Rect, Uv, ViewSize, Texture, Mask, Tint, Opacity;
   } textureUniforms_{};

@@ -55,6 +55,24 @@ void main() {
 }
 )glsl";
 
+// The inside of such a shape, where neither its edge, its corners nor its outline reach: the fill
+// alone, worked out as the shape's program works it out there (its coverages are exactly 1 and its
+// outline's weight exactly 0), so the pixels are the same for a fraction of the work.
+inline constexpr const char* ShapeInsideFragment = R"glsl(
+#version 330 core
+in vec2 vPixel;
+uniform vec4 uShape;
+uniform vec4 uFillTop;
+uniform vec4 uFillBottom;
+uniform float uOpacity;
+out vec4 fragColour;
+void main() {
+  float t = clamp((vPixel.y - uShape.y) / max(uShape.w, 1e-6), 0.0, 1.0);
+  vec4 fill = mix(uFillTop, uFillBottom, t);
+  fragColour = vec4(fill.rgb * fill.a, fill.a) * uOpacity;
+}
+)glsl";
+
 // A texture on the quad: premultiplied colour (images, the 3D view's image), or an 8-bit coverage
 // mask tinted with one straight colour (text, the controls' marks).
 inline constexpr const char* TextureFragment = R"glsl(

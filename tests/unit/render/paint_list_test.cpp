@@ -176,6 +176,28 @@ TEST(PaintList, TheFirstFrameIsAllNew) {
   EXPECT_TRUE(damage.All());
 }
 
+TEST(PaintList, AShapesInsideLeavesOutItsEdgeCornersAndOutlineWithAPixelToSpare) {
+  const struct {
+    const char* What;
+    TRect Shape;
+    float Radius, StrokeWidth, Scale;
+    TPixelRect Inside;
+  } cases[] = {
+      {"square, no outline", {10, 10, 30, 30}, 0, 0, 1, {11, 11, 29, 29}},
+      {"edges inside pixels", {10.5f, 10.25f, 29.5f, 29.75f}, 0, 0, 1, {12, 12, 28, 28}},
+      {"an outline", {10, 10, 30, 30}, 0, 2, 1, {13, 13, 27, 27}},
+      {"rounded corners", {10, 10, 30, 30}, 4, 0, 1, {15, 15, 25, 25}},
+      {"in device pixels", {10, 10, 30, 30}, 0, 1, 2, {23, 23, 57, 57}},
+      {"too thin to have one", {10, 10, 12, 30}, 0, 0, 1, {11, 11, 11, 29}},
+  };
+  for (const auto& c : cases) {
+    TPaintList list;
+    list.Begin(100, 100, c.Scale);
+    list.Shape(c.Shape, c.Radius, TFillStyle::Solid(Blue), Red, c.StrokeWidth, 0.5f);
+    EXPECT_EQ(list.Commands().front().Inside, c.Inside) << c.What;
+  }
+}
+
 struct TOpaqueCase {
   const char* What;
   std::function<void(TPaintList&)> Record;
