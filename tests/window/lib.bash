@@ -2,6 +2,9 @@
 # Sourced, not run. Every wait polls a condition with a deadline; none relies on a bare sleep.
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" # GL drivers keep allocations until exit
+# The software renderer's drawing threads pinned, as a player may pin them: a window that grows
+# would otherwise be made again with more (renderer_threads.sh), and a test holds its window's id.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

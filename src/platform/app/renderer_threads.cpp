@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-void LimitSoftwareRendererThreads(int width, int height) {
+int LimitSoftwareRendererThreads(int width, int height) {
+  if (std::getenv("LP_NUM_THREADS")) return 0;
   const int threads = SoftwareRendererThreads(width, height, SDL_GetCPUCount());
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  SetSoftwareRendererThreads(threads);
+  return threads;
+}
+
+void SetSoftwareRendererThreads(int threads) {
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
 }

@@ -17,6 +17,9 @@ inline int SoftwareRendererThreads(int width, int height, int cpus) {
   return std::max(1, std::min(int(wanted), cpus));
 }
 
-// Sets that count for a window of width x height pixels. Hardware drivers ignore the setting; a
-// value the user chose is kept. Call before the first window or GL context is made.
-void LimitSoftwareRendererThreads(int width, int height);
+// Sets that count for a window of width x height pixels and returns it, unless the player chose one:
+// that stands, and 0 is returned. Hardware drivers ignore the setting. Call before the first window
+// or GL context is made.
+int LimitSoftwareRendererThreads(int width, int height);
+// Sets the count anew, over the one set above; the driver takes it when it loads again.
+void SetSoftwareRendererThreads(int threads);

@@ -17,6 +17,7 @@
 #include "platform/core/messages.h"
 #include "platform/application/screen_scale.h"
 #include "platform/application/settings_folder.h"
+#include "platform/render/view_sampler.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/iio_sensors.h"
@@ -119,12 +120,118 @@ struct TSdlHost::TImpl {
   // The window's state as the form last heard it: shown (TWindowEvent::Shown) or not.
   bool ToldVisible = false;
 
-  ~TImpl() {
-    if (Hand) SDL_FreeCursor(Hand);
-    if (Arrow) SDL_FreeCursor(Arrow);
+  // The software renderer's drawing threads as we chose them (0: the player's choice, or a driver
+  // that ignores it), and whether the window's size changed since that was last looked at.
+  int RendererThreads = 0;
+  bool ThreadsUnchecked = false;
+  double SizeChangedAt = 0;
+
+  ~TImpl() { CloseWindow(); }
+
+  // The window, its drawing context, renderer and presenter. They take most of the start-up (the
+  // driver loads here), so they are made after the form's creation handler and the start-up
+  // animations' first delay runs out while they load instead of after.
+  bool OpenWindow() {
+    Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view draws into a target of its own
+    Window = SDL_CreateWindow(Identity.Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              Identity.DesignWidth, Identity.DesignHeight,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                                  SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!Window) {
+      PrintMessage(SDL_GetError());
+      return false;
+    }
+    // X11 windows count device pixels: the window and its least size grow with the desktop's scale.
+    if (OnX11) Units = ScaleForDpi(ServerXftDpi(Window));
+    SDL_SetWindowMinimumSize(Window, WindowUnits(float(Identity.MinimumWidth)),
+                             WindowUnits(float(Identity.MinimumHeight)));
+    MakeNormalTopLevel(Window);
+    ListenToWindowSystem();
+    ButtonsFromX = ButtonsFromServer(Window);
+    Context = SDL_GL_CreateContext(Window);
+    if (!Context) {
+      PrintMessage(SDL_GetError());
+      ShowMissingOpenGlBox(Identity.Caption);
+      return false;
+    }
+    SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
+    SDL_GL_GetDrawableSize(Window, &PresentedWidth, &PresentedHeight);
+    // Only Mesa's software renderers take the thread count; the window is made again for it only
+    // on X11, where it can be put back where it was and as it was.
+    if (!SoftwareRenderer() || !OnX11) RendererThreads = 0;
+    Renderer = std::make_unique<TWindowRenderer>();
+    Presenter = std::make_unique<TSubBufferPresenter>(Window);
+    return true;
+  }
+
+  void CloseWindow() {
+    Presenter.reset();
     Renderer.reset();
     if (Context) SDL_GL_DeleteContext(Context);
     if (Window) SDL_DestroyWindow(Window);
+    if (Hand) SDL_FreeCursor(Hand);
+    if (Arrow) SDL_FreeCursor(Arrow);
+    Context = nullptr, Window = nullptr, Hand = Arrow = nullptr;
+  }
+
+  // The software renderer draws with the threads it loaded with. Once the window's size has settled
+  // at one that needs more to draw a frame that changes everywhere inside a tick (the window
+  // maximised or in full screen), the window is made again with the driver loading anew with more:
+  // the same place, size and state, the same form. Returns false when it could not be made again.
+  bool FollowThreadsToSize(TForm& form, double now) {
+    if (!ThreadsUnchecked || now - SizeChangedAt < TSettledSizeTrim::SettleSeconds) return true;
+    ThreadsUnchecked = false;
+    if (RendererThreads <= 0) return true;
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(Window, &pw, &ph);
+    const int wanted = SoftwareRendererThreads(pw, ph, SDL_GetCPUCount());
+    if (wanted <= RendererThreads) return true;
+    return RemakeWindow(form, wanted);
+  }
+
+  // Closes the window and the connection to the display and makes both again: only a new
+  // connection makes the driver load again, and read the thread count.
+  bool ReopenWithThreads(int threads) {
+    CloseWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // What the old window still had to say (it lost the focus and the pointer as it went) is not the
+    // new one's; its ids are handed out again from the start.
+    SDL_FlushEvents(SDL_WINDOWEVENT, SDL_SYSWMEVENT);
+    SetSoftwareRendererThreads(threads);
+    RendererThreads = threads;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      PrintMessage(SDL_GetError());
+      return false;
+    }
+    return OpenWindow();
+  }
+
+  bool RemakeWindow(TForm& form, int threads) {
+    const bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const TWindowed windowed = full ? BeforeFullScreen : WindowedState();
+    const std::string title = SDL_GetWindowTitle(Window);
+    EndPress(form); // the press's window is going
+    if (!ReopenWithThreads(threads)) return false;
+    SDL_SetWindowTitle(Window, title.c_str());
+    SetWindowIdentity(Window, Identity);
+    RestoreWindowed(windowed);
+    if (full) {
+      BeforeFullScreen = windowed;
+      SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    SDL_ShowWindow(Window);
+    Shown = TCursor::Default;
+    Seen = false;
+    UpdateSize(form);
+    Trim.SizeChanged(MonotonicSeconds());
+    form.Invalidate();
+    return true;
   }
 
   void ShowError(const std::string& text) {
@@ -344,6 +451,8 @@ struct TSdlHost::TImpl {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateSize(form);
         Trim.SizeChanged(MonotonicSeconds());
+        ThreadsUnchecked = true;
+        SizeChangedAt = MonotonicSeconds();
         Renderer->ForgetPixels(); // the buffers are made anew: the next frame is drawn whole
         form.Invalidate();
         break;
@@ -451,47 +560,6 @@ TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>())
   impl_->Ok = true;
 }
 
-// The window, its drawing context and the sound device take most of the start-up (the driver
-// loads here). They are made after the form's creation handler, so the start-up animations' first
-// delay runs out while they load instead of after.
-bool TSdlHost::OpenWindow() {
-  TApplication& app = impl_->Application;
-  const TProgramIdentity& id = impl_->Identity;
-  impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
-  impl_->Arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  impl_->Hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view draws into a target of its own
-  impl_->Window = SDL_CreateWindow(
-      id.Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, id.DesignWidth, id.DesignHeight,
-      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl_->Window) {
-    PrintMessage(SDL_GetError());
-    return false;
-  }
-  // X11 windows count device pixels: the window and its least size grow with the desktop's scale.
-  if (impl_->OnX11) impl_->Units = ScaleForDpi(ServerXftDpi(impl_->Window));
-  SDL_SetWindowMinimumSize(impl_->Window, impl_->WindowUnits(float(id.MinimumWidth)),
-                           impl_->WindowUnits(float(id.MinimumHeight)));
-  MakeNormalTopLevel(impl_->Window);
-  ListenToWindowSystem();
-  impl_->ButtonsFromX = ButtonsFromServer(impl_->Window);
-  impl_->Context = SDL_GL_CreateContext(impl_->Window);
-  if (!impl_->Context) {
-    PrintMessage(SDL_GetError());
-    ShowMissingOpenGlBox(id.Caption);
-    return false;
-  }
-  SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
-  SDL_GL_GetDrawableSize(impl_->Window, &impl_->PresentedWidth, &impl_->PresentedHeight);
-  impl_->Renderer = std::make_unique<TWindowRenderer>();
-  impl_->Presenter = std::make_unique<TSubBufferPresenter>(impl_->Window);
-  return true;
-}
-
 TSdlHost::~TSdlHost() {
   impl_.reset();
   SDL_Quit();
@@ -512,8 +580,16 @@ int TSdlHost::Run(TForm& form) {
     if (form.OnCreate) form.OnCreate(&form);
   });
   // The window opens at the form's size; the driver loads with it.
-  LimitSoftwareRendererThreads(int(form.ClientWidth()), int(form.ClientHeight()));
-  if (!OpenWindow()) return 1;
+  impl_->RendererThreads = LimitSoftwareRendererThreads(int(form.ClientWidth()), int(form.ClientHeight()));
+  impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
+  if (!impl_->OpenWindow()) return 1;
+  // On a scaled X11 desktop the window opens larger than the form: the driver, loaded with the
+  // window, loads again for that size before anything is drawn.
+  if (impl_->RendererThreads > 0 && impl_->Units != 1) {
+    const int wanted = SoftwareRendererThreads(impl_->WindowUnits(form.ClientWidth()),
+                                               impl_->WindowUnits(form.ClientHeight()), SDL_GetCPUCount());
+    if (wanted > impl_->RendererThreads && !impl_->ReopenWithThreads(wanted)) return 1;
+  }
   // From here on the options file is written off the timer's path.
   app.SettingsWriter.StartThread();
   impl_->Views = ViewsIn(form);
@@ -555,6 +631,7 @@ int TSdlHost::Run(TForm& form) {
       showOnceStarted();
       impl_->Sensors.Poll();
       impl_->Trim.Poll(MonotonicSeconds());
+      if (!impl_->FollowThreadsToSize(form, MonotonicSeconds())) return 1;
       due += period;
       // A timer that fell far behind starts again from now instead of firing a burst.
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;

@@ -30,8 +30,6 @@ public:
   std::function<void()> OnPresented;
 
 private:
-  bool OpenWindow();
-
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
 };
