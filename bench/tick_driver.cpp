@@ -6,7 +6,8 @@
 // presented frame), CPU seconds per second from the first tick on, peak RSS. --samples 1|2|4 sets the 3D
 // view's anti-aliasing (by default 4, the game's own). --intervals FILE writes every interval in ms; --trace
 // FILE every tick and presented frame in order, in ms from the first tick, to see what a late tick waited
-// for. --unmapped hides the window once its first frame is out: the cost of a game left minimised.
+// for. --unmapped hides the window once its first frame is out: the cost of a game left minimised
+// (the match pauses then, so the run ends by the clock).
 // --size WxH opens the window at that size instead of the design's 345 x 540.
 //
 // The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
   log.Stamps.reserve(std::size_t(seconds * 100) + 1000);
   log.AfterPause.reserve(log.Stamps.capacity());
 
-  double start = -1, cpuAtFirstTick = 0;
+  double start = -1, cpuAtFirstTick = 0, cpuAtHiding = 0;
+  Uint64 hiddenAt = 0;
   std::string renderer = "unknown";
   long frames = 0;
   std::vector<Uint64> presented; // when each frame was out
@@ -79,7 +81,21 @@ int main(int argc, char** argv) {
       start = exec.Elapsed();
       if (const auto* name = glGetString(GL_RENDERER)) renderer = reinterpret_cast<const char*>(name);
       std::replace(renderer.begin(), renderer.end(), ' ', '_');
-      if (unmapped) SDL_HideWindow(SDL_GL_GetCurrentWindow());
+      if (unmapped) {
+        SDL_HideWindow(SDL_GL_GetCurrentWindow());
+        hiddenAt = SDL_GetPerformanceCounter();
+        cpuAtHiding = bench::ProcessCpuSeconds();
+        // A hidden window pauses the match, and a paused match has no ticks to count the time by.
+        SDL_AddTimer(
+            Uint32(seconds * 1000),
+            [](Uint32, void*) -> Uint32 {
+              SDL_Event quit{};
+              quit.type = SDL_QUIT;
+              SDL_PushEvent(&quit);
+              return 0;
+            },
+            nullptr);
+      }
     }
   };
 
@@ -124,7 +140,12 @@ int main(int argc, char** argv) {
 
   const int status = host.Run(game);
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirstTick;
-  if (status != 0 || log.Stamps.size() < 2) {
+  // Hidden, by the clock from the hiding on: the match pauses then, and its ticks stop.
+  const double cpuPerSecond = unmapped
+                                  ? (bench::ProcessCpuSeconds() - cpuAtHiding) /
+                                        (double(SDL_GetPerformanceCounter() - hiddenAt) / double(frequency))
+                                  : 0;
+  if (status != 0 || (log.Stamps.size() < 2 && !unmapped) || (unmapped && hiddenAt == 0)) {
     std::fprintf(stderr, "rondelo_tick_driver: the game loop did not run (status %d)\n", status);
     return 1;
   }
@@ -151,7 +172,7 @@ int main(int argc, char** argv) {
         lostToDrawing += missed;
     }
   }
-  const double span = double(log.Stamps.back() - log.Stamps.front()) / frequency;
+  const double span = log.Stamps.size() < 2 ? 0 : double(log.Stamps.back() - log.Stamps.front()) / frequency;
   const double median = Percentile(intervals, 0.5), p99 = Percentile(intervals, 0.99);
   const double longest = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
   if (traceFile)
@@ -179,10 +200,11 @@ int main(int argc, char** argv) {
               home       ? "game_home"
               : unmapped ? "game_unmapped"
                          : "game",
-              samples, log.Stamps.size(), span - pausedTime, 1 / median,
-              double(intervals.size()) / (span - pausedTime), median * 1000, p99 * 1000, longest * 1000, lost,
-              lostToDrawing, pausedTime, log.Restarts, frames, start * 1000, exec.Precise() ? 1 : 0,
-              cpu / span, bench::PeakRssKiB(), phases[0] * 1000, phases[1] * 1000, phases[2] * 1000,
-              phases[3] * 1000, start * 1000, width, height, renderer.c_str());
+              samples, log.Stamps.size(), span - pausedTime, median > 0 ? 1 / median : 0,
+              span > pausedTime ? double(intervals.size()) / (span - pausedTime) : 0, median * 1000,
+              p99 * 1000, longest * 1000, lost, lostToDrawing, pausedTime, log.Restarts, frames, start * 1000,
+              exec.Precise() ? 1 : 0, unmapped ? cpuPerSecond : cpu / span, bench::PeakRssKiB(),
+              phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000, start * 1000, width,
+              height, renderer.c_str());
   return 0;
 }

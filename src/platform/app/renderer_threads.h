@@ -8,8 +8,9 @@
 // however little the pass draws, so fewer threads cost far less CPU a frame. A larger window needs
 // more of them to draw a frame that changes everywhere inside a tick of 10 ms: two held that for a
 // window of 0.19 million pixels, six for one of 0.75 million. The count is fixed when the driver
-// loads, so it is chosen for the size the window opens at: one thread per 124,200 pixels, two at
-// least, six at most (as many as were ever measured to help).
+// loads, so it is chosen for the size the window opens at (and the host loads the driver again for
+// a window that grew past it): one thread per 124,200 pixels, two at least, six at most (as many
+// as were ever measured to help).
 inline int SoftwareRendererThreads(int width, int height, int cpus) {
   constexpr long long PixelsPerThread = 124200;
   const long long pixels = (long long)std::max(width, 1) * std::max(height, 1);
