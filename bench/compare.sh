@@ -143,9 +143,9 @@ lost_drawing=$(grep -o "lost_to_drawing=[0-9]*" "$g" | cut -d= -f2 | awk '{s += 
 lost_b=$(grep -o "lost=[0-9]*" "$b" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
 cpu4=$(median "$g" time_cpu_per_s) cpu2=$(median "$OUT/game2.txt" time_cpu_per_s)
 cpu1=$(median "$OUT/game1.txt" time_cpu_per_s)
-# From the program's own first tick on, so that start-up, the same whether shown or not, is left out.
+# From the hiding on, so that start-up, the same whether shown or not, is left out (hidden, the match
+# pauses: it has no ticks to count).
 cpu_unmapped=$(median "$OUT/game_unmapped.txt" cpu_per_s)
-rate_unmapped=$(median "$OUT/game_unmapped.txt" median_rate)
 rss4=$(median "$g" time_peak_rss_kib) start4=$(median "$g" start_ms)
 rate=$(median "$g" median_rate) p99=$(worst "$g" p99_ms) longest=$(worst "$g" max_ms)
 lost=$(grep -o "lost=[0-9]*" "$g" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
@@ -169,9 +169,8 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples, baseline same t
   "$(ratio "$cpu4" "$cpu_bt")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 2 samples" "$cpu2" "$cpu_b" "$(ratio "$cpu2" "$cpu_b")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 1 sample" "$cpu1" "$cpu_b" "$(ratio "$cpu1" "$cpu_b")" "-" "-"
-printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s from 1st tick, unmapped, match" "$cpu_unmapped" "-" "-" "<= 0.05" \
+printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s hidden (the match paused)" "$cpu_unmapped" "-" "-" "<= 0.05" \
   "$(verdict "$cpu_unmapped" 0.05)"
-printf '%-44s %12s %12s %8s %-22s %s\n' "tick rate, window unmapped (per s)" "$rate_unmapped" "-" "-" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "start, exec to first presented frame (ms)" "$start4" "$start_b" \
   "$(ratio "$start4" "$start_b")" "< 150, ratio <= 1.3" \
   "$(awk -v s="$start4" -v r="$(ratio "$start4" "$start_b")" 'BEGIN { print (s < 150 && r <= 1.3 ? "yes" : "no") }')"
