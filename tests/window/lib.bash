@@ -103,6 +103,8 @@ windows_named() {
 # has_size WINDOW W H: the client area is W x H now; has_width WINDOW W: it is W wide.
 has_size() { [ "$(client_size "$1")" = "$2 $3" ]; }
 has_width() { [ "$(client_size "$1" | cut -d' ' -f1)" = "$2" ]; }
+# maximised WINDOW: the window manager holds it maximised both ways.
+maximised() { xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT && xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
 
 # resize_to WINDOW W H: asks for a client area of W x H and waits until the window has it.
 resize_to() {

@@ -23,7 +23,6 @@ drawing_threads() { cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^ll
 has_threads() { [ "$(drawing_threads)" = "$1" ]; }
 game_window() { xdotool search --onlyvisible --name '^Rondelo$'; }
 one_window() { [ "$(game_window | wc -l)" = 1 ]; }
-maximised() { xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT && xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
 # keeps_threads N SECONDS: the count stays N while watched.
 keeps_threads() {
   local end=$((SECONDS + $2))

@@ -56,13 +56,12 @@ expect_laid_out 5-windowed
 # Full screen left with F11 or Escape gives the window back as it was: maximised, or at the size
 # and place it had.
 placed() { xwininfo -id "$w" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
-maximised() { xprop -id "$w" _NET_WM_STATE | grep -q MAXIMIZED_VERT && xprop -id "$w" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
 for before in maximised 600x700+300+150; do
   for key in F11 Escape; do
     case=$before-$key
     if [ "$before" = maximised ]; then
       wmctrl -i -r "$w" -b add,maximized_vert,maximized_horz
-      poll 10 maximised || fail "$case: not maximised"
+      poll 10 maximised "$w" || fail "$case: not maximised"
       poll 10 has_width "$w" 1920 || fail "$case: not maximised: $(client_size "$w")"
     else
       resize_to "$w" 600 700 || fail "$case: not 600 x 700"
@@ -79,7 +78,7 @@ for before in maximised 600x700+300+150; do
     poll 10 has_size "$w" $size_before || fail "$case: back at $(client_size "$w"), not $size_before"
     poll 10 bash -c "[ \"\$(xwininfo -id $w | awk '/Absolute upper-left X/ {x=\$4} /Absolute upper-left Y/ {y=\$4} END {print x, y}')\" = '$place_before' ]" ||
       fail "$case: back at $(placed), not $place_before"
-    if [ "$before" = maximised ]; then maximised || fail "$case: no longer maximised"; fi
+    if [ "$before" = maximised ]; then maximised "$w" || fail "$case: no longer maximised"; fi
     expect_laid_out "5-back-from-$case"
     if [ "$before" = maximised ]; then
       wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+int SoftwareRendererThreadsFor(int width, int height) {
+  return SoftwareRendererThreads(width, height, SDL_GetCPUCount());
+}
+
 int LimitSoftwareRendererThreads(int width, int height) {
   if (std::getenv("LP_NUM_THREADS")) return 0;
-  const int threads = SoftwareRendererThreads(width, height, SDL_GetCPUCount());
+  const int threads = SoftwareRendererThreadsFor(width, height);
   SetSoftwareRendererThreads(threads);
   return threads;
 }

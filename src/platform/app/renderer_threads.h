@@ -18,6 +18,8 @@ inline int SoftwareRendererThreads(int width, int height, int cpus) {
   return std::max(1, std::min(int(wanted), cpus));
 }
 
+// That count for a window of width x height pixels on this machine.
+int SoftwareRendererThreadsFor(int width, int height);
 // Sets that count for a window of width x height pixels and returns it, unless the player chose one:
 // that stands, and 0 is returned. Hardware drivers ignore the setting. Call before the first window
 // or GL context is made.

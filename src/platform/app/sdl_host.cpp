@@ -121,10 +121,8 @@ struct TSdlHost::TImpl {
   bool ToldVisible = false;
 
   // The software renderer's drawing threads as we chose them (0: the player's choice, or a driver
-  // that ignores it), and whether the window's size changed since that was last looked at.
+  // that ignores it).
   int RendererThreads = 0;
-  bool ThreadsUnchecked = false;
-  double SizeChangedAt = 0;
 
   ~TImpl() { CloseWindow(); }
 
@@ -180,17 +178,15 @@ struct TSdlHost::TImpl {
     Context = nullptr, Window = nullptr, Hand = Arrow = nullptr;
   }
 
-  // The software renderer draws with the threads it loaded with. Once the window's size has settled
+  // The software renderer draws with the threads it loaded with. When the window's size has settled
   // at one that needs more to draw a frame that changes everywhere inside a tick (the window
   // maximised or in full screen), the window is made again with the driver loading anew with more:
   // the same place, size and state, the same form. Returns false when it could not be made again.
-  bool FollowThreadsToSize(TForm& form, double now) {
-    if (!ThreadsUnchecked || now - SizeChangedAt < TSettledSizeTrim::SettleSeconds) return true;
-    ThreadsUnchecked = false;
+  bool FollowThreadsToSize(TForm& form) {
     if (RendererThreads <= 0) return true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
-    const int wanted = SoftwareRendererThreads(pw, ph, SDL_GetCPUCount());
+    const int wanted = SoftwareRendererThreadsFor(pw, ph);
     if (wanted <= RendererThreads) return true;
     return RemakeWindow(form, wanted);
   }
@@ -451,8 +447,6 @@ struct TSdlHost::TImpl {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateSize(form);
         Trim.SizeChanged(MonotonicSeconds());
-        ThreadsUnchecked = true;
-        SizeChangedAt = MonotonicSeconds();
         Renderer->ForgetPixels(); // the buffers are made anew: the next frame is drawn whole
         form.Invalidate();
         break;
@@ -586,8 +580,8 @@ int TSdlHost::Run(TForm& form) {
   // On a scaled X11 desktop the window opens larger than the form: the driver, loaded with the
   // window, loads again for that size before anything is drawn.
   if (impl_->RendererThreads > 0 && impl_->Units != 1) {
-    const int wanted = SoftwareRendererThreads(impl_->WindowUnits(form.ClientWidth()),
-                                               impl_->WindowUnits(form.ClientHeight()), SDL_GetCPUCount());
+    const int wanted = SoftwareRendererThreadsFor(impl_->WindowUnits(form.ClientWidth()),
+                                                  impl_->WindowUnits(form.ClientHeight()));
     if (wanted > impl_->RendererThreads && !impl_->ReopenWithThreads(wanted)) return 1;
   }
   // From here on the options file is written off the timer's path.
@@ -630,8 +624,7 @@ int TSdlHost::Run(TForm& form) {
       app.Clock.Tick();
       showOnceStarted();
       impl_->Sensors.Poll();
-      impl_->Trim.Poll(MonotonicSeconds());
-      if (!impl_->FollowThreadsToSize(form, MonotonicSeconds())) return 1;
+      if (impl_->Trim.Poll(MonotonicSeconds()) && !impl_->FollowThreadsToSize(form)) return 1;
       due += period;
       // A timer that fell far behind starts again from now instead of firing a burst.
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;

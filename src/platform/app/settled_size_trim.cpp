@@ -6,10 +6,11 @@
 #include <malloc.h>
 #endif
 
-void TSettledSizeTrim::Poll(double now) {
-  if (!pending_ || now - changedAt_ < SettleSeconds) return;
+bool TSettledSizeTrim::Poll(double now) {
+  if (!pending_ || now - changedAt_ < SettleSeconds) return false;
   pending_ = false;
 #if defined(__GLIBC__)
   malloc_trim(0); // every arena, the driver's threads' included
 #endif
+  return true;
 }

@@ -12,8 +12,9 @@ public:
     changedAt_ = now;
     pending_ = true;
   }
-  // Returns the memory when the size has been the same for SettleSeconds since it last changed.
-  void Poll(double now);
+  // Returns the memory when the size has been the same for SettleSeconds since it last changed,
+  // and says so: true once per settled size.
+  bool Poll(double now);
 
 private:
   double changedAt_ = 0;

@@ -168,10 +168,11 @@ void TGlPainter::DrawShapeInside(const TPaintCommand& c) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r, int framebufferHeight) {
-  const auto scissor = [&](const TPixelRect& s) {
-    glScissor(s.X0, framebufferHeight - s.Y1, s.Width(), s.Height()); // GL counts rows from the bottom
-  };
+void TGlPainter::Scissor(const TPixelRect& r) const {
+  glScissor(r.X0, framebufferHeight_ - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
+}
+
+void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r) {
   // A large inside is drawn by the cheaper program, the strips of r round it by the shape's own.
   constexpr long long LargeInside = 64 * 64;
   const TPixelRect inside = c.Inside.Intersection(r);
@@ -185,12 +186,12 @@ void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r, int framebu
                                 {inside.X1, inside.Y0, r.X1, inside.Y1}};
   for (const TPixelRect& strip : strips)
     if (!strip.Empty()) {
-      scissor(strip);
+      Scissor(strip);
       Draw(c);
     }
-  scissor(inside);
+  Scissor(inside);
   DrawShapeInside(c);
-  scissor(r);
+  Scissor(r);
 }
 
 void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
@@ -240,13 +241,13 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
                                        TColour(std::lround(background[1] * 255)) << 8 |
                                        TColour(std::lround(background[2] * 255));
     for (const TPixelRect& r : damage.Rects()) {
-      glScissor(r.X0, damage.Height() - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
+      Scissor(r);
       // What an opaque primitive covers whole needs nothing drawn under it, and it needs no
       // blending there: its colour is what blending it over anything would give.
       std::size_t first = 0;
       glDisable(GL_BLEND);
       if (const std::optional<std::size_t> cover = list_.LastCovering(r)) {
-        DrawIn(frame[*cover], r, damage.Height());
+        DrawIn(frame[*cover], r);
         first = *cover + 1;
       } else if (damage.All() || !shape_.Ok()) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -255,7 +256,7 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
       }
       glEnable(GL_BLEND);
       for (std::size_t i = first; i < frame.size(); ++i)
-        if (frame[i].Bounds.Intersects(r)) DrawIn(frame[i], r, damage.Height());
+        if (frame[i].Bounds.Intersects(r)) DrawIn(frame[i], r);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -66,7 +66,8 @@ private:
   TViewProgram& ViewProgram(int samples);
   void Draw(const TPaintCommand& c);
   // Draws c inside the damaged rectangle r (the scissor's), a shape's inside with the cheaper program.
-  void DrawIn(const TPaintCommand& c, const TPixelRect& r, int framebufferHeight);
+  void DrawIn(const TPaintCommand& c, const TPixelRect& r);
+  void Scissor(const TPixelRect& r) const;
   void DrawShapeInside(const TPaintCommand& c);
   void UseProgram(GLuint program);
 
