@@ -77,7 +77,7 @@ void TControlPainter::PaintOwn(const TControl& control, const TRect& r, float op
   }
   case TControlKind::View: {
     const TViewImageRef shown = views_.ImageOf(static_cast<const TViewport3D&>(control));
-    p.ViewImage(r, shown.Texture, shown.Samples, shown.Width, shown.Height, opacity);
+    p.ViewImage(r, shown.Texture, shown.Samples, shown.Width, shown.Height, shown.Cover, opacity);
     break;
   }
   case TControlKind::TrackBar:

@@ -14,6 +14,7 @@
 struct TViewImageRef {
   GLuint Texture = 0; // 0 when there is none
   int Samples = 1, Width = 0, Height = 0;
+  const std::vector<TPixelRect>* Cover = nullptr; // the window's device pixels it may show anything in
 };
 
 class TViewImageSource {

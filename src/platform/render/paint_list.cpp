@@ -84,9 +84,10 @@ void TPaintList::Mask(const TRect& r, std::uint32_t texture, std::uint64_t conte
 }
 
 void TPaintList::View(const TRect& r, std::uint32_t texture, int samples, int width, int height,
-                      float opacity) {
+                      const std::vector<TPixelRect>* cover, float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::View, r);
   c.Texture = texture;
+  c.Cover = cover;
   c.Samples = samples;
   c.ImageWidth = width;
   c.ImageHeight = height;

@@ -32,6 +32,9 @@ struct TPaintCommand {
   TPixelRect Bounds;                                // the device pixels it may touch
   TPixelRect Opaque;                                // the device pixels it surely paints opaque
   TPixelRect Inside; // a shape's device pixels that show its fill alone: no edge, corner or outline
+  // The device pixels where the view's image may show anything, null for all of them; what the
+  // image shows is the 3D view's own damage to report, so this is never compared.
+  const std::vector<TPixelRect>* Cover = nullptr;
   bool SameLook(const TPaintCommand& o) const;
 };
 
@@ -49,7 +52,8 @@ public:
   void Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, float opacity);
   void Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, TColour colour,
             float opacity);
-  void View(const TRect& r, std::uint32_t texture, int samples, int width, int height, float opacity);
+  void View(const TRect& r, std::uint32_t texture, int samples, int width, int height,
+            const std::vector<TPixelRect>* cover, float opacity);
 
   // The frame recorded since Begin, back to front.
   const std::vector<TPaintCommand>& Commands() const { return frame_; }

@@ -96,9 +96,9 @@ void TGlPainter::Mask(const TRect& r, GLuint texture, std::uint64_t content, con
 }
 
 void TGlPainter::ViewImage(const TRect& r, GLuint texture, int samples, int width, int height,
-                           float opacity) {
+                           const std::vector<TPixelRect>* cover, float opacity) {
   if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples).Program.Ok()) return;
-  list_.View(r, texture, samples, width, height, opacity);
+  list_.View(r, texture, samples, width, height, cover, opacity);
 }
 
 // --- Painting -------------------------------------------------------------------------------------
@@ -173,6 +173,17 @@ void TGlPainter::Scissor(const TPixelRect& r) const {
 }
 
 void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r) {
+  // A view's image only where it may show anything: elsewhere it is transparent, and blending it
+  // would leave the pixels as they are.
+  if (c.Kind == TPaintCommand::TKind::View && c.Cover) {
+    for (const TPixelRect& cover : *c.Cover)
+      if (const TPixelRect part = cover.Intersection(r); !part.Empty()) {
+        Scissor(part);
+        Draw(c);
+      }
+    Scissor(r);
+    return;
+  }
   // A large inside is drawn by the cheaper program, the strips of r round it by the shape's own.
   constexpr long long LargeInside = 64 * 64;
   const TPixelRect inside = c.Inside.Intersection(r);

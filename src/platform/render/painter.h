@@ -42,8 +42,11 @@ public:
   void Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv, TColour colour,
             float opacity);
   // The 3D view's image on r: a width x height texture, rows bottom-up, premultiplied, multisampled
-  // when samples > 1 (the samples are averaged here). Its changes are the view's to report.
-  void ViewImage(const TRect& r, GLuint texture, int samples, int width, int height, float opacity);
+  // when samples > 1 (the samples are averaged here). Its changes are the view's to report. cover:
+  // the framebuffer's device pixels where it may show anything, never overlapping (null: all of r);
+  // the image is transparent elsewhere, and is not drawn there.
+  void ViewImage(const TRect& r, GLuint texture, int samples, int width, int height,
+                 const std::vector<TPixelRect>* cover, float opacity);
 
   // Adds to damage where the frame recorded since Begin differs from the last one painted, in a
   // framebuffer of damage's size (everything when the size or the scale changed).

@@ -28,23 +28,89 @@ bool TSceneItem::Opaque() const {
   return true;
 }
 
-TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height) {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+bool ProjectBox(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height,
+                glm::vec2 corners[8]) {
+  const auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
   for (int corner = 0; corner < 8; ++corner) {
     const glm::vec4 p = toClip * glm::vec4(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
                                            corner & 4 ? hi[2] : lo[2], 1);
-    if (!(p.w > 1e-3f)) return {0, 0, width, height};
-    const float x = (p.x / p.w * 0.5f + 0.5f) * float(width);
-    const float y = (0.5f - p.y / p.w * 0.5f) * float(height);
-    x0 = corner == 0 ? x : std::min(x0, x);
-    x1 = corner == 0 ? x : std::max(x1, x);
-    y0 = corner == 0 ? y : std::min(y0, y);
-    y1 = corner == 0 ? y : std::max(y1, y);
+    if (!(p.w > 1e-3f)) return false;
+    corners[corner] = {clamp((p.x / p.w * 0.5f + 0.5f) * float(width)),
+                       clamp((0.5f - p.y / p.w * 0.5f) * float(height))};
   }
-  const auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
-  return TPixelRect{int(std::floor(clamp(x0))), int(std::floor(clamp(y0))), int(std::ceil(clamp(x1))),
-                    int(std::ceil(clamp(y1)))}
+  return true;
+}
+
+TPixelRect CornerBounds(const glm::vec2 corners[8]) {
+  glm::vec2 lo = corners[0], hi = corners[0];
+  for (int corner = 1; corner < 8; ++corner) {
+    lo = glm::min(lo, corners[corner]);
+    hi = glm::max(hi, corners[corner]);
+  }
+  return TPixelRect{int(std::floor(lo.x)), int(std::floor(lo.y)), int(std::ceil(hi.x)), int(std::ceil(hi.y))}
       .Grown(BoundsMargin);
+}
+
+TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height) {
+  glm::vec2 corners[8];
+  return ProjectBox(toClip, lo, hi, width, height, corners) ? CornerBounds(corners)
+                                                            : TPixelRect{0, 0, width, height};
+}
+
+namespace {
+
+// Widens [left, right] to the columns of the segment a..b between rows top and bottom.
+void SpanOfSegment(glm::vec2 a, glm::vec2 b, float top, float bottom, float& left, float& right) {
+  if (a.y > b.y) std::swap(a, b);
+  if (b.y < top || a.y > bottom) return;
+  glm::vec2 from = a, to = b;
+  if (b.y > a.y) {
+    const auto at = [&](float y) { return a + (b - a) * ((y - a.y) / (b.y - a.y)); };
+    if (a.y < top) from = at(top);
+    if (b.y > bottom) to = at(bottom);
+  }
+  left = std::min({left, from.x, to.x});
+  right = std::max({right, from.x, to.x});
+}
+
+} // namespace
+
+void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int bandHeight,
+                std::vector<TPixelRect>& cover) {
+  cover.clear();
+  const int margin = int(std::ceil(float(BoundsMargin) * std::max(scale.x, scale.y))) + 1;
+  const glm::vec2 end = origin + scale * glm::vec2(float(frame.Width), float(frame.Height));
+  const TPixelRect image = TPixelRect{int(std::floor(origin.x)), int(std::floor(origin.y)),
+                                      int(std::ceil(end.x)), int(std::ceil(end.y))}
+                               .Grown(1);
+  const auto inFront = [](const TSceneItem& item) { return item.BoxInFront; };
+  if (frame.Clear[3] != 0 || !std::all_of(frame.Items.begin(), frame.Items.end(), inFront)) {
+    cover.push_back(image);
+    return;
+  }
+  for (int y0 = image.Y0; y0 < image.Y1; y0 += bandHeight) {
+    const int y1 = std::min(y0 + bandHeight, image.Y1);
+    // The hull of a box's corners meets the band where some segment between two corners does.
+    const float top = float(y0 - margin), bottom = float(y1 + margin);
+    float left = 1e9f, right = -1e9f;
+    for (const TSceneItem& item : frame.Items) {
+      glm::vec2 corners[8];
+      for (int i = 0; i < 8; ++i)
+        corners[i] = origin + item.BoxCorners[i] * scale;
+      for (int i = 0; i < 8; ++i)
+        for (int j = i + 1; j < 8; ++j)
+          SpanOfSegment(corners[i], corners[j], top, bottom, left, right);
+    }
+    if (left > right) continue;
+    const TPixelRect span =
+        TPixelRect{int(std::floor(left)) - margin, y0, int(std::ceil(right)) + margin, y1}.Intersection(
+            image);
+    if (span.Empty()) continue;
+    if (!cover.empty() && cover.back().Y1 == y0 && cover.back().X0 == span.X0 && cover.back().X1 == span.X1)
+      cover.back().Y1 = y1;
+    else
+      cover.push_back(span);
+  }
 }
 
 void CompareFrames(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage) {

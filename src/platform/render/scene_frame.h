@@ -29,7 +29,7 @@ struct TSceneMaterial {
 enum class TScenePrimitive : std::uint8_t { Triangles, Lines };
 
 // One object as it is drawn: mesh, ranges, materials, transform, opacity, and the device pixels
-// of the image it may touch (y down).
+// of the image it may touch (y down): its mesh's box there, as a rectangle and as eight corners.
 struct TSceneItem {
   const TObject3D* Object = nullptr;
   const TGlMesh* Mesh = nullptr;
@@ -41,6 +41,8 @@ struct TSceneItem {
   glm::mat3 Normal{1};
   float Opacity = 1;
   TPixelRect Bounds;
+  bool BoxInFront = false; // the whole box lies in front of the eye, so BoxCorners hold
+  glm::vec2 BoxCorners[8];
   bool SameLook(const TSceneItem& o) const;
   // Nothing behind it shows through: its colour replaces what lies below, with no blending.
   bool Opaque() const;
@@ -56,9 +58,24 @@ struct TSceneFrame {
   std::vector<TSceneItem> Items; // in drawing order; keeps its storage between frames
 };
 
+// The corners of the box lo..hi on a width x height image once toClip takes it to clip space (device
+// pixels, y down, held to a million pixels); false when one of them lies behind the eye.
+bool ProjectBox(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height,
+                glm::vec2 corners[8]);
+
 // The device pixels of a width x height image that the box lo..hi may touch once toClip takes it to
 // clip space; the whole image when part of the box lies behind the eye.
 TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height);
+TPixelRect CornerBounds(const glm::vec2 corners[8]); // the same from the projected corners
+
+// Where the frame's image may show anything but transparent pixels once it is stretched by scale
+// and moved to origin on a window (device pixels, y down): in bands of bandHeight of the window's
+// rows, the columns the objects' projected boxes reach there (a box's picture is the convex hull of
+// its corners), with the bounds' margin and a pixel more for the rounding. Rows nothing reaches are
+// left out; the rectangles never overlap. All of the image when the clear colour is not transparent
+// or a box reaches behind the eye.
+void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int bandHeight,
+                std::vector<TPixelRect>& cover);
 
 // Adds to damage the parts of the image where now differs from before (everything when the camera,
 // the lights, the clear colour or the size changed).

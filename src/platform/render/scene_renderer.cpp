@@ -164,8 +164,9 @@ void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absol
   item.Normal = glm::inverseTranspose(glm::mat3(item.Model));
   // The mesh's box through the model and the camera onto the image.
   const TSceneFrame& f = *recording_;
-  item.Bounds =
-      ImageBounds(f.ViewProjection * item.Model, item.Mesh->Min(), item.Mesh->Max(), f.Width, f.Height);
+  item.BoxInFront = ProjectBox(f.ViewProjection * item.Model, item.Mesh->Min(), item.Mesh->Max(), f.Width,
+                               f.Height, item.BoxCorners);
+  item.Bounds = item.BoxInFront ? CornerBounds(item.BoxCorners) : TPixelRect{0, 0, f.Width, f.Height};
   recording_->Items.push_back(item);
 }
 

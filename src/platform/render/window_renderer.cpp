@@ -30,6 +30,9 @@ int SamplesOf(TMultisample m) {
   return 1;
 }
 
+// Rows per band of a view's cover: thinner follows a tilted table closer, at a draw call a band.
+constexpr int CoverBand = 16;
+
 } // namespace
 
 struct TWindowRenderer::TImpl : TViewImageSource {
@@ -39,8 +42,9 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     TSceneFrame Frames[2]; // what the target shows, and the frame being made
     int Shown = 0;
     bool Drawn = false;
-    unsigned Frame = 0; // the last frame the view was shown in
-    TDamage Damage;     // of the image, at its last update
+    unsigned Frame = 0;            // the last frame the view was shown in
+    TDamage Damage;                // of the image, at its last update
+    std::vector<TPixelRect> Cover; // the window's device pixels where the image may show anything
   };
 
   TGlLog Log;
@@ -88,9 +92,13 @@ struct TWindowRenderer::TImpl : TViewImageSource {
 
   TViewImageRef ImageOf(const TViewport3D& view) override {
     for (auto& image : Views)
-      if (image->View == &view && image->Drawn && image->Target.Ok())
-        return {image->Target.Texture(), image->Target.Samples(), image->Target.Width(),
-                image->Target.Height()};
+      if (image->View == &view && image->Drawn && image->Target.Ok()) {
+        const int w = image->Target.Width(), h = image->Target.Height();
+        const TRect r = view.AbsoluteRect();
+        ImageCover(image->Frames[image->Shown], glm::vec2(r.Left, r.Top) * Scale,
+                   glm::vec2(r.Width() / float(w), r.Height() / float(h)) * Scale, CoverBand, image->Cover);
+        return {image->Target.Texture(), image->Target.Samples(), w, h, &image->Cover};
+      }
     return {};
   }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -130,6 +132,84 @@ TEST(SceneFrame, AnObjectsBoxLandsOnTheImageWithAMargin) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ImageBounds(c.ToClip, c.Lo, c.Hi, 100, 100), c.Bounds) << c.What;
+}
+
+// A flat square turned a quarter about the view axis: a diamond whose bounding box is twice its area.
+TSceneFrame Diamond(float cx, float cy, float radius) {
+  TSceneFrame f;
+  f.Width = f.Height = 100;
+  TSceneItem item = Item(A, {});
+  item.BoxInFront = true;
+  const glm::vec2 points[4] = {{cx, cy - radius}, {cx + radius, cy}, {cx, cy + radius}, {cx - radius, cy}};
+  for (int corner = 0; corner < 8; ++corner)
+    item.BoxCorners[corner] = points[corner % 4];
+  item.Bounds = CornerBounds(item.BoxCorners);
+  f.Items = {item};
+  return f;
+}
+
+bool InDiamond(glm::vec2 p, glm::vec2 centre, float radius) {
+  return std::abs(p.x - centre.x) + std::abs(p.y - centre.y) <= radius;
+}
+
+TEST(SceneFrame, TheCoverHoldsEveryPixelAnObjectsBoxMayTouchAndLittleElse) {
+  const struct {
+    const char* What;
+    glm::vec2 Origin, Scale;
+  } cases[] = {
+      {"pixel for pixel", {0, 0}, {1, 1}},
+      {"moved down a window", {7, 30}, {1, 1}},
+      {"at twice the size", {0, 0}, {2, 2}},
+      {"stretched by a fraction", {3.5f, 1.25f}, {1.5f, 1.4f}},
+  };
+  for (const auto& c : cases) {
+    const TSceneFrame frame = Diamond(50, 50, 40);
+    std::vector<TPixelRect> cover;
+    ImageCover(frame, c.Origin, c.Scale, 16, cover);
+    const auto covered = [&](int x, int y) {
+      return std::count_if(cover.begin(), cover.end(), [&](const TPixelRect& r) {
+        return r.X0 <= x && x < r.X1 && r.Y0 <= y && y < r.Y1;
+      });
+    };
+    const glm::vec2 centre = c.Origin + glm::vec2(50) * c.Scale;
+    long long area = 0;
+    for (const TPixelRect& r : cover)
+      area += r.Area();
+    for (int y = -10; y < 250; ++y)
+      for (int x = -10; x < 250; ++x) {
+        // A pixel the diamond grown by the bounds' margin reaches, on the window: once, never twice.
+        const glm::vec2 onImage = (glm::vec2(x, y) + 0.5f - c.Origin) / c.Scale;
+        const int times = int(covered(x, y));
+        ASSERT_LE(times, 1) << c.What << " at " << x << ", " << y;
+        if (InDiamond(onImage, glm::vec2(50), 40 + 2.5f)) {
+          ASSERT_EQ(times, 1) << c.What << " at " << x << ", " << y;
+        }
+      }
+    // The bounding box's corners are left out (bands of 16 rows round the diamond up to a staircase).
+    const float boxArea = 80 * 80 * c.Scale.x * c.Scale.y;
+    EXPECT_LT(float(area), 0.9f * boxArea) << c.What;
+    EXPECT_EQ(covered(int(centre.x - 35 * c.Scale.x), int(centre.y - 35 * c.Scale.y)), 0) << c.What;
+  }
+}
+
+TEST(SceneFrame, TheCoverIsTheWholeImageWhenItCannotBeToldAndNothingWhenNothingIsDrawn) {
+  const TPixelRect window{9, 19, 111, 121}; // the image at 10, 20, a pixel more each side
+  const struct {
+    const char* What;
+    std::function<void(TSceneFrame&)> Change;
+    std::vector<TPixelRect> Cover;
+  } cases[] = {
+      {"a clear colour that shows", [](TSceneFrame& f) { f.Clear[3] = 0.5f; }, {window}},
+      {"a box reaching behind the eye", [](TSceneFrame& f) { f.Items[0].BoxInFront = false; }, {window}},
+      {"no object", [](TSceneFrame& f) { f.Items.clear(); }, {}},
+  };
+  for (const auto& c : cases) {
+    TSceneFrame frame = Diamond(50, 50, 10);
+    c.Change(frame);
+    std::vector<TPixelRect> cover{{1, 2, 3, 4}};
+    ImageCover(frame, {10, 20}, {1, 1}, 16, cover);
+    EXPECT_EQ(cover, c.Cover) << c.What;
+  }
 }
 
 } // namespace
