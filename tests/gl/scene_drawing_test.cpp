@@ -284,6 +284,29 @@ TEST(SceneDrawing, RendersAnewOnlyWhenTheViewAsksOrItsImageChanges) {
   }
 }
 
+TEST(SceneDrawing, AnObjectClimbingTheViewShowsAsInAnImageDrawnAfresh) {
+  // The view's image holds only the rows its objects reach, from the bottom, and grows when they
+  // climb: each frame must be, to the bit, what a window that never drew the earlier ones shows.
+  TSmallScene scene;
+  ASSERT_TRUE(scene.window.Ok()) << scene.window.Error();
+  auto* cube = scene.view->Add<TCube>("cube");
+  cube->MaterialSource = scene.material;
+  cube->SetSize(2, 2, 2);
+  cube->RotationAngle.SetZ(30);
+  for (const TColour clear : {TColour(0x00000000), TColour(0xFF202020)}) {
+    scene.view->Color = clear;
+    for (const float y : {4.0f, 1.0f, -2.0f, -5.0f, 0.0f, 5.0f}) {
+      cube->Position.SetY(y);
+      const TBitmap shown = scene.Frame();
+      TOffscreenWindow fresh(Size, Size);
+      fresh.Draw(scene.form);
+      EXPECT_EQ(shown.Pixels, fresh.Pixels().Pixels)
+          << "clear " << std::hex << clear << std::dec << ", at " << y;
+    }
+  }
+  EXPECT_EQ(scene.window.FailureCount(), 0u);
+}
+
 TEST(OffscreenWindow, FailsAtOnceAndSaysWhyWhenNoWindowCanBeMade) {
   // Without an X display SDL falls back to its own off-screen driver; a driver that does not exist
   // stands for a machine with neither.

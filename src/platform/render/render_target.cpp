@@ -17,9 +17,10 @@ void TGlRenderTarget::Release() {
   samples_ = 0;
 }
 
-bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int samples) {
+bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int samples) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  rows = std::clamp(rows, 1, height);
   if (maxSamples_ == 0) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     GLint textureSamples = 1;
@@ -27,10 +28,13 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int samples) {
     maxSamples_ = std::max(1, int(std::min(maxSamples_, textureSamples)));
   }
   samples = std::clamp(samples, 1, int(maxSamples_));
-  if (width == width_ && height == height_ && samples == requested_ && (Ok() || samples_ < 0)) return false;
+  if (width == width_ && height == height_ && rows == rows_ && samples == requested_ &&
+      (Ok() || samples_ < 0))
+    return false;
   Release();
   width_ = width;
   height_ = height;
+  rows_ = rows;
   requested_ = samples;
 
   GLint previous = 0;
@@ -41,21 +45,21 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int samples) {
   samples_ = 1;
   if (samples > 1) {
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture_);
-    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, rows, GL_TRUE);
     GLint given = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &given);
     samples_ = std::max(1, int(given));
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, rows);
   } else {
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, rows);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glGenFramebuffers(1, &fbo_);
@@ -66,7 +70,7 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int samples) {
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
   if (!complete) {
-    log.Once("the 3D view's " + std::to_string(width) + " x " + std::to_string(height) + " image at " +
+    log.Once("the 3D view's " + std::to_string(width) + " x " + std::to_string(rows) + " image at " +
              std::to_string(samples) + " samples cannot be made, the view is not drawn");
     Release();
     samples_ = -1; // remembered as refused: asking again every frame would only fail again

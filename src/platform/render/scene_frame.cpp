@@ -113,6 +113,13 @@ void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int
   }
 }
 
+int RowsReached(const TSceneFrame& frame) {
+  int top = frame.Height;
+  for (const TSceneItem& item : frame.Items)
+    top = std::min(top, item.Bounds.Y0);
+  return std::clamp(frame.Height - top + 1, 1, std::max(frame.Height, 1));
+}
+
 void CompareFrames(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage) {
   bool same = before.Width == now.Width && before.Height == now.Height &&
               std::equal(before.Clear, before.Clear + 4, now.Clear) &&

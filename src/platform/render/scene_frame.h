@@ -77,6 +77,10 @@ TPixelRect CornerBounds(const glm::vec2 corners[8]); // the same from the projec
 void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int bandHeight,
                 std::vector<TPixelRect>& cover);
 
+// The image's rows, counted from the bottom, up to the one above the highest object's pixels: a
+// target holding only those shows the same image, its top row clear where it is read past.
+int RowsReached(const TSceneFrame& frame);
+
 // Adds to damage the parts of the image where now differs from before (everything when the camera,
 // the lights, the clear colour or the size changed).
 void CompareFrames(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage);

@@ -33,6 +33,15 @@ int SamplesOf(TMultisample m) {
 // Rows per band of a view's cover: thinner follows a tilted table closer, at a draw call a band.
 constexpr int CoverBand = 16;
 
+// The rows of a view's image its target holds, from the bottom: at least those its objects reach,
+// with some to spare when it must grow, so that a turning table does not make it anew every frame;
+// fewer only in a target just made, which is drawn whole anyway.
+int RowsToHold(int held, int reached, int height, bool fresh) {
+  constexpr int Spare = 16;
+  if (reached > held || (fresh && reached + 2 * Spare < held)) return std::min(height, reached + Spare);
+  return held;
+}
+
 } // namespace
 
 struct TWindowRenderer::TImpl : TViewImageSource {
@@ -119,8 +128,14 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     image.Damage.Reset(0, 0);
     const int w = std::max(1, int(std::lround(view.Width() * Scale)));
     const int h = std::max(1, int(std::lround(view.Height() * Scale)));
-    const bool remade = image.Target.Prepare(Log, w, h, SamplesOf(view.Multisample()));
-    if (remade) image.Drawn = false;
+    const int samples = SamplesOf(view.Multisample());
+    // At a new size as large a part of the rows as before, until a frame tells which ones its
+    // objects reach.
+    const TGlRenderTarget& t = image.Target;
+    const int rows = t.Height() == h ? t.Rows()
+                     : t.Rows() > 0  ? int(std::lround(double(h) * t.Rows() / t.Height()))
+                                     : h;
+    if (image.Target.Prepare(Log, w, h, rows, samples)) image.Drawn = false;
     if (image.Drawn && !view.NeedsRedraw()) return;
     if (!image.Target.Ok()) {
       // No image, but the game still hangs rules on the frame's render events.
@@ -133,6 +148,9 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     ColourChannels(view.Color, now.Clear);
     for (int k = 0; k < 3; ++k)
       now.Clear[k] *= now.Clear[3];
+    if (image.Target.Prepare(Log, w, h, RowsToHold(t.Rows(), RowsReached(now), h, !image.Drawn), samples))
+      image.Drawn = false;
+    if (!image.Target.Ok()) return;
     image.Damage.Reset(w, h);
     if (image.Drawn)
       CompareFrames(before, now, image.Damage);

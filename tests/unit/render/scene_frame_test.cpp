@@ -212,4 +212,25 @@ TEST(SceneFrame, TheCoverIsTheWholeImageWhenItCannotBeToldAndNothingWhenNothingI
   }
 }
 
+TEST(SceneFrame, TheRowsAnImageHoldsRunFromTheBottomToJustAboveItsHighestObject) {
+  const struct {
+    const char* What;
+    std::vector<TPixelRect> Bounds;
+    int Rows;
+  } cases[] = {
+      {"one object", {{10, 30, 20, 40}}, 71},
+      {"the highest of two", {{10, 60, 20, 70}, {50, 45, 60, 50}}, 56},
+      {"an object at the top row", {{10, 0, 20, 10}}, 100},
+      {"an object past the top", {{10, -5, 20, 10}}, 100},
+      {"nothing", {}, 1},
+  };
+  for (const auto& c : cases) {
+    TSceneFrame frame;
+    frame.Width = frame.Height = 100;
+    for (const TPixelRect& b : c.Bounds)
+      frame.Items.push_back(Item(A, b));
+    EXPECT_EQ(RowsReached(frame), c.Rows) << c.What;
+  }
+}
+
 } // namespace
