@@ -94,6 +94,10 @@ void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int
     const float top = float(y0 - margin), bottom = float(y1 + margin);
     float left = 1e9f, right = -1e9f;
     for (const TSceneItem& item : frame.Items) {
+      // Most objects reach few bands: their bounds hold their corners.
+      if (origin.y + float(item.Bounds.Y1) * scale.y < top ||
+          origin.y + float(item.Bounds.Y0) * scale.y > bottom)
+        continue;
       glm::vec2 corners[8];
       for (int i = 0; i < 8; ++i)
         corners[i] = origin + item.BoxCorners[i] * scale;
