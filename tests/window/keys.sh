@@ -35,7 +35,9 @@ xdotool windowmap --sync "$w"
 poll 10 xdotool search --onlyvisible --name '^Rondelo$' || fail "the window did not come back"
 shot_until "$w" "$artifacts/5-back.png" 10 card_at "$artifacts/5-back.png" || fail "the unmapped window did not pause"
 
-xdotool key --window "$w" ctrl+q
+# Only the presses: the program ends on the Q's, and a release sent after it would be sent to a
+# window that is gone (xdotool then fails with BadWindow, depending on who is quicker).
+xdotool keydown --window "$w" ctrl+q
 poll 10 bash -c "! kill -0 $GAME_PID" || fail "Ctrl+Q did not end the program"
 status=0; wait "$GAME_PID" || status=$?
 GAME_PID=""
