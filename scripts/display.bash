@@ -1,39 +1,42 @@
-# Sourced by scripts that need an X display. ensure_display NAME starts Xvfb when DISPLAY is not set;
-# own_display NAME GEOMETRY always starts one of its own (a screen of that size, for tests that need
-# one); start_window_manager NAME runs openbox on it. Each waits (bounded) until what it started
-# answers, and everything started is stopped when the script exits. NAME prefixes the error messages.
-# RONDELO_DISPLAYS="FIRST LAST" narrows the display numbers own_display may take (90 to 140 without).
+# Sourced by scripts that need an X display. own_display NAME GEOMETRY starts an Xvfb of its own (a
+# screen of that size) and points DISPLAY at it; start_window_manager NAME runs openbox on it. Each
+# waits (bounded) until what it started answers, and everything started is stopped when the script
+# exits. NAME prefixes the error messages.
 
 started_pids=()
+# Ends what was started and waits (bounded) until it is gone: a server still shutting down must not
+# be what the next script's first client reaches.
 stop_started() {
   local pid
   for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started_pids[@]}"; do
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
 }
 
+# The server picks a free display number itself and writes it once it listens (-displayfd): no
+# guess at a free number can race another script's server, or one still shutting down. Without
+# -noreset a bare Xvfb resets when its last client leaves, forgetting its resources meanwhile.
 own_display() {
-  local who=$1 geometry=$2 n pid=""
+  local who=$1 geometry=$2 number pid
   trap stop_started EXIT
-  for n in $(seq ${RONDELO_DISPLAYS:-90 140}); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${geometry}x24" -nolisten tcp -ac >/dev/null 2>&1 &
-    pid=$!
-    started_pids+=("$pid")
-    export DISPLAY=":$n"
-    break
-  done
-  [ -n "$pid" ] || { echo "$who: no free X display number" >&2; exit 1; }
-  for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    kill -0 "$pid" 2>/dev/null || { echo "$who: Xvfb did not start" >&2; exit 1; }
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${geometry}x24" -nolisten tcp -ac -noreset 3>"$number" >/dev/null 2>&1 &
+  pid=$!
+  started_pids+=("$pid")
+  for _ in $(seq 1 300); do
+    if [ -s "$number" ]; then
+      export DISPLAY=":$(tr -dc 0-9 <"$number")"
+      rm -f "$number"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || { rm -f "$number"; echo "$who: Xvfb did not start" >&2; exit 1; }
     sleep 0.1
   done
-  echo "$who: Xvfb does not answer on $DISPLAY" >&2
+  rm -f "$number"
+  echo "$who: Xvfb did not say its display within 30 s" >&2
   exit 1
-}
-
-ensure_display() {
-  [ -n "${DISPLAY:-}" ] && return 0
-  own_display "$1" 1024x768
 }
 
 # The window manager announces itself on the root window once it manages windows.
@@ -42,7 +45,7 @@ start_window_manager() {
   openbox --sm-disable >/dev/null 2>&1 &
   started_pids+=("$!")
   trap stop_started EXIT
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the debug preset (AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test. Starts its own Xvfb when there is no display, for the real-window tests.
+# and runs every test. The real-window tests run on an Xvfb of their own, also at a desktop: they
+# move the pointer, and a game opened on the desktop's Wayland display would be out of their reach.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ cmake --preset debug
 cmake --build --preset debug
 
 source scripts/display.bash
-ensure_display test.sh
+own_display test.sh 1024x768
+unset WAYLAND_DISPLAY
 
 ctest --preset debug -j "$(nproc)"

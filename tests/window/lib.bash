@@ -89,10 +89,10 @@ light_at() { local rgb; rgb=$(pixel "$1" "$2" "$3"); set -- $rgb; [ "$1" -gt 190
 # panel_open FILE: the options panel stands centred: its tick (OK) image around (172, 397).
 panel_open() { local y; for y in $(seq 385 410); do light_at "$1" 172 "$y" && return 0; done; return 1; }
 
-# windows_named NAME: "ID WIDTH HEIGHT" of every mapped top-level window with that title (error
-# boxes included, which xdotool's name search misses).
+# windows_named NAME: "ID WIDTH HEIGHT" of every mapped window with that title (error boxes
+# included, which xdotool's name search misses), whether a window manager framed it or not.
 windows_named() {
-  xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .* \([0-9]*\)x\([0-9]*\)+.*/\1 \2 \3/p" |
+  xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\": .* \([0-9]*\)x\([0-9]*\)+.*/\1 \2 \3/p" |
     while read -r id w h; do
       if xwininfo -id "$id" | grep -q 'IsViewable'; then echo "$id $w $h"; fi
     done

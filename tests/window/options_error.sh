@@ -52,7 +52,11 @@ shot "$w" "$artifacts/a.png"
 turning() { differ "$artifacts/a.png" "$1"; }
 shot_until "$w" "$artifacts/b.png" 10 turning "$artifacts/b.png" || fail "the game froze after the error"
 # The box again, and a SIGTERM (a session logging out): the game ends (bounded, not timed: before,
-# it never did), its box with it.
+# it never did), its box with it. The gear is clicked once the panel, sliding up for half a second
+# from OK, has left the header: until then a click there lands on the panel, as it should.
+header_clear() { bar_at "$1" 172 25 && light_in "$1" 288 13 24 24; }
+shot_until "$w" "$artifacts/header-clear.png" 10 header_clear "$artifacts/header-clear.png" ||
+  fail "the panel did not leave the header"
 click "$w" 290 25
 shot_until "$w" "$artifacts/panel-again.png" 10 panel_open "$artifacts/panel-again.png" || fail "the panel did not open again"
 click "$w" 172 394
