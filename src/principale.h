@@ -96,9 +96,9 @@ public:
   // The values of jeu, and the score that ends a match.
   static constexpr std::int32_t JeuAccueil = 1, JeuMatch = 2, JeuPerdu = 3, JeuGagne = 4;
   static constexpr std::int32_t ScoreGagnant = 7;
-  // The puck's longest step per tick, in table units: under the 2.5 of the band along the table in
-  // which a paddle meets it (their depths together), so no step jumps over a paddle.
-  static constexpr double PasMaximum = 2.4;
+  // The puck's longest step per tick, in table units: the 2.5 of the band along the table in which a
+  // paddle meets it (the paddle's height and the puck's together), so no step jumps over a paddle.
+  static constexpr double PasMaximum = 2.5;
 
   // Game state.
   std::string fichierConfig; // the settings folder, with its trailing separator
@@ -135,6 +135,8 @@ public:
   // The press that resumes a pause goes no further, nor do its moves and its release.
   void MouseMove(TShiftState Shift, float X, float Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  // A press ended without its release: a resuming one no longer waits for it.
+  void CancelPress(float X, float Y) override;
 
   // The CPU's paddle, made at start-up and held in no field: the parent of its glide CPUAI.
   TObject3D* CPUPaddle() const;

@@ -108,3 +108,8 @@ void TfPrincipale::MouseUp(TMouseButton Button, TShiftState Shift, float X, floa
   }
   TForm::MouseUp(Button, Shift, X, Y);
 }
+
+void TfPrincipale::CancelPress(float X, float Y) {
+  clicDeReprise_ = false;
+  TForm::CancelPress(X, Y);
+}

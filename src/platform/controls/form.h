@@ -47,8 +47,9 @@ public:
   // Whether a control holds a press (and so every move and the release) until the buttons are up.
   bool Pressing() const { return pressed_ != nullptr; }
   // Ends the press held, as its release would end it but without a click: the host calls it when
-  // the window loses the pointer or the focus, or its release is known to be lost.
-  void CancelPress(float x, float y);
+  // the window loses the pointer or the focus, or its release is known to be lost; also when no
+  // control holds a press, for a window that keeps presses of its own.
+  virtual void CancelPress(float x, float y);
 
   // A key pressed (its repeats left out): the character it types, lower case, for a key that types
   // one. Its error goes to the error box.

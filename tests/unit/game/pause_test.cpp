@@ -287,6 +287,24 @@ TEST_F(PauseTest, AClickResumesAndGoesNoFurther) {
   EXPECT_EQ(F().Pauses(), unsigned(TfPrincipale::PauseJoueur));
 }
 
+// The window loses the focus while the resuming press is held: that press ends there, and its
+// release, which the host then drops, is no longer awaited. The next press is a press of its own.
+TEST_F(PauseTest, AResumingPressEndedByTheWindowSwallowsNoLaterClick) {
+  G.StartMatch();
+  Key(U'p');
+  const TRect gear = F().btnOptions->AbsoluteRect();
+  const float x = gear.Left + 5, y = gear.Top + 5;
+  G.Press(x, y);
+  ASSERT_FALSE(Joueur());
+  G.Host.WindowEvent(F(), TWindowEvent::FocusLost, x, y);
+  G.Host.WindowEvent(F(), TWindowEvent::FocusGained, x, y);
+  ASSERT_TRUE(Joueur()); // the focus lost paused the match again
+  G.Click(x, y);
+  EXPECT_FALSE(Joueur()) << "the click after the window came back did not resume";
+  G.Click(x, y);
+  EXPECT_TRUE(F().layOptions->Visible());
+}
+
 TEST_F(PauseTest, AGoneWindowPausesForThePlayer) {
   G.StartMatch();
   F().AbsenceFenetre(true);
