@@ -3,7 +3,7 @@
 #include "rondelo_sounds.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -162,20 +162,33 @@ std::vector<float> Clic(float) {
   return Tick();
 }
 
-// In the order of TSoundEffect.
-const std::array<TSound, SoundEffectCount> Sounds = {{{"raquetteJoueur", RaquetteJoueur},
-                                                      {"raquetteCPU", RaquetteCPU},
-                                                      {"bande", Bande},
-                                                      {"butJoueur", ButJoueur},
-                                                      {"butCPU", ButCPU},
-                                                      {"service", Service},
-                                                      {"victoire", Victoire},
-                                                      {"defaite", Defaite},
-                                                      {"options", Options},
-                                                      {"clic", Clic}}};
+// Every effect, in the order of TSoundEffect: the compiler holds the table to the enum.
+struct TEffectRow {
+  TSoundEffect Effect;
+  TSound Sound;
+};
+constexpr TEffectRow Effects[] = {{TSoundEffect::raquetteJoueur, {"raquetteJoueur", RaquetteJoueur}},
+                                  {TSoundEffect::raquetteCPU, {"raquetteCPU", RaquetteCPU}},
+                                  {TSoundEffect::bande, {"bande", Bande}},
+                                  {TSoundEffect::butJoueur, {"butJoueur", ButJoueur}},
+                                  {TSoundEffect::butCPU, {"butCPU", ButCPU}},
+                                  {TSoundEffect::service, {"service", Service}},
+                                  {TSoundEffect::victoire, {"victoire", Victoire}},
+                                  {TSoundEffect::defaite, {"defaite", Defaite}},
+                                  {TSoundEffect::options, {"options", Options}},
+                                  {TSoundEffect::clic, {"clic", Clic}}};
+
+constexpr bool EveryEffectInItsRow() {
+  for (std::size_t i = 0; i < std::size(Effects); ++i)
+    if (Effects[i].Effect != TSoundEffect(i) || !Effects[i].Sound.Make || Effects[i].Sound.Name.empty())
+      return false;
+  return true;
+}
+static_assert(std::size(Effects) == SoundEffectCount, "one row for every sound effect");
+static_assert(EveryEffectInItsRow(), "each row in its effect's place, with a name and a recipe");
 
 } // namespace
 
 const TSound& SoundOf(TSoundEffect effect) {
-  return Sounds[std::size_t(effect)];
+  return Effects[std::size_t(effect)].Sound;
 }

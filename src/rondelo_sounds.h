@@ -17,8 +17,9 @@ enum class TSoundEffect {
   defaite,        // the match is lost
   options,        // the options panel slides
   clic,           // a press on a button or an option control
+  count           // not an effect: how many there are, so that the table's size can be checked
 };
-inline constexpr std::size_t SoundEffectCount = 10;
+inline constexpr std::size_t SoundEffectCount = std::size_t(TSoundEffect::count);
 
 // The effect as the platform starts it: its name as written in code and in the replay's dumps, and
 // its recipe. A strength in [0, 1] (held there) sets the loudness and the pitch of the hits (paddles

@@ -15,11 +15,6 @@
 
 namespace {
 
-const TSoundEffect AllEffects[] = {
-    TSoundEffect::raquetteJoueur, TSoundEffect::raquetteCPU, TSoundEffect::bande,    TSoundEffect::butJoueur,
-    TSoundEffect::butCPU,         TSoundEffect::service,     TSoundEffect::victoire, TSoundEffect::defaite,
-    TSoundEffect::options,        TSoundEffect::clic};
-
 std::vector<float> SynthesizeSoundEffect(TSoundEffect effect, float strength) {
   return SoundOf(effect).Make(strength);
 }
@@ -27,10 +22,12 @@ std::vector<float> SynthesizeSoundEffect(TSoundEffect effect, float strength) {
 } // namespace
 
 TEST(SoundEffects, EachHasItsNameAndASoftStartAndEndWithinASecondAndAHalf) {
-  const char* names[] = {"raquetteJoueur", "raquetteCPU", "bande",   "butJoueur", "butCPU",
-                         "service",        "victoire",    "defaite", "options",   "clic"};
-  for (std::size_t i = 0; i < std::size(AllEffects); ++i) {
-    const TSoundEffect e = AllEffects[i];
+  // The names the replay's dumps show, in the order of the effects.
+  constexpr const char* names[] = {"raquetteJoueur", "raquetteCPU", "bande",   "butJoueur", "butCPU",
+                                   "service",        "victoire",    "defaite", "options",   "clic"};
+  static_assert(std::size(names) == SoundEffectCount, "a name for every effect");
+  for (std::size_t i = 0; i < SoundEffectCount; ++i) {
+    const TSoundEffect e = TSoundEffect(i);
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(SoundOf(e).Name, names[i]);
     const std::vector<float> s = SynthesizeSoundEffect(e, 1);
@@ -64,7 +61,7 @@ TEST(SoundEffects, EveryEffectAtOnceStaysBelowFullScale) {
   // raw sum runs well past full scale.
   std::vector<TSoundEvent> events;
   for (const std::int64_t at : {std::int64_t(0), std::int64_t(97)})
-    for (const TSoundEffect e : AllEffects)
-      events.push_back({at, SoundOf(e), 1});
+    for (std::size_t e = 0; e < SoundEffectCount; ++e)
+      events.push_back({at, SoundOf(TSoundEffect(e)), 1});
   limiter_check::ExpectHeldBelowFullScale(events);
 }
