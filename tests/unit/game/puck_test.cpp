@@ -26,13 +26,14 @@ struct PuckFixture : ::testing::Test {
 
 } // namespace
 
-// The quotient of the rules up to the cap, the cap beyond it (about 2.63 on the bar), +inf included.
+// The quotient of the rules up to the cap, the cap beyond it (about 2.649 on the bar), +inf included.
 TEST_F(PuckFixture, StepLengthFollowsTheSliderUpToTheLongestStep) {
   const struct {
     float slider;
     float step;
-  } cases[] = {{1, 0.438634247f}, {1.3f, 0.516040266f}, {1.5f, 0.584845662f}, {2, 0.877268493f},
-               {2.5f, 1.754537f}, {2.63f, 2.37099671f}, {2.9f, 2.4f},         {3, 2.4f}};
+  } cases[] = {{1, 0.438634247f},   {1.3f, 0.516040266f}, {1.5f, 0.584845662f},
+               {2, 0.877268493f},   {2.5f, 1.754537f},    {2.63f, 2.37099671f},
+               {2.64f, 2.4368577f}, {2.9f, 2.5f},         {3, 2.5f}};
   for (const auto& c : cases) {
     f.tbVitesse->SetValue(c.slider);
     Place({0, 0, 0}, {0, 1, 0});
@@ -132,7 +133,7 @@ TEST_F(PuckFixture, AtTheSliderMaximumTheServeTravelsBeforeAnyGoal) {
   const TPoint3 served = Pos(), d = Dir().Normalize();
   f.DeplacementPalet();
   EXPECT_EQ(f.scoreJoueur + f.scoreCPU, 0);
-  EXPECT_EQ(Pos(), served + d * 2.4f);
+  EXPECT_EQ(Pos(), served + d * 2.5f);
 }
 
 // At the longest step the puck still cannot pass a paddle between two frames: a paddle kept in its

@@ -127,13 +127,13 @@ TEST(Replay, AtTheSpeedMaximumThePuckTakesTheLongestStep) {
   const TRun run = Replay(Scenario("speed_max"));
   ASSERT_EQ(run.Status, 0) << run.Errors;
   const std::string& d = run.Dumps.at(0);
-  EXPECT_EQ(Field(d, "vitesse"), "2.4000001");
+  EXPECT_EQ(Field(d, "vitesse"), "2.5");
   EXPECT_EQ(Field(d, "scoreJoueur"), "0");
   EXPECT_EQ(Field(d, "scoreCPU"), "0");
   EXPECT_EQ(Field(d, "jeu"), "2");
-  // 5 steps of 2.4 along (1, 1) / sqrt(2) from the serve at (-6.5, -10).
-  EXPECT_NEAR(Number(d, "palet.x"), -6.5 + 5 * 2.4 / std::sqrt(2.0), 0.001);
-  EXPECT_NEAR(Number(d, "palet.y"), -10 + 5 * 2.4 / std::sqrt(2.0), 0.001);
+  // 5 steps of 2.5 along (1, 1) / sqrt(2) from the serve at (-6.5, -10).
+  EXPECT_NEAR(Number(d, "palet.x"), -6.5 + 5 * 2.5 / std::sqrt(2.0), 0.001);
+  EXPECT_NEAR(Number(d, "palet.y"), -10 + 5 * 2.5 / std::sqrt(2.0), 0.001);
 }
 
 TEST(Replay, TheSavedAntiAliasingIsInForceFromTheFirstDump) {
