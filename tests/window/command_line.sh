@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line as a player types it: --version and --help answer and end with status 0, any
 # other argument is refused with one line and status 2; none of them needs a display or opens a window.
+# Without a display the game says so in one line.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
@@ -34,5 +35,10 @@ for arg in --jouer -x partie; do
   [ "$(wc -l < "$artifacts/err.txt")" = 1 ] || fail "$arg: not one line: $err"
   grep -qF -- "« $arg »" "$artifacts/err.txt" || fail "$arg: the message does not name it: $err"
 done
+# Started with no display at all: one line, in French as every other, and no library's own.
+run
+[ "$status" = 1 ] || fail "no display: status $status"
+[ "$(wc -l < "$artifacts/err.txt")" = 1 ] || fail "no display: not one line: $err"
+grep -q "^rondelo: aucun écran" "$artifacts/err.txt" || fail "no display: $err"
 [ ! -e "$artifacts/options.ini" ] || fail "the command line wrote options.ini"
 echo "window.command_line: ok"

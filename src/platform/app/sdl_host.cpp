@@ -142,7 +142,7 @@ struct TSdlHost::TImpl {
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
                                   SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window) {
-      PrintMessage(SDL_GetError());
+      PrintMessage(std::string("la fenêtre ne peut pas être créée : ") + SDL_GetError());
       return false;
     }
     // X11 windows count device pixels: the window and its least size grow with the desktop's scale.
@@ -154,7 +154,7 @@ struct TSdlHost::TImpl {
     ButtonsFromX = ButtonsFromServer(Window);
     Context = SDL_GL_CreateContext(Window);
     if (!Context) {
-      PrintMessage(SDL_GetError());
+      PrintMessage(std::string("le contexte OpenGL ne peut pas être créé : ") + SDL_GetError());
       ShowMissingOpenGlBox(Identity.Caption);
       return false;
     }
@@ -202,7 +202,7 @@ struct TSdlHost::TImpl {
     SetSoftwareRendererThreads(threads);
     RendererThreads = threads;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      PrintMessage(SDL_GetError());
+      PrintMessage(std::string("la vidéo ne redémarre pas : ") + SDL_GetError());
       return false;
     }
     return OpenWindow();
@@ -537,16 +537,19 @@ TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>())
   impl_->Sensors.AddBackend(std::move(gamepads));
   app.Sensors = &impl_->Sensors;
 
-  ChooseVideoDriver(impl_->Identity.AppId); // before SDL starts its video
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    PrintMessage(DisplayNamed() ? SDL_GetError()
-                                : "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
+  // Without a display named SDL would try one anyway, and its libraries say so in lines of their own.
+  if (!ChooseVideoDriver(impl_->Identity.AppId)) { // before SDL starts its video
+    PrintMessage("aucun écran où ouvrir la fenêtre (ni DISPLAY ni WAYLAND_DISPLAY n'est défini)");
     return;
   }
-  // Without a display SDL would fall back to drawing off screen: a game nobody can see.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    PrintMessage("aucun écran où ouvrir la fenêtre ne répond (" + DisplaysNamed() + ")");
+    return;
+  }
+  // A driver chosen by the user may draw off screen: a game nobody can see.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
-    PrintMessage("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
+    PrintMessage("aucun écran où ouvrir la fenêtre : le pilote vidéo « " + driver + " » ne montre rien");
     return;
   }
   impl_->OnX11 = driver == "x11";

@@ -27,8 +27,8 @@ int OnXError(Display* display, XErrorEvent* error) {
   if (!present) return passedOn ? passedOn(display, error) : 0;
   static bool told = false; // once: a storm of resizes can raise one a frame
   if (!told)
-    PrintMessage("a frame's present failed (X error code " + std::to_string(error->error_code) +
-                 "); it is shown again whole");
+    PrintMessage("l'affichage d'une image a échoué (erreur X n° " + std::to_string(error->error_code) +
+                 ") ; elle est affichée à nouveau en entier");
   told = true;
   presentFailed = true;
   return 0;

@@ -84,18 +84,18 @@ struct TFontLibrary::TState {
 };
 
 TFontLibrary::TFontLibrary() : State(std::make_unique<TState>()) {
-  if (FT_Init_FreeType(&State->Library) != 0) throw TPlatformError("FreeType could not be started");
+  if (FT_Init_FreeType(&State->Library) != 0) throw TPlatformError("FreeType ne démarre pas");
   // A configuration of our own rather than fontconfig's process-wide one, so that each library
   // cleans up after itself.
   State->Config = FcInitLoadConfigAndFonts();
   if (State->Config == nullptr) {
     FT_Done_FreeType(State->Library);
-    throw TPlatformError("fontconfig could not be started");
+    throw TPlatformError("fontconfig ne démarre pas");
   }
   if (State->OpenMatch(false, false) != 0) {
     FcConfigDestroy(State->Config);
     FT_Done_FreeType(State->Library);
-    throw TPlatformError("No sans-serif font could be found");
+    throw TPlatformError("Aucune police sans empattement n'a été trouvée");
   }
 }
 

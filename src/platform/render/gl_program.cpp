@@ -32,8 +32,8 @@ GLuint Compile(TGlLog& log, const std::string& name, GLenum kind, const char* so
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return shader;
-  log.Once("shader '" + name + "' (" + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-           ") does not compile, skipped: " + InfoLog(shader, false));
+  log.Once("le shader « " + name + " » (" + (kind == GL_VERTEX_SHADER ? "sommets" : "fragments") +
+           ") ne compile pas, il est laissé de côté : " + InfoLog(shader, false));
   glDeleteShader(shader);
   return 0;
 }
@@ -54,7 +54,7 @@ TGlProgram::TGlProgram(TGlLog& log, const std::string& name, const char* vertexS
     if (ok == GL_TRUE) {
       id_ = program;
     } else {
-      log.Once("shader '" + name + "' does not link, skipped: " + InfoLog(program, true));
+      log.Once("le shader « " + name + " » ne se lie pas, il est laissé de côté : " + InfoLog(program, true));
       glDeleteProgram(program);
     }
   }

@@ -13,8 +13,8 @@ bool SizeFits(TGlLog& log, const std::string& name, int width, int height) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (width > 0 && height > 0 && width <= maxSize && height <= maxSize) return true;
-  log.Once("texture '" + name + "' of " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels cannot be made, skipped");
+  log.Once("la texture « " + name + " » de " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels ne peut pas être faite, elle est laissée de côté");
   return false;
 }
 
@@ -118,7 +118,7 @@ GLuint Upload(TGlLog& log, const std::string& name, GLint internalFormat, GLenum
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
   if (glGetError() != GL_NO_ERROR) {
-    log.Once("texture '" + name + "' was refused by the driver, skipped");
+    log.Once("la texture « " + name + " » est refusée par le pilote, elle est laissée de côté");
     glDeleteTextures(1, &id);
     id = 0;
   }

@@ -70,8 +70,8 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int 
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
   if (!complete) {
-    log.Once("the 3D view's " + std::to_string(width) + " x " + std::to_string(rows) + " image at " +
-             std::to_string(samples) + " samples cannot be made, the view is not drawn");
+    log.Once("l'image de " + std::to_string(width) + " x " + std::to_string(rows) + " de la vue 3D à " +
+             std::to_string(samples) + " échantillons ne peut pas être faite, la vue n'est pas dessinée");
     Release();
     samples_ = -1; // remembered as refused: asking again every frame would only fail again
   }

@@ -55,8 +55,8 @@ void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFr
     const auto* light = static_cast<const TLight*>(object);
     if (!light->Enabled) continue;
     if (frame.LightCount == scene_shaders::MaxLights) {
-      log_.Once("the 3D view has more than " + std::to_string(scene_shaders::MaxLights) +
-                " lights; the others are left out");
+      log_.Once("la vue 3D a plus de " + std::to_string(scene_shaders::MaxLights) +
+                " lumières ; les autres sont laissées de côté");
       break;
     }
     const TPoint3 shine = light->ShineDirection();
@@ -83,7 +83,7 @@ const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string&
   auto it = texts_.find(std::string_view(text));
   if (it != texts_.end() && it->second.Depth == depth) return &it->second;
   if (!fonts_) {
-    log_.Once("no font for the 3D text; it is not drawn");
+    log_.Once("aucune police pour le texte 3D ; il n'est pas dessiné");
     return nullptr;
   }
   TTextMesh entry;
@@ -92,7 +92,7 @@ const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string&
   try {
     data = BuildText3DMesh(*fonts_, text, 12, depth);
   } catch (const std::exception& e) {
-    log_.Once(std::string("the 3D text cannot be built: ") + e.what());
+    log_.Once(std::string("le texte 3D ne peut pas être construit : ") + e.what());
   }
   // Faces come front, back, walls; the first vertex of each triangle tells which it belongs to.
   for (std::size_t i = 0; i + 2 < data.Indices.size(); i += 3) {

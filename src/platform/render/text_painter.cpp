@@ -22,7 +22,7 @@ const TGlTextPainter::TEntry* TGlTextPainter::Prepare(const void* owner, int slo
   try {
     e.Bitmap = fonts_->Rasterize(text, look.Style, look.Size, scale);
   } catch (const std::exception& error) {
-    log_.Once(std::string("text cannot be drawn: ") + error.what());
+    log_.Once(std::string("le texte ne peut pas être dessiné : ") + error.what());
     e.Bitmap = std::make_shared<TTextBitmap>();
   }
   const TTextBitmap& b = *e.Bitmap;

@@ -76,11 +76,11 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   void Init() {
     Ready = true;
     if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl())
-      Log.Once("the GL context is older than OpenGL 3.3 core; drawing will fail");
+      Log.Once("le contexte GL est antérieur à OpenGL 3.3 core ; le dessin échouera");
     try {
       Fonts = std::make_unique<TFontLibrary>();
     } catch (const std::exception& e) {
-      Log.Once(std::string("no font, text is not drawn: ") + e.what());
+      Log.Once(std::string("aucune police, le texte n'est pas dessiné : ") + e.what());
     }
     Bitmaps = std::make_unique<TGlBitmapTextures>(Log);
     Painter = std::make_unique<TGlPainter>(Log);
@@ -211,7 +211,7 @@ const TDamage& TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelH
   try {
     impl_->Draw(form, pixelWidth, pixelHeight, keepsPixels);
   } catch (const std::exception& e) {
-    impl_->Log.Once(std::string("a frame could not be drawn: ") + e.what());
+    impl_->Log.Once(std::string("une image n'a pas pu être dessinée : ") + e.what());
     impl_->Forget = true;
     impl_->Damage.Reset(pixelWidth, pixelHeight);
     impl_->Damage.AddAll();
@@ -241,7 +241,7 @@ void TWindowRenderer::Prepare(const TForm& form) {
   try {
     LoadFaces(form, *impl_->Fonts);
   } catch (const std::exception& e) {
-    impl_->Log.Once(std::string("a font could not be loaded ahead: ") + e.what());
+    impl_->Log.Once(std::string("une police n'a pas pu être chargée d'avance : ") + e.what());
   }
 }
 
