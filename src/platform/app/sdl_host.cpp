@@ -15,6 +15,7 @@
 #include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
 #include "platform/core/messages.h"
+#include "platform/core/wrap_lines.h"
 #include "platform/application/screen_scale.h"
 #include "platform/application/settings_folder.h"
 #include "platform/render/view_sampler.h"
@@ -232,9 +233,12 @@ struct TSdlHost::TImpl {
 
   void ShowError(const std::string& text) {
     // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
-    // (a full path and its cause). It is modal all the same: the loop waits until OK.
+    // (a full path and its cause). Its lines are broken first, or a long path makes it wider than
+    // the screen, its OK out of reach. It is modal all the same: the loop waits until OK.
+    constexpr std::size_t BoxLineLength = 60;
     const TTerminableBox terminable;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Identity.Caption.c_str(), text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Identity.Caption.c_str(),
+                             WrapLines(text, BoxLineLength).c_str(), nullptr);
   }
 
   void UpdateSize(TForm& form) {
