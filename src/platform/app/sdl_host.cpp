@@ -250,12 +250,14 @@ struct TSdlHost::TImpl {
 
   void ShowError(const std::string& text) {
     // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
-    // (a full path and its cause). Its lines are broken first, or a long path makes it wider than
-    // the screen, its OK out of reach. It is modal all the same: the loop waits until OK.
-    constexpr std::size_t BoxLineLength = 60;
+    // (a full path and its cause). Its lines are broken first, and a very long one shortened in its
+    // middle, or a long path makes it larger than the screen, its OK out of reach. It is modal all
+    // the same: the loop waits until OK.
+    // 60 characters by 24 lines stay within 640 x 480.
+    constexpr std::size_t BoxLineLength = 60, BoxLines = 24;
     const TTerminableBox terminable;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Identity.Caption.c_str(),
-                             WrapLines(text, BoxLineLength).c_str(), nullptr);
+                             WrapLines(text, BoxLineLength, BoxLines).c_str(), nullptr);
   }
 
   void UpdateSize(TForm& form) {

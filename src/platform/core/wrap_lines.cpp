@@ -52,3 +52,13 @@ std::string WrapLines(const std::string& text, std::size_t width) {
   }
   return out;
 }
+
+std::string WrapLines(const std::string& text, std::size_t width, std::size_t maxLines) {
+  const std::string wrapped = WrapLines(text, width);
+  std::vector<std::size_t> starts{0}; // where each line starts
+  for (std::size_t at = wrapped.find('\n'); at != std::string::npos; at = wrapped.find('\n', at + 1))
+    starts.push_back(at + 1);
+  if (maxLines < 3 || starts.size() <= maxLines) return wrapped;
+  const std::size_t head = (maxLines - 1) / 2, tail = maxLines - 1 - head;
+  return wrapped.substr(0, starts[head]) + "\u2026\n" + wrapped.substr(starts[starts.size() - tail]);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -50,6 +51,21 @@ TEST(WrapLines, ALongPathFitsAndKeepsItsCharacters) {
   std::erase(withoutSpaces, ' ');
   std::erase(wrappedWithoutSpaces, ' ');
   EXPECT_EQ(wrappedWithoutSpaces, withoutSpaces);
+}
+
+// Held to a number of lines, the message keeps its beginning and its end, an ellipsis between.
+TEST(WrapLines, ALongMessageKeepsItsEndsWithinTheLines) {
+  EXPECT_EQ(WrapLines("a b c d e f g", 1, 5), "a\nb\n\u2026\nf\ng");
+  EXPECT_EQ(WrapLines("a b c d e f g", 1, 4), "a\n\u2026\nf\ng");
+  EXPECT_EQ(WrapLines("a b c", 1, 3), "a\nb\nc");
+  std::string path = "/tmp";
+  while (path.size() < 4000)
+    path += "/dossier";
+  const std::string wrapped =
+      WrapLines("Le fichier " + path + " est plein : Aucun espace disponible", 60, 24);
+  EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), '\n'), 23);
+  EXPECT_EQ(wrapped.rfind("Le fichier /tmp/dossier", 0), 0u);
+  EXPECT_EQ(wrapped.substr(wrapped.size() - 10), "disponible");
 }
 
 } // namespace
