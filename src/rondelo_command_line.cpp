@@ -54,3 +54,7 @@ TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const s
                optionsFile + "\n";
   return answer;
 }
+
+std::string AnswerNotWritten(const std::string& cause) {
+  return "rondelo : la réponse n'a pas pu être écrite sur la sortie standard (" + cause + ")\n";
+}

@@ -15,3 +15,7 @@ struct TCommandLineAnswer {
 // args: the arguments after the program's name. optionsFile: where this run keeps its options, for
 // the help text.
 TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& optionsFile);
+
+// The line for standard error when the answer could not be written to standard output (a full disk,
+// a closed pipe), cause being the system's reason: the program then ends with status 1.
+std::string AnswerNotWritten(const std::string& cause);

@@ -113,6 +113,12 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// A key's name is the rest of the line, spaces inside it kept: SDL names some keys in two words
+// ("Left Shift").
+bool NamesAKey(const std::string& verb) {
+  return verb == "key" || verb == "keydown" || verb == "keyup";
+}
+
 void SplitWords(const std::string& text, TCommand& command) {
   for (std::size_t at = 0; at < text.size();) {
     while (at < text.size() && IsSpace(text[at]))
@@ -123,6 +129,11 @@ void SplitWords(const std::string& text, TCommand& command) {
       ++end;
     if (command.Verb.empty()) {
       command.Verb.assign(text, at, end - at);
+    } else if (NamesAKey(command.Verb)) {
+      end = text.size();
+      while (IsSpace(text[end - 1]))
+        --end;
+      command.Args.emplace_back(text, at, end - at);
     } else {
       command.Args.emplace_back(text, at, end - at);
       if (command.Args.size() > MostArgs) return;

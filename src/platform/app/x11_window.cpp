@@ -7,6 +7,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -134,5 +137,78 @@ double ServerXftDpi(SDL_Window* window) {
 #else
   (void)window;
   return 0;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The 32-bit items of a property (CARDINAL or ATOM), as Xlib hands them: in longs.
+std::vector<unsigned long> LongsOf(Display* display, Window xwindow, Atom property, Atom type) {
+  std::vector<unsigned long> items;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, xwindow, property, 0, 1024, False, type, &actual, &format, &count, &after,
+                         &data) == Success &&
+      data && actual == type && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    items.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
+
+} // namespace
+#endif
+
+TManagedState ManagedState(SDL_Window* window) {
+  TManagedState state;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return state;
+  const std::vector<unsigned long> desktop =
+      LongsOf(display, xwindow, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL);
+  if (desktop.empty()) return state;
+  state.Known = true;
+  state.Desktop = desktop.front();
+  const Atom sdls[] = {XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                       XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
+                       XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False),
+                       XInternAtom(display, "_NET_WM_STATE_HIDDEN", False),
+                       XInternAtom(display, "_NET_WM_STATE_FOCUSED", False)};
+  const std::vector<unsigned long> states =
+      LongsOf(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM);
+  for (const unsigned long atom : states)
+    if (std::find(std::begin(sdls), std::end(sdls), atom) == std::end(sdls)) state.States.push_back(atom);
+  state.Maximised = std::find(states.begin(), states.end(), sdls[0]) != states.end() &&
+                    std::find(states.begin(), states.end(), sdls[1]) != states.end();
+#else
+  (void)window;
+#endif
+  return state;
+}
+
+void GiveManagedState(SDL_Window* window, const TManagedState& state) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!state.Known || !X11Of(window, display, xwindow)) return;
+  const Atom desktopAtom = XInternAtom(display, "_NET_WM_DESKTOP", False);
+  const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
+  const unsigned long desktop = state.Desktop;
+  XChangeProperty(display, xwindow, desktopAtom, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&desktop), 1);
+  std::vector<unsigned long> states = LongsOf(display, xwindow, stateAtom, XA_ATOM);
+  for (const unsigned long atom : state.States)
+    if (std::find(states.begin(), states.end(), atom) == states.end()) states.push_back(atom);
+  XChangeProperty(display, xwindow, stateAtom, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+  XFlush(display);
+#else
+  (void)window;
+  (void)state;
 #endif
 }

@@ -98,4 +98,29 @@ TEST(InputReplay, CommandsByKeyPadAndWindow) {
   }
 }
 
+// Key names of two words are the rest of the line: Shift+Tab moves the panel's focus back. Three Tabs
+// reach the sample count; Shift+Tab goes back to the speed, which Right then raises.
+TEST(InputReplay, ShiftTabMovesThePanelsFocusBack) {
+  const std::string panel = "ticks 1\ncall actOptionsExecute\nwait 600\nkey Tab\nkey Tab\nkey Tab\n";
+  const std::string start = LastDump("ticks 1\ncall actOptionsExecute\nwait 600\ndump\n");
+  const double speed = Number(start, "tbVitesse", "options");
+  const struct {
+    const char* name;
+    std::string keys;
+    bool speedRaised;
+    int samples;
+  } cases[] = {
+      {"Left Shift", "keydown Left Shift\nkey Tab\nkeyup Left Shift\n", true, 0},
+      {"Right Shift, spaces and a comment after it",
+       "keydown Right Shift   # held\nkey Tab\nkeyup Right Shift\n", true, 0},
+      {"Tab alone goes on", "key Tab\n", false, 0},
+      {"no Tab: the sample count", "", false, 1},
+  };
+  for (const auto& c : cases) {
+    const std::string dump = LastDump(panel + c.keys + "key Right\ndump\n");
+    EXPECT_EQ(Number(dump, "tbVitesse", "options") > speed, c.speedRaised) << c.name << "\n" << dump;
+    EXPECT_EQ(int(Number(dump, "cbMultisample", "options")), c.samples) << c.name;
+  }
+}
+
 } // namespace
