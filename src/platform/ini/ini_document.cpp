@@ -371,10 +371,8 @@ void TIniDocument::UpdateLayout() {
 
 void TIniDocument::ThrowMovedAside() {
   const std::string moved = std::exchange(FMovedAside, {});
-  throw TPlatformError(
-      "Le fichier \"" + FFileName +
-      "\" est trop grand pour un fichier d'options. Il a été mis de côté sans être lu sous \"" + moved +
-      "\"");
+  throw TPlatformError("Le fichier \"" + FFileName +
+                       "\" est trop grand pour être lu. Il a été mis de côté sous \"" + moved + "\"");
 }
 
 void TIniDocument::Write(bool quietWhenRefused) {

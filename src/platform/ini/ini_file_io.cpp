@@ -488,7 +488,7 @@ std::optional<std::string> MoveLargeIniFileAside(const std::string& path, std::s
     return std::nullopt;
   auto refuse = [&](int error) {
     throw TPlatformError("Le fichier \"" + path +
-                         "\" est trop grand pour un fichier d'options et n'a pu être mis de côté. " +
+                         "\" est trop grand pour être lu et n'a pu être mis de côté. " +
                          SystemErrorText(error));
   };
   const TFileDescriptor folder(::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));

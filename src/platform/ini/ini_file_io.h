@@ -69,7 +69,7 @@ constexpr std::size_t MaxIniFileSize = std::size_t(1) << 20;
 // renames it, in its own folder, to the first free name of "<file>.bak", "<file>.bak.1", ... (the
 // names KeepIniCopy uses, a link there counting as taken) and returns where it went; no value when
 // it is no larger or nothing is there. Reads none of it. Throws TPlatformError "Le fichier "<path>"
-// est trop grand pour un fichier d'options et n'a pu être mis de côté. <cause>" when it cannot be
+// est trop grand pour être lu et n'a pu être mis de côté. <cause>" when it cannot be
 // moved.
 std::optional<std::string> MoveLargeIniFileAside(const std::string& path, std::size_t most);
 

@@ -70,7 +70,11 @@ TIniFileLock::TIniFileLock(const std::string& path, double waitSeconds, const st
       break;
     }
     ::close(fd);
-    if (result == TTry::NoLocks) return; // a file system without locks
+    // A file system without locks: nobody can hold one, so a copy left there is a dead writer's.
+    if (result == TTry::NoLocks) {
+      RestoreIniRewrite(path);
+      return;
+    }
     if (result == TTry::Busy) {
       busy_ = true;
       return;

@@ -11,8 +11,8 @@
 // old one, so whoever waited on the old file locks again the one that now stands at path. Locks
 // nothing when no file is there yet (a first save writes a whole new file anyway) or it cannot be
 // opened at all (the read or the write then reports why).
-// Once the lock is held, what a rewrite in place killed before its end left behind is put back (see
-// RestoreIniRewrite), which may throw.
+// Once the lock is held (or the file system has none), what a rewrite in place killed before its end
+// left behind is put back (see RestoreIniRewrite), which may throw.
 class TIniFileLock {
 public:
   explicit TIniFileLock(const std::string& path, double waitSeconds = 2,

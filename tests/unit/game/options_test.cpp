@@ -395,9 +395,8 @@ TEST(OptionsFile, AFileFarTooLargeIsSetAsideAtStartAndSaidOnce) {
     TGame game(folder.Path.string());
     EXPECT_EQ(game.Host.Errors(),
               std::vector<std::string>{"Le fichier \"" + folder.File() +
-                                       "\" est trop grand pour un fichier d'options. Il a "
-                                       "été mis de côté sans être lu sous \"" +
-                                       kept + "\"."});
+                                       "\" est trop grand pour être lu. Il a été mis de côté sous \"" + kept +
+                                       "\"."});
     design = Shown(game);
   }
   EXPECT_EQ(design, Shown(*std::make_unique<TGame>()));

@@ -1143,8 +1143,7 @@ TEST_F(IniFileTest, ACopyLeftByAKilledRewriteIsPutBackUnderTheLock) {
 // free kept-copy name (a file or a link standing there counts as taken), the document starting empty.
 // The write that follows says where it went; the start's rewrite writes nothing and says so too.
 std::string MovedAside(const std::string& path, const std::string& copy) {
-  return "Le fichier \"" + path +
-         "\" est trop grand pour un fichier d'options. Il a été mis de côté sans être lu sous \"" + copy +
+  return "Le fichier \"" + path + "\" est trop grand pour être lu. Il a été mis de côté sous \"" + copy +
          "\"";
 }
 
@@ -1260,8 +1259,7 @@ TEST_F(IniFileTest, AFileTooLargeThatCannotBeMovedIsLeftUnread) {
       doc.UpdateFile();
     });
   });
-  EXPECT_EQ(result, "Le fichier \"" + Path +
-                        "\" est trop grand pour un fichier d'options et n'a pu être mis de côté. " +
+  EXPECT_EQ(result, "Le fichier \"" + Path + "\" est trop grand pour être lu et n'a pu être mis de côté. " +
                         SystemErrorText(EACCES));
   ::chmod(Folder.c_str(), 0700);
   EXPECT_TRUE(ReadFile(Path) == bytes) << "the file changed";
