@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Another program holds options.ini's lock all along (`flock options.ini sleep`): the window still
-# opens, M's save says it could not take the lock, and neither Ctrl+Q nor a SIGTERM waits for the
-# lock to end the game, even with a save waiting for it. The file keeps what it held.
+# opens, M's save says it could not take the lock, and neither Ctrl+Q, a SIGTERM nor a SIGINT waits
+# for the lock to end the game, even with a save waiting for it. The file keeps what it held.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
@@ -59,6 +59,13 @@ w=$(game_window)
 xdotool key --window "$w" m
 kill -TERM "$GAME_PID"
 poll 20 gone || fail "a SIGTERM did not end the game while another program held the lock"
+GAME_PID=""
+# And a SIGINT (Ctrl+C in the terminal it was started from).
+start third
+w=$(game_window)
+xdotool key --window "$w" m
+kill -INT "$GAME_PID"
+poll 20 gone || fail "a SIGINT did not end the game while another program held the lock"
 GAME_PID=""
 kill -0 "$HOLDER" 2>/dev/null || fail "the lock's holder ended first: the test proves nothing"
 [ "$(cat "$run/options.ini")" = "$before" ] || fail "the file changed under another program's lock"

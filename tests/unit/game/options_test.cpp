@@ -431,3 +431,32 @@ TEST(OptionsFile, AnotherProgramsLockHoldsNeitherTheStartNorASaveForLong) {
   EXPECT_EQ(game.Host.Errors().size(), 1u);
   EXPECT_NE(folder.Read().find("\r\nVitesse=2\r\n"), std::string::npos) << folder.Read();
 }
+
+// A game killed while it rewrote the file in place left the old bytes in the user's cache folder and
+// a file half old, half new: the next start puts the old bytes back before it reads them.
+TEST(OptionsFile, AStartPutsBackWhatAKilledRewriteInPlaceKept) {
+  TempFolder folder, cache;
+  const std::string old = "[OPTIONS]\r\nIA=0.5\r\nVitesse=2\r\n\r\n";
+  folder.Write("[OPTIONS]\r\nIA=1\r\nVitesse=3\r\n\r\nVit");
+  const char* const was = std::getenv("XDG_CACHE_HOME");
+  const std::string before = was ? was : "";
+  ::setenv("XDG_CACHE_HOME", cache.Path.c_str(), 1);
+  SetIniRescueFolder((cache.Path / "rondelo/").string());
+  const std::string copy = IniRescuePath(folder.File());
+  fs::create_directories(cache.Path / "rondelo");
+  std::ofstream(copy, std::ios::binary) << old;
+  {
+    TGame game(folder.Path.string());
+    EXPECT_TRUE(game.Host.Errors().empty());
+    EXPECT_EQ(game.F().tbForceIA->Value(), 0.5f);
+    EXPECT_EQ(game.F().tbVitesse->Value(), 2.0f);
+  }
+  EXPECT_EQ(folder.Read(), old);
+  EXPECT_FALSE(fs::exists(copy));
+  if (was) {
+    ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  SetIniRescueFolder("");
+}
