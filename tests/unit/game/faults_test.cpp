@@ -380,17 +380,22 @@ TEST(FaultsOfTheOptionsFile, ARewriteInPlaceWithoutRoomKeepsEveryOldByte) {
   struct TCase {
     const char* Name;
     TFill Fill;
+    std::size_t Size; // about; the lines are whole
     int Error;
   };
-  const TCase cases[] = {{"file-size limit", TFill::SizeLimit, EFBIG},
-                         {"64 KiB tmpfs, full", TFill::SmallTmpfs, ENOSPC}};
-  std::string before = "[OPTIONS]\nIA=0.5\nVitesse=2\nMultisample=2X\nGyroscope=0\nGyroSensibilite=3\n";
-  for (int i = 0; before.size() < 35700; ++i)
-    before += "Cle" + std::to_string(i) + "=valeur " + std::to_string(i * 7919) + "\n";
+  const TCase cases[] = {
+      {"file-size limit", TFill::SizeLimit, 35700, EFBIG},
+      {"64 KiB tmpfs, full", TFill::SmallTmpfs, 35700, ENOSPC},
+      {"64 KiB tmpfs, full, a file just short of a page", TFill::SmallTmpfs, 4080, ENOSPC}};
   const std::string unavailable = "unavailable: ";
 
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    std::string before = "[OPTIONS]\nIA=0.5\nVitesse=2\nMultisample=2X\nGyroscope=0\nGyroSensibilite=3\n";
+    for (int i = 0; before.size() < c.Size - 24; ++i)
+      before += "Cle" + std::to_string(i) + "=valeur " + std::to_string(i * 7919) + "\n";
+    before.resize(c.Size - 1, 'x');
+    before += "\n";
     TFolder folder, cache;
     const std::string result = InChild([&]() -> std::string {
       if (c.Fill == TFill::SmallTmpfs) {
