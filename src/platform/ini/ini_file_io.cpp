@@ -463,12 +463,8 @@ void RestoreIniRewrite(const std::string& path) {
   RemoveDeadIniTemporariesOf(copy); // a copy killed while it was written
   struct stat info {};
   if (::lstat(copy.c_str(), &info) != 0) return; // the usual case: nothing was left
-  std::optional<std::string> old;
-  try {
-    old = ReadIniFileBytes(copy);
-  } catch (const TPlatformError&) {
-    ThrowCannotCreate(path, EIO);
-  }
+  // A copy that cannot be read says so under its own name.
+  const std::optional<std::string> old = ReadIniFileBytes(copy);
   if (!old) return;
   TFileDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Value < 0) {

@@ -58,8 +58,9 @@ std::string IniRescuePath(const std::string& path);
 // Puts back the old bytes that a rewrite in place, killed before it was done, left in the rescue
 // folder, then removes that copy. Only for a caller holding the file's lock, as every writer does:
 // a copy is there while nobody holds it only when its writer died. Throws TPlatformError
-// "Impossible de créer le fichier "<path>". <cause>" when the bytes cannot be put back; the copy then
-// stays, and no rewrite in place runs over it.
+// "Impossible de créer le fichier "<path>". <cause>" when the bytes cannot be put back ("Impossible
+// d'ouvrir le fichier "<copy>". <cause>" when the copy cannot be read); the copy then stays, and no
+// rewrite in place runs over it.
 void RestoreIniRewrite(const std::string& path);
 
 // An options file is small: one larger than this is no such file and is never read whole.
