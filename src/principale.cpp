@@ -10,6 +10,7 @@
 #include "rondelo_sounds.h"
 
 #include "platform/ini/ini_document.h"
+#include "platform/ini/ini_file_io.h"
 #include "platform/ini/ini_lock.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ TfPrincipale::~TfPrincipale() = default;
 
 void TfPrincipale::FormCreate(TNode*) {
   fichierConfig = Application().SettingsFolder();
+  // A rewrite in place keeps the old bytes there until the new ones are whole.
+  SetIniRescueFolder(Application().CacheFolder());
 
   layOptions->SetVisible(false);
   layOptions->SetY(0 - layOptions->Height());
@@ -441,6 +444,9 @@ void TfPrincipale::cbGyroActiveChange(TNode*) {
 
 namespace {
 
+// How long a load or a save waits for another program's lock on the file, in seconds.
+constexpr double AttenteVerrou = 2;
+
 // A file of that name: a folder (or a link to nothing) does not count.
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -453,8 +459,10 @@ bool FileExists(const std::string& path) {
 void TfPrincipale::ChargementOptions() {
   const std::string path = fichierConfig + "options.ini";
   if (!FileExists(path)) return;
-  const TIniFileLock lock(path); // no other game writes it meanwhile
+  // No other game writes it meanwhile; one that holds it too long is not waited for.
+  const TIniFileLock lock(path, AttenteVerrou);
   TIniDocument ini(path, Application().NumberFormat);
+  if (!ini.FileRead()) return ini.UpdateLayout(); // set aside unread: the start values stay
   tbForceIA->SetValue(float(ini.ReadFloat("OPTIONS", "IA", 0.7)));
   tbVitesse->SetValue(float(ini.ReadFloat("OPTIONS", "Vitesse", 1.3)));
   const std::string s = ini.ReadString("OPTIONS", "Multisample", "4X");
@@ -468,6 +476,7 @@ void TfPrincipale::ChargementOptions() {
   Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));
   if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
   tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
+  if (lock.Busy()) return; // read while another program holds it: its layout is left as it is
   ini.UpdateLayout();
 }
 
@@ -514,7 +523,9 @@ void TfPrincipale::Ecriture(const TOptionsPanneau& options, bool toutes) {
   const TNumberFormat format = app.NumberFormat;
   const bool on = app.Sound.On();
   app.SettingsWriter.Write([&app, path, format, on, options, toutes] {
-    const TIniFileLock lock(path); // no other game reads or writes it meanwhile
+    // No other game reads or writes it meanwhile; the wait ends with the program.
+    const TIniFileLock lock(path, AttenteVerrou, [&app] { return app.SettingsWriter.Stopping(); });
+    lock.CheckFree();
     TIniDocument ini(path, format);
     EcritureOptions(ini, options, toutes);
     EcritureSon(ini, on);

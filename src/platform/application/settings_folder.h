@@ -17,3 +17,7 @@ bool IsInstalledProgram(const std::string& exePath);
 // The folder, with its trailing '/'. xdgConfigHome and home are the environment's values (null when
 // unset); a missing home falls back on the account's home folder.
 std::string SettingsFolderFor(const std::string& exePath, const char* xdgConfigHome, const char* home);
+
+// The folder the program keeps passing files in, with its trailing '/': $XDG_CACHE_HOME/<name>/, or
+// ~/.cache/<name>/ when that variable is unset, empty or not an absolute path; empty without a home.
+std::string CacheFolderFor(const std::string& exePath, const char* xdgCacheHome, const char* home);
