@@ -230,6 +230,9 @@ private:
   void DirectionPressee(unsigned direction);
   void MouvementJoueur();
   void DeplacementClavier();
+  double PasTouches();                      // the keys' step this tick, with their run-up
+  double elanTouches_ = 0;                  // the keys' last step, 0 at rest
+  int sensTouchesX_ = 0, sensTouchesY_ = 0; // the way the keys last moved the paddle, on each axis
   void DeplacementFocus(int sens);
   void ModificationFocus(int sens);
   void ActionFocus();
