@@ -103,7 +103,7 @@ double TfPrincipale::PasTouches() {
 
 // --- Commands ------------------------------------------------------------------------------------------
 
-// The keys that type a character: P, Space, Return.
+// The keys that type a character: P, Space, Return, O.
 bool TfPrincipale::ToucheCommande(char32_t Key) {
   switch (Key) {
   case U'p':
@@ -114,6 +114,9 @@ bool TfPrincipale::ToucheCommande(char32_t Key) {
     return true;
   case U'\r':
     Commande(TCommande::Valider);
+    return true;
+  case U'o': // by its letter, wherever the layout puts it
+    Commande(TCommande::Options);
     return true;
   default:
     return false;

@@ -66,10 +66,12 @@ TEST(LabelFit, EveryLabelsTextStaysInsideItsBoxAtEveryScale) {
           hidden.push_back(&c);
         }
       });
+      const bool shown = label->Visible(); // a card of another screen is checked all the same
+      label->SetVisible(true);
       const TBitmap with = run.Frame();
       label->SetVisible(false);
       const TBitmap without = run.Frame();
-      label->SetVisible(true);
+      label->SetVisible(shown);
       const TRect box = label->AbsoluteRect();
       for (TControl* c : hidden)
         c->SetVisible(true);
