@@ -3,6 +3,8 @@
 // Each call does nothing (or answers "unknown") when the window is not an X11 one.
 #pragma once
 
+#include "platform/app/opening_size.h"
+
 #include <SDL.h>
 
 // Marks the (not yet shown) window as an ordinary top-level window. Without a window manager that
@@ -43,3 +45,8 @@ bool ServerButton(const SDL_Event& event, SDL_Window* window, TServerButton& but
 // The desktop's Xft.dpi as the server held it when SDL connected (its RESOURCE_MANAGER); 0 when it
 // sets none or the window is not an X11 one.
 double ServerXftDpi(SDL_Window* window);
+
+// The frame the window manager puts around the window, asked of it before the window is shown
+// (_NET_REQUEST_FRAME_EXTENTS), for SDL learns it only later. False when the window is not an X11
+// one or no manager that answers runs.
+bool AskFrameExtents(SDL_Window* window, TWindowFrame& frame);
