@@ -100,6 +100,7 @@ void TfPrincipale::aniBouclePrincipaleProcess(TNode*) {
     txtGagne->RotationAngle.SetX(txtGagne->RotationAngle.X() + 3.0f);
     break;
   }
+  MiseAJourCartes();
 }
 
 // --- The serve and the goal sequence ---------------------------------------------------------------
@@ -110,6 +111,7 @@ void TfPrincipale::Service() {
   lblScoreJoueur->SetText(text);
   std::snprintf(text, sizeof text, "%d", int(scoreCPU));
   lblScoreCPU->SetText(text);
+  FinBut();
 
   // The serve changes sides every two points.
   const std::int32_t n = (scoreJoueur + scoreCPU) / 2;
@@ -126,6 +128,7 @@ void TfPrincipale::Service() {
 
 void TfPrincipale::aniBouclePrincipaleFinish(TNode*) {
   disparition->Start();
+  DebutBut();
 }
 
 void TfPrincipale::disparitionFinish(TNode*) {
@@ -144,6 +147,7 @@ void TfPrincipale::actJouerExecute(TNode*) {
   vitesseInitiale = 50.0f;
   jeu = JeuMatch;
   Service();
+  MiseAJourCartes();
 }
 
 // --- Back home ------------------------------------------------------------------------------------
@@ -402,6 +406,7 @@ void TfPrincipale::ApplicationAnticrenelage() {
 // down or where it rests while it is open. Parked above the window, it waits for the next opening.
 void TfPrincipale::FormResize(TNode*) {
   PlacementCartePause();
+  PlacementCartes();
   if (!layOptions->Visible()) return;
   const bool open = FloatAnimation1->StopValue != 0 - layOptions->Height();
   const bool sliding = FloatAnimation1->Running();

@@ -31,6 +31,7 @@ TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const s
                "  glisser avec le bouton gauche  déplace votre raquette\n"
                "  flèches, Z Q S D (W A S D)     déplacent votre raquette\n"
                "  Espace ou Entrée               lance un match depuis l'accueil ou le résultat\n"
+               "  O                              ouvre les options (OK quand elles sont ouvertes)\n"
                "  P ou Pause                     met le match en pause, ou le reprend\n"
                "  Espace ou un clic              reprend le match en pause\n"
                "  Tab, Maj+Tab                   dans les options : d'un réglage à l'autre\n"

@@ -149,11 +149,13 @@ keeps_threads 3 2 || fail "the player's count was changed to $(drawing_threads)"
 [ "$(game_window)" = "$w" ] || fail "the window was made again over the player's count"
 stop_game
 
-# Twice the design size at a scale of 2: six from the start.
+# Twice the design size at a scale of 2, less the 25 pixels of the frame this screen has no room
+# for (690 x 1055): six from the start.
 echo 'Xft.dpi: 192' | xrdb -nocpp -merge
 start_game "$game" "$artifacts/run-scaled"
 w=$GAME_WINDOW
-poll 10 has_size "$w" 690 1080 || fail "at scale 2 the window is $(client_size "$w")"
+poll 10 has_size "$w" 690 1055 || fail "at scale 2 the window is $(client_size "$w")"
 poll 10 has_threads "$large" || fail "at scale 2, $(drawing_threads) drawing threads, not $large"
-shot_until "$w" "$artifacts/4-scaled.png" 10 home_at "$artifacts/4-scaled.png" 2 || fail "not laid out at scale 2"
+scaled_home() { bar_at "$1" 345 50 && light_in "$1" 490 1029 180 20; } # the header, the footer's text
+shot_until "$w" "$artifacts/4-scaled.png" 10 scaled_home "$artifacts/4-scaled.png" || fail "not laid out at scale 2"
 echo "window.renderer_threads: ok"

@@ -3,6 +3,7 @@
 #include "platform/app/sdl_host.h"
 
 #include "platform/app/box_termination.h"
+#include "platform/app/opening_size.h"
 #include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
@@ -246,6 +247,52 @@ struct TSdlHost::TImpl {
     Trim.SizeChanged(MonotonicSeconds());
     form.Invalidate();
     return true;
+  }
+
+  // The window's size and place as it opens: the design's size at the screen's scale, smaller
+  // where it and its frame would leave the screen's work area. Made at the design size before the
+  // scale was known, it is sized and centred here, before it is shown.
+  void PlaceOpeningWindow() {
+    TScreenArea work;
+    if (!WorkArea(work)) { // no work area known: the design's size, centred on the screen
+      SDL_SetWindowSize(Window, WindowUnits(float(Identity.DesignWidth)),
+                        WindowUnits(float(Identity.DesignHeight)));
+      SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      return;
+    }
+    const TWindowFrame frame = Frame();
+    const TOpening o = OpeningFor(Identity.DesignWidth, Identity.DesignHeight, Identity.MinimumWidth,
+                                  Identity.MinimumHeight, Units, work, frame);
+    SDL_SetWindowSize(Window, o.Width, o.Height);
+    // Until SDL knows the frame it places the window itself where asked, and the manager puts its
+    // frame's corner there; once it knows, it asks for the client area's corner.
+    if (SdlKnowsFrame())
+      SDL_SetWindowPosition(Window, o.X, o.Y);
+    else
+      SDL_SetWindowPosition(Window, o.X - frame.Left, o.Y - frame.Top);
+  }
+
+  bool SdlKnowsFrame() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
+           (top | left | bottom | right) != 0;
+  }
+
+  bool WorkArea(TScreenArea& work) const {
+    SDL_Rect r{};
+    const int display = SDL_GetWindowDisplayIndex(Window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    work = {r.x, r.y, r.w, r.h};
+    return true;
+  }
+
+  // The frame SDL knows of once the window is shown; before, the one its manager said it would put.
+  TWindowFrame Frame() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SdlKnowsFrame() && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0)
+      return {left, right, top, bottom};
+    TWindowFrame asked;
+    return OnX11 && AskFrameExtents(Window, asked) ? asked : TWindowFrame{};
   }
 
   void ShowError(const std::string& text) {
@@ -655,10 +702,7 @@ int TSdlHost::Run(TForm& form) {
   impl_->Views = ViewsIn(form);
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, impl_->Identity);
-  SDL_SetWindowSize(impl_->Window, impl_->WindowUnits(form.ClientWidth()),
-                    impl_->WindowUnits(form.ClientHeight()));
-  // Made at the design size before the scale was known: centred again at the size it opens at.
-  if (impl_->Units != 1) SDL_SetWindowPosition(impl_->Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  impl_->PlaceOpeningWindow();
   impl_->Normal = impl_->WindowedState(); // the manager may place it elsewhere: its move says so
   // The first picture shows the start-up animations under way, never the state they start from:
   // the window appears at the first timer event after which none waits out its delay.

@@ -212,3 +212,73 @@ void GiveManagedState(SDL_Window* window, const TManagedState& state) {
   (void)state;
 #endif
 }
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom), when its manager has set them.
+bool FrameExtentsOf(Display* display, Window xwindow, Atom extents, TWindowFrame& frame) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool ok = XGetWindowProperty(display, xwindow, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                     &count, &after, &data) == Success &&
+                  type == XA_CARDINAL && format == 32 && count == 4;
+  if (ok) {
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+  }
+  if (data) XFree(data);
+  return ok;
+}
+
+// Whether the running window manager lists the atom among those it supports.
+bool ManagerSupports(Display* display, Atom wanted) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32)
+    for (unsigned long i = 0; i < count && !found; ++i)
+      found = reinterpret_cast<const Atom*>(data)[i] == wanted;
+  if (data) XFree(data);
+  return found;
+}
+#endif
+
+} // namespace
+
+bool AskFrameExtents(SDL_Window* window, TWindowFrame& frame) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return false;
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (FrameExtentsOf(display, xwindow, extents, frame)) return true;
+  if (!ManagerSupports(display, request)) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwindow;
+  e.xclient.message_type = request;
+  e.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XFlush(display);
+  // The manager answers by setting the property: a few milliseconds, a quarter of a second at most.
+  for (int i = 0; i < 50; ++i) {
+    if (FrameExtentsOf(display, xwindow, extents, frame)) return true;
+    SDL_Delay(5);
+  }
+  return false;
+#else
+  (void)window;
+  (void)frame;
+  return false;
+#endif
+}

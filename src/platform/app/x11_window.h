@@ -3,6 +3,8 @@
 // Each call does nothing (or answers "unknown") when the window is not an X11 one.
 #pragma once
 
+#include "platform/app/opening_size.h"
+
 #include <SDL.h>
 
 #include <vector>
@@ -59,3 +61,7 @@ TManagedState ManagedState(SDL_Window* window);
 // Gives a window not yet shown that state, which the manager takes when it maps it; call after SDL
 // set its own states (SDL_MaximizeWindow, SDL_SetWindowFullscreen), which rewrite them all.
 void GiveManagedState(SDL_Window* window, const TManagedState& state);
+// The frame the window manager puts around the window, asked of it before the window is shown
+// (_NET_REQUEST_FRAME_EXTENTS), for SDL learns it only later. False when the window is not an X11
+// one or no manager that answers runs.
+bool AskFrameExtents(SDL_Window* window, TWindowFrame& frame);
