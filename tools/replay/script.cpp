@@ -3,6 +3,8 @@
 #include "replay_input.h"
 #include "sound_replay.h"
 
+#include "game/principale.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -37,8 +39,11 @@ bool IsNumber(const std::string& s) {
 bool IsSettable(const std::string& control, const std::string& text) {
   double v = 0;
   if (!ParseNumber(text, v) || !std::isfinite(v)) return false;
-  if (control == "cbMultisample") return v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1;
-  return std::fabs(v) <= double(FLT_MAX);
+  for (const TfPrincipale::TOption& o : TfPrincipale::Options)
+    if (control == o.Controle)
+      return o.Genre == TfPrincipale::TGenreOption::Liste ? v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1
+                                                          : std::fabs(v) <= double(FLT_MAX);
+  return false; // no option's control
 }
 
 // A stick's axis read, from -1 to 1.
@@ -54,8 +59,6 @@ bool IsButton(const std::string& s, bool allowNone) {
 bool Valid(const TCommand& c, bool realWindow) {
   const auto& a = c.Args;
   const std::size_t n = a.size();
-  static const std::set<std::string> controls = {"tbVitesse", "tbForceIA", "tbGyroSensibilite",
-                                                 "cbMultisample", "cbGyroActive"};
   static const std::set<std::string> handlers = {"actJouerExecute", "actOptionsExecute", "btnOkClick",
                                                  "affichage3DClick", "bordDroitClick"};
   static const std::set<std::string> states = {"Added",  "Removed",      "Initializing", "Ready",
@@ -67,7 +70,7 @@ bool Valid(const TCommand& c, bool realWindow) {
     return (n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) &&
            (n == 2 || IsButton(a[2], c.Verb == "move"));
   if (c.Verb == "click") return n == 2 && IsNumber(a[0]) && IsNumber(a[1]);
-  if (c.Verb == "set") return n == 2 && controls.count(a[0]) && IsSettable(a[0], a[1]);
+  if (c.Verb == "set") return n == 2 && IsSettable(a[0], a[1]);
   if (c.Verb == "call") return n == 1 && handlers.count(a[0]);
   if (c.Verb == "sensor")
     return (n == 1 && a[0] == "none") ||
