@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A read-only options.ini: OK shows the error box, which is found by its window; the game goes on
-# and the file keeps what it held. A SIGTERM while the box is up ends the game, the box with it.
+# and the file keeps what it held. A SIGTERM or a SIGINT while the box is up ends the game, the box
+# with it.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 game=$1 artifacts=$3
@@ -65,6 +66,20 @@ sent=$(($(date +%s%N) / 1000000))
 kill -TERM "$GAME_PID"
 poll 5 bash -c "! kill -0 $GAME_PID" || fail "a SIGTERM did not end the game with its error box up"
 took=$(($(date +%s%N) / 1000000 - sent))
+GAME_PID=""
+poll 5 no_box || fail "the error box stayed after the game ended"
+
+# A SIGINT (Ctrl+C in the terminal the game was started from) ends it with its box up, as well.
+( cd "$run" && exec $as ./rondelo ) > "$artifacts/stdout-int.txt" 2> "$artifacts/stderr-int.txt" &
+GAME_PID=$!
+poll 30 game_shown || fail "the game window did not open again"
+w=$(game_window)
+click "$w" 290 25
+shot_until "$w" "$artifacts/panel-int.png" 10 panel_open "$artifacts/panel-int.png" || fail "the panel did not open"
+click "$w" 172 394
+poll 20 boxes_at_least 1 || fail "no error box after OK"
+kill -INT "$GAME_PID"
+poll 5 bash -c "! kill -0 $GAME_PID" || fail "a SIGINT did not end the game with its error box up"
 GAME_PID=""
 poll 5 no_box || fail "the error box stayed after the game ended"
 echo "window.options_error: ok (ended $took ms after the SIGTERM)"

@@ -49,8 +49,12 @@ poll 20 no_box || fail "the error box did not close"
 # Ctrl+Q with a save waiting for the lock: the game ends all the same.
 w=$(game_window)
 xdotool key --window "$w" m
-xdotool key --window "$w" ctrl+q
+# The presses only: the game ends on Q's, and releases sent to a window gone would fail xdotool.
+# xdotool may press them on the server itself (the window has the focus): they are let go once the
+# game is gone, or the server would repeat Q, held, into the next game.
+xdotool keydown --window "$w" ctrl+q
 poll 20 gone || fail "Ctrl+Q did not end the game while another program held the lock"
+xdotool keyup ctrl+q
 GAME_PID=""
 
 # A SIGTERM with a save waiting for the lock: the game ends all the same.

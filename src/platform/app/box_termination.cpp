@@ -27,10 +27,12 @@ TTerminableBox::TTerminableBox() {
   struct sigaction ends {};
   ends.sa_handler = SIG_DFL;
   sigemptyset(&ends.sa_mask);
-  sigaction(SIGTERM, &ends, &previous_);
+  sigaction(SIGTERM, &ends, &previousTerm_);
+  sigaction(SIGINT, &ends, &previousInt_);
 }
 
 TTerminableBox::~TTerminableBox() {
-  sigaction(SIGTERM, &previous_, nullptr);
+  sigaction(SIGINT, &previousInt_, nullptr);
+  sigaction(SIGTERM, &previousTerm_, nullptr);
   boxUp = 0;
 }
