@@ -71,6 +71,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   float Scale = 1;
   bool Ready = false;
   bool Forget = true; // the framebuffer does not hold our last frame
+  bool Whole = false; // every frame drawn whole
   GLint LastFramebuffer = -1;
 
   void Init() {
@@ -137,6 +138,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
                                      : h;
     if (image.Target.Prepare(Log, w, h, rows, samples)) image.Drawn = false;
     if (image.Drawn && !view.NeedsRedraw()) return;
+    if (Whole) image.Drawn = false;
     if (!image.Target.Ok()) {
       // No image, but the game still hangs rules on the frame's render events.
       if (view.NeedsRedraw()) view.RenderFrame(nullptr);
@@ -182,7 +184,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     std::erase_if(Views, [&](const auto& image) { return image->Frame != Frame; });
     Painter->Begin(form.ClientWidth(), form.ClientHeight(), Scale);
     Controls->PaintForm(form);
-    if (!keepsPixels || Forget || framebuffer != LastFramebuffer)
+    if (!keepsPixels || Forget || Whole || framebuffer != LastFramebuffer)
       Damage.AddAll();
     else
       Painter->Compare(Damage);
@@ -221,6 +223,10 @@ const TDamage& TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelH
 
 void TWindowRenderer::ForgetPixels() {
   impl_->Forget = true;
+}
+
+void TWindowRenderer::SetDrawWhole(bool whole) {
+  impl_->Whole = whole;
 }
 
 namespace {
