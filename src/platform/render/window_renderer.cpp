@@ -130,16 +130,13 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     const int w = std::max(1, int(std::lround(view.Width() * Scale)));
     const int h = std::max(1, int(std::lround(view.Height() * Scale)));
     const int samples = SamplesOf(view.Multisample());
-    // At a new size as large a part of the rows as before, until a frame tells which ones its
-    // objects reach.
-    const TGlRenderTarget& t = image.Target;
-    const int rows = t.Height() == h ? t.Rows()
-                     : t.Rows() > 0  ? int(std::lround(double(h) * t.Rows() / t.Height()))
-                                     : h;
-    if (image.Target.Prepare(Log, w, h, rows, samples)) image.Drawn = false;
+    // The target is made once, after the frame tells which rows its objects reach: made at the new
+    // size first and then again at those rows, two images of a full screen were held at once.
+    const bool kept = image.Target.Keeps(w, h, samples);
+    if (!kept) image.Drawn = false;
     if (image.Drawn && !view.NeedsRedraw()) return;
     if (Whole) image.Drawn = false;
-    if (!image.Target.Ok()) {
+    if (kept && !image.Target.Ok()) {
       // No image, but the game still hangs rules on the frame's render events.
       if (view.NeedsRedraw()) view.RenderFrame(nullptr);
       return;
@@ -150,7 +147,13 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     ColourChannels(view.Color, now.Clear);
     for (int k = 0; k < 3; ++k)
       now.Clear[k] *= now.Clear[3];
-    if (image.Target.Prepare(Log, w, h, RowsToHold(t.Rows(), RowsReached(now), h, !image.Drawn), samples))
+    // At a new size as large a part of the rows as before, unless the frame's objects reach more.
+    const TGlRenderTarget& t = image.Target;
+    const int held = t.Height() == h ? t.Rows()
+                     : t.Rows() > 0  ? int(std::lround(double(h) * t.Rows() / t.Height()))
+                                     : h;
+    if (image.Target.Prepare(Log, w, h, RowsToHold(std::clamp(held, 1, h), RowsReached(now), h, !image.Drawn),
+                             samples))
       image.Drawn = false;
     if (!image.Target.Ok()) return;
     image.Damage.Reset(w, h);
