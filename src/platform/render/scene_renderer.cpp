@@ -260,10 +260,10 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     sampler_.Bind();
     shownValid_ = false; // other programs drew since, and the texture unit is shared
   }
-  // Where most of the image changed, all of it is drawn again: the driver's clear of a whole image
-  // costs far less than clearing most of it by drawing.
+  // Where much of what the objects reach changed, all of the image is drawn again: the driver's
+  // clear of a whole image costs far less a pixel than clearing part of it by drawing.
   const TPixelRect all{0, 0, damage.Width(), damage.Height()};
-  const bool whole = damage.All() || damage.CoversMost();
+  const bool whole = RedrawWhole(frame, damage);
   const std::span<const TPixelRect> rects = whole ? std::span(&all, 1) : std::span(damage.Rects());
   for (const TPixelRect& r : rects) {
     glScissor(r.X0, frame.Height - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
