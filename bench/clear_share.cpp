@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
     Redraw(scene, target, frame, damage);
   MeasuredRedraws(scene, target, frame, damage, frames);
   std::printf("size=%dx%d image=%dx%d samples=%d share=%.3f frames=%d whole=%d reach=%.3f failures=%zu\n",
-              width, height, w, h, target.Samples(), share, frames,
-              damage.All() || damage.CoversMost() ? 1 : 0, double(reach.Area()) / (double(w) * h),
-              log.Count());
+              width, height, w, h, target.Samples(), share, frames, RedrawWhole(frame, damage) ? 1 : 0,
+              double(reach.Area()) / (double(w) * h), log.Count());
   return 0;
 }

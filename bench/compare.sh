@@ -56,8 +56,14 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   source scripts/display.bash
   [ -n "${DISPLAY:-}" ] || own_display compare.sh 1200x2000
 
-  # The X server's user + system clock ticks so far (fields 14 and 15 of its /proc stat).
-  x_pid=$(tr -dc 0-9 < "/tmp/.X$(echo "$DISPLAY" | sed 's/^[^:]*:\([0-9]*\).*/\1/')-lock" 2>/dev/null || true)
+  # The X server's user + system clock ticks so far (fields 14 and 15 of its /proc stat): the Xvfb
+  # started here, else the server named by the display's lock file.
+  if [ ${#started_pids[@]} -gt 0 ]; then
+    x_pid=${started_pids[0]}
+  else
+    x_pid=$(tr -dc 0-9 < "/tmp/.X$(echo "$DISPLAY" | sed 's/^[^:]*:\([0-9]*\).*/\1/')-lock" 2>/dev/null || true)
+  fi
+  [ -n "$x_pid" ] || echo "the X server is not found: its CPU is not counted" >&2
   x_ticks() {
     [ -n "$x_pid" ] && [ -r "/proc/$x_pid/stat" ] || { echo 0; return; }
     sed 's/^.*) //' "/proc/$x_pid/stat" | awk '{print $12 + $13}'
