@@ -126,9 +126,9 @@ int RowsReached(const TSceneFrame& frame) {
 
 bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage) {
   if (damage.All()) return true;
-  // Counted instructions on the software renderer: the clear by drawing costs about twelve times the
-  // driver's clear per pixel, so the whole redraw pays once the damage passes 0.36 to 0.44 of the
-  // objects' box, at every size measured (docs/performance.md).
+  // Counted instructions on the software renderer: a pixel cleared by drawing costs many times one
+  // the driver clears, and the whole redraw paid once the damage passed 0.36 to 0.44 of the
+  // objects' box at every size measured (docs/performance.md).
   TPixelRect reach;
   for (const TSceneItem& item : frame.Items)
     reach = reach.Empty() ? item.Bounds : reach.Union(item.Bounds);
