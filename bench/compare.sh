@@ -19,13 +19,15 @@
 # themselves. The X server's CPU over each run (from /proc, the server's pid from its lock file) is
 # kept beside the program's as x_cpu_per_s: what presenting costs the server (copying whole frames
 # into the window, or only changed parts) is work the program's own figure leaves out; the display
-# must serve no one else meanwhile. The game asks Mesa's software renderer for 2 to 6 drawing
-# threads by the window's size (2 at 345 x 540); the baseline runs as it is, and once more with the
-# game's thread count at that size, for the ratio between equals. A third baseline draws one
+# must serve no one else meanwhile. Every CPU ratio is of the program's CPU and the server's
+# together. Every program at a size draws with the same number of Mesa software renderer threads:
+# LP_NUM_THREADS when set, else the game's own count at that size (rondelo_tick_driver
+# --threads-for), printed with the tables; a yardstick given more threads than the game costs more
+# and flatters the game. A second baseline draws one
 # triangle with the simplest shader instead of clearing: the floor of start-up and memory for any
-# program that draws with a shader, since the clear alone loads no shader compiler. A fourth
-# (--view, at every size, with six drawing threads) draws the least a frame whose 4-sample 3D view
-# changes everywhere can: the home screen's floor as it was drawn whole; a fifth (--view --box) the
+# program that draws with a shader, since the clear alone loads no shader compiler. A third
+# (--view, at every size) draws the least a frame whose 4-sample 3D view
+# changes everywhere can: the home screen's floor as it was drawn whole; a fourth (--view --box) the
 # same kept to the table's box and presented in parts, the floor of the home screen's frames as
 # they are drawn now (HOME_BOX: the box's share of the height).
 # One run of each program comes first, unrecorded, so that the driver's shader cache
@@ -54,8 +56,14 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   source scripts/display.bash
   [ -n "${DISPLAY:-}" ] || own_display compare.sh 1200x2000
 
-  # The X server's user + system clock ticks so far (fields 14 and 15 of its /proc stat).
-  x_pid=$(tr -dc 0-9 < "/tmp/.X$(echo "$DISPLAY" | sed 's/^[^:]*:\([0-9]*\).*/\1/')-lock" 2>/dev/null || true)
+  # The X server's user + system clock ticks so far (fields 14 and 15 of its /proc stat): the Xvfb
+  # started here, else the server named by the display's lock file.
+  if [ ${#started_pids[@]} -gt 0 ]; then
+    x_pid=${started_pids[0]}
+  else
+    x_pid=$(tr -dc 0-9 < "/tmp/.X$(echo "$DISPLAY" | sed 's/^[^:]*:\([0-9]*\).*/\1/')-lock" 2>/dev/null || true)
+  fi
+  [ -n "$x_pid" ] || echo "the X server is not found: its CPU is not counted" >&2
   x_ticks() {
     [ -n "$x_pid" ] && [ -r "/proc/$x_pid/stat" ] || { echo 0; return; }
     sed 's/^.*) //' "/proc/$x_pid/stat" | awk '{print $12 + $13}'
@@ -77,42 +85,45 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
       >> "$OUT/$name.txt"
   }
 
-  # The drawing threads the game asks the software renderer for (renderer_threads.cpp), unless set.
-  # At the design size: one per 124,200 pixels, 2 to 6, no more than the CPUs.
-  GAME_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 2 ? $(nproc) : 2 ))}
-  # The floors keep the six threads they were first measured with, whatever the game now takes.
-  FLOOR_THREADS=${LP_NUM_THREADS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
+  # The drawing threads of every program at each size: the player's LP_NUM_THREADS, else the game's.
+  for size in 345x540 $SIZES; do
+    echo "$size ${LP_NUM_THREADS:-$("$BIN/rondelo_tick_driver" --threads-for --size "$size")}"
+  done | sort -u > "$OUT/threads.list"
+  # at SIZE COMMAND...: COMMAND with that size's drawing threads.
+  at() {
+    local n
+    n=$(awk -v s="$1" '$1 == s {print $2}' "$OUT/threads.list")
+    shift
+    LP_NUM_THREADS=$n "$@"
+  }
 
   echo "warming up (shader cache) ..." >&2
   "$BIN/rondelo_baseline" --seconds 1 >/dev/null 2>&1 || true
   "$BIN/rondelo_tick_driver" --seconds 1 >/dev/null 2>&1 || true
   for i in $(seq 1 "$RUNS"); do
     echo "run $i of $RUNS ($SECONDS_PER_RUN s each) ..." >&2
-    run baseline "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
-    LP_NUM_THREADS=$GAME_THREADS \
-      run baseline_threads "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
-    run baseline_shaded "$BIN/rondelo_baseline" --shaded --seconds "$SECONDS_PER_RUN"
-    run game4 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 4
-    run game2 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 2
-    run game1 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 1
-    run game_unmapped "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --unmapped
+    d=345x540
+    at $d run baseline "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN"
+    at $d run baseline_shaded "$BIN/rondelo_baseline" --shaded --seconds "$SECONDS_PER_RUN"
+    at $d run game4 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 4
+    at $d run game2 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 2
+    at $d run game1 "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --samples 1
+    at $d run game_unmapped "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --unmapped
     for size in $SIZES; do
       if [ "$size" != 345x540 ]; then
-        run "baseline_$size" "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN" --size "$size"
-        run "game4_$size" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --size "$size"
+        at "$size" run "baseline_$size" "$BIN/rondelo_baseline" --seconds "$SECONDS_PER_RUN" --size "$size"
+        at "$size" run "game4_$size" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" --size "$size"
       fi
-      run "$(basename "$(file home4 "$size")" .txt)" "$BIN/rondelo_tick_driver" --seconds "$SECONDS_PER_RUN" \
-        --home --size "$size"
-      LP_NUM_THREADS=$FLOOR_THREADS \
-        run "$(basename "$(file baseline_view "$size")" .txt)" "$BIN/rondelo_baseline" --view \
+      at "$size" run "$(basename "$(file home4 "$size")" .txt)" "$BIN/rondelo_tick_driver" \
+        --seconds "$SECONDS_PER_RUN" --home --size "$size"
+      at "$size" run "$(basename "$(file baseline_view "$size")" .txt)" "$BIN/rondelo_baseline" --view \
         --seconds "$SECONDS_PER_RUN" --size "$size"
-      LP_NUM_THREADS=$FLOOR_THREADS \
-        run "$(basename "$(file baseline_view_box "$size")" .txt)" "$BIN/rondelo_baseline" --view \
+      at "$size" run "$(basename "$(file baseline_view_box "$size")" .txt)" "$BIN/rondelo_baseline" --view \
         --box "$HOME_BOX" --seconds "$SECONDS_PER_RUN" --size "$size"
       if [ -n "$BEFORE" ]; then
-        run "$(basename "$(file before_game4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
+        at "$size" run "$(basename "$(file before_game4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
           --seconds "$SECONDS_PER_RUN" --size "$size"
-        run "$(basename "$(file before_home4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
+        at "$size" run "$(basename "$(file before_home4 "$size")" .txt)" "$BEFORE/rondelo_tick_driver" \
           --seconds "$SECONDS_PER_RUN" --home --size "$size"
       fi
     done
@@ -129,20 +140,26 @@ median() {
   grep -oE "(^| )$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g |
     awk '{v[NR] = $1} END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+# cpu FILE: the median over the runs of FILE of the program's and the X server's CPU s per s together.
+cpu() {
+  awk '{ c = x = 0; for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "time_cpu_per_s") c = kv[2];
+         if (kv[1] == "x_cpu_per_s") x = kv[2] } print c + x }' "$1" | sort -g |
+    awk '{v[NR] = $1} END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+threads_at() { awk -v s="$1" '$1 == s {print $2}' "$OUT/threads.list" 2>/dev/null; }
 # worst FILE KEY: the largest KEY=value over the lines of FILE.
 worst() { grep -oE "(^| )$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g | tail -n 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal ? "yes" : "no") }'; }
 
 b=$OUT/baseline.txt g=$OUT/game4.txt
-cpu_b=$(median "$b" time_cpu_per_s) rss_b=$(median "$b" time_peak_rss_kib) start_b=$(median "$b" start_ms)
-cpu_bt=$(median "$OUT/baseline_threads.txt" time_cpu_per_s)
+cpu_b=$(cpu "$b") rss_b=$(median "$b" time_peak_rss_kib) start_b=$(median "$b" start_ms)
 bs=$OUT/baseline_shaded.txt
-cpu_bs=$(median "$bs" time_cpu_per_s) rss_bs=$(median "$bs" time_peak_rss_kib) start_bs=$(median "$bs" start_ms)
+cpu_bs=$(cpu "$bs") rss_bs=$(median "$bs" time_peak_rss_kib) start_bs=$(median "$bs" start_ms)
 lost_drawing=$(grep -o "lost_to_drawing=[0-9]*" "$g" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
 lost_b=$(grep -o "lost=[0-9]*" "$b" | cut -d= -f2 | awk '{s += $1} END {print s + 0}')
-cpu4=$(median "$g" time_cpu_per_s) cpu2=$(median "$OUT/game2.txt" time_cpu_per_s)
-cpu1=$(median "$OUT/game1.txt" time_cpu_per_s)
+cpu4=$(cpu "$g") cpu2=$(cpu "$OUT/game2.txt")
+cpu1=$(cpu "$OUT/game1.txt")
 # From the hiding on, so that start-up, the same whether shown or not, is left out (hidden, the match
 # pauses: it has no ticks to count).
 cpu_unmapped=$(median "$OUT/game_unmapped.txt" cpu_per_s)
@@ -154,6 +171,9 @@ rate_off=$(awk -v r="$rate" 'BEGIN { d = (r - 100) / 100 * 100; printf "%.2f", d
 
 echo
 echo "Medians of $RUNS runs of $SECONDS_PER_RUN s each on $(grep -o 'renderer=[^ ]*' "$g" | head -n 1 | cut -d= -f2 | tr _ ' ')"
+echo "Drawing threads, the same for every program at a size ($([ -n "${LP_NUM_THREADS:-}" ] &&
+  echo "LP_NUM_THREADS" || echo "the game's own count")): $(awk '{printf "%s%s at %s", (NR > 1 ? ", " : ""), $2, $1}' "$OUT/threads.list")"
+echo "CPU s per s: the program's and the X server's together"
 printf '%-44s %12s %12s %8s %-22s %s\n' "measure" "game" "baseline" "ratio" "goal" "met"
 printf '%-44s %12s %12s %8s %-22s %s\n' "tick rate, median (per s)" "$rate" "-" "-" "within 0.5 % of 100" \
   "$(verdict "$rate_off" 0.5)"
@@ -165,8 +185,6 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "  of which a frame being drawn held bac
   "$(verdict "$lost_drawing" 0)"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples" "$cpu4" "$cpu_b" "$(ratio "$cpu4" "$cpu_b")" \
   "ratio <= 1.5" "$(verdict "$(ratio "$cpu4" "$cpu_b")" 1.5)"
-printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 4 samples, baseline same threads" "$cpu4" "$cpu_bt" \
-  "$(ratio "$cpu4" "$cpu_bt")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 2 samples" "$cpu2" "$cpu_b" "$(ratio "$cpu2" "$cpu_b")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s, 1 sample" "$cpu1" "$cpu_b" "$(ratio "$cpu1" "$cpu_b")" "-" "-"
 printf '%-44s %12s %12s %8s %-22s %s\n' "CPU s per s hidden (the match paused)" "$cpu_unmapped" "-" "-" "<= 0.05" \
@@ -190,26 +208,26 @@ sum_of() { grep -o "$2=[0-9]*" "$1" | cut -d= -f2 | awk '{s += $1} END {print s 
 cell() { # cell FILE BASELINE_CPU: "cpu (ratio x) +X lost/drawing rate" (a baseline: its frames a second)
   [ -s "$1" ] || { echo "-"; return; }
   local c rate=median_rate
-  c=$(median "$1" time_cpu_per_s)
+  c=$(cpu "$1")
   grep -q " median_rate=" "$1" || rate=fps
   echo "$c ($(ratio "$c" "$2") x) +$(median "$1" x_cpu_per_s) $(sum_of "$1" lost)/$(sum_of "$1" lost_to_drawing)" \
     "$(median "$1" "$rate")"
 }
 home=$OUT/home4.txt
 if [ -s "$home" ]; then
-  cpu_home=$(median "$home" time_cpu_per_s)
+  cpu_home=$(cpu "$home")
   echo
   printf '%-44s %12s %12s %8s %-22s %s\n' "home screen, CPU s per s, 4 samples" "$cpu_home" "$cpu_b" \
     "$(ratio "$cpu_home" "$cpu_b")" "ratio <= 1.5" "$(verdict "$(ratio "$cpu_home" "$cpu_b")" 1.5)"
   if [ -s "$OUT/baseline_view.txt" ]; then
-    cpu_view=$(median "$OUT/baseline_view.txt" time_cpu_per_s)
+    cpu_view=$(cpu "$OUT/baseline_view.txt")
     printf '%-44s %12s %12s %8s %-22s %s\n' "home screen against its floor (baseline --view)" "$cpu_home" \
       "$cpu_view" "$(ratio "$cpu_home" "$cpu_view")" "-" "-"
     printf '%-44s %12s %12s %8s %-22s %s\n' "the floor against the plain baseline" "$cpu_view" "$cpu_b" \
       "$(ratio "$cpu_view" "$cpu_b")" "-" "-"
   fi
   if [ -s "$OUT/baseline_view_box.txt" ]; then
-    cpu_box=$(median "$OUT/baseline_view_box.txt" time_cpu_per_s)
+    cpu_box=$(cpu "$OUT/baseline_view_box.txt")
     printf '%-44s %12s %12s %8s %-22s %s\n' "home screen against the box floor (--box)" "$cpu_home" \
       "$cpu_box" "$(ratio "$cpu_home" "$cpu_box")" "-" "-"
   fi
@@ -220,21 +238,22 @@ if [ -s "$home" ]; then
   printf '%-44s %12s %12s %8s %-22s %s\n' "match, CPU s per s, 4 samples" "$cpu4" "$cpu_b" \
     "$(ratio "$cpu4" "$cpu_b")" "ratio <= 0.5" "$(verdict "$(ratio "$cpu4" "$cpu_b")" 0.5)"
   echo
-  echo "Sizes, 4 samples: CPU s per s (ratio to the plain baseline at that size), +the X server's CPU s"
-  echo "per s, ticks lost in all runs/of them to drawing, median tick rate"
+  echo "Sizes, 4 samples: CPU s per s with the X server's (ratio to the plain baseline at that size), +of"
+  echo "which the X server's, ticks lost in all runs/of them to drawing, median tick rate"
   printf '%-10s %-8s %-34s %-34s %s\n' "size" "screen" "now" "before" "baseline CPU"
   for size in $SIZES; do
-    cb=$(median "$(file baseline "$size")" time_cpu_per_s)
+    cb=$(cpu "$(file baseline "$size")")
     for screen in home4 game4 baseline_view baseline_view_box; do
-      printf '%-10s %-8s %-34s %-34s %s\n' "$size" "${screen%4}" "$(cell "$(file "$screen" "$size")" "$cb")" \
+      printf '%-10s %-8s %-34s %-34s %s\n' "$size/$(threads_at "$size")" "${screen%4}" "$(cell "$(file "$screen" "$size")" "$cb")" \
         "$(cell "$(file "before_$screen" "$size")" "$cb")" "$cb"
     done
   done
   echo "Goal: at every size each screen's ratio no worse than at 345x540 + 0.5; no tick lost to drawing at 690x1080."
-  echo "baseline_view: rondelo_baseline --view with six drawing threads, the least a frame costs whose"
+  echo "size/N: N drawing threads for every program there."
+  echo "baseline_view: rondelo_baseline --view, the least a frame costs whose"
   echo "4-sample 3D view changes everywhere (one textured triangle over the window, resolved): the home"
   echo "screen's floor on this renderer. baseline_view_box: the same kept to the table's box ($HOME_BOX of the"
   echo "window's height, its whole width), presented in parts: the floor of the home screen's frames now."
 fi
 echo
-echo "Every run's own line: $OUT/{baseline,baseline_threads,baseline_shaded,baseline_view,baseline_view_box,game4,game2,game1,game_unmapped,replay}.txt"
+echo "Every run's own line: $OUT/{baseline,baseline_shaded,baseline_view,baseline_view_box,game4,game2,game1,game_unmapped,replay}.txt"

@@ -8,10 +8,13 @@
 // FILE every tick and presented frame in order, in ms from the first tick, to see what a late tick waited
 // for. --unmapped hides the window once its first frame is out: the cost of a game left minimised
 // (the match pauses then, so the run ends by the clock).
-// --size WxH opens the window at that size instead of the design's 345 x 540.
+// --size WxH opens the window at that size instead of the design's 345 x 540. --threads-for prints
+// the drawing threads the game takes at that size on this machine and runs nothing (the benchmarks
+// hold every program they compare to that count).
 //
 // The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
 // fade-in) are not timer misses: the interval that spans one is counted apart.
+#include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_host.h"
 #include "game/principale.h"
 #include "game/rondelo_identity.h"
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
   const bool unmapped = bench::HasOption(argc, argv, "--unmapped");
   int width = 0, height = 0;
   bench::SizeOption(argc, argv, width, height);
+  if (bench::HasOption(argc, argv, "--threads-for")) {
+    std::printf("%d\n", SoftwareRendererThreadsFor(width, height));
+    return 0;
+  }
   // Where start-up goes: ms from exec to main, to the host (runtime and display), to the built form,
   // through its creation handler, to the first presented frame (the window and context are made
   // after the creation handler).

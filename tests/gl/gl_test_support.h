@@ -48,8 +48,8 @@ inline std::string ArtifactPath(const std::string& file) {
 // changed. A run is the same every time.
 class TGameRun {
 public:
-  TGameRun(int pixelWidth, int pixelHeight)
-      : window(pixelWidth, pixelHeight), folder_(MakeFolder()), host(folder_.string(), 12345) {
+  TGameRun(int pixelWidth, int pixelHeight, std::uint32_t seed = 12345)
+      : window(pixelWidth, pixelHeight), folder_(MakeFolder()), host(folder_.string(), seed) {
     // No options file in the folder: the design's values.
     host.Application().ErrorBox = [](const std::string& text) { ADD_FAILURE() << "error box: " << text; };
     host.Painter = [this](TForm& f) { window.Draw(f); };

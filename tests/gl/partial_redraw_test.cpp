@@ -2,7 +2,8 @@
 // redraws only what changed since its last frame; at moments chosen to change little or much (the
 // puck's steps, a goal's fades, a new score, the options panel sliding and its list opening, another
 // anti-aliasing level, the window resized), a second window that has never drawn draws the same form whole,
-// and the two pictures must agree to the last bit.
+// and the two pictures must agree to the last bit. Then every frame of long matches, at several
+// sizes, scales and anti-aliasing levels, against a twin run that draws every frame whole.
 #include "gl_test_support.h"
 
 #include <functional>
@@ -107,5 +108,74 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
   }
   EXPECT_EQ(run.window.FailureCount(), 0u);
 }
+
+} // namespace
+
+namespace {
+
+// Every frame of long matches, drawn in parts, against the same run drawn whole at every frame:
+// the two runs share a seed and see the same events, so their states agree tick by tick. The
+// player's paddle sweeps from side to side on the arrow keys, so both ends of the table move.
+struct TMatchCase {
+  const char* Name;
+  std::uint32_t Seed;
+  int Width, Height; // client pixels
+  double Scale;      // device pixels per client pixel
+  TMultisample Samples;
+  int Ticks;
+};
+
+void PrintTo(const TMatchCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class EveryFrame : public testing::TestWithParam<TMatchCase> {};
+
+TEST_P(EveryFrame, IsTheFrameDrawnWhole) {
+  const TMatchCase& c = GetParam();
+  const int w = int(std::lround(c.Width * c.Scale)), h = int(std::lround(c.Height * c.Scale));
+  TGameRun parts(w, h, c.Seed), whole(w, h, c.Seed);
+  ASSERT_TRUE(parts.window.Ok()) << parts.window.Error();
+  whole.window.DrawWhole();
+  const TKeyEvent left{"Left", 80, 0}, right{"Right", 79, 0};
+  for (TGameRun* run : {&parts, &whole}) {
+    run->form->Resize(float(c.Width), float(c.Height), c.Width, c.Height);
+    run->form->affichage3D->SetMultisample(c.Samples);
+    run->Ticks(20);
+    run->form->actJouerExecute(nullptr);
+  }
+  int wrong = 0;
+  for (int tick = 0; tick < c.Ticks && wrong < 3; ++tick) {
+    for (TGameRun* run : {&parts, &whole}) {
+      // Held for 70 ticks, then the other way after a rest of 20.
+      if (tick % 90 == 0) run->form->KeyDown(tick / 90 % 2 ? right : left);
+      if (tick % 90 == 70) run->form->KeyUp(tick / 90 % 2 ? right : left);
+      run->Ticks(1);
+    }
+    const TBitmap a = parts.window.Pixels(), b = whole.window.Pixels();
+    ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
+    if (a.Pixels == b.Pixels) continue;
+    ++wrong;
+    std::size_t first = 0;
+    while (a.Pixels[first] == b.Pixels[first])
+      ++first;
+    const int x = int(first / 4 % std::size_t(w)), y = int(first / 4 / std::size_t(w));
+    ADD_FAILURE() << c.Name << ": tick " << tick << " differs first at (" << x << ", " << y
+                  << "): " << PixelAt(a, x, y) << " drawn in parts, " << PixelAt(b, x, y) << " whole";
+    const std::string at = std::string(c.Name) + "_" + std::to_string(tick) + ".png";
+    parts.window.SavePng(ArtifactPath("parts_" + at));
+    whole.window.SavePng(ArtifactPath("whole_" + at));
+  }
+  EXPECT_EQ(parts.form->jeu, 2) << "the match ended early: fewer ticks would test as much";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongMatches, EveryFrame,
+    testing::Values(TMatchCase{"design_size", 5, 345, 540, 1, TMultisample::FourSamples, 900},
+                    TMatchCase{"two_samples", 3, 345, 540, 1, TMultisample::TwoSamples, 600},
+                    TMatchCase{"one_sample", 9, 420, 700, 1, TMultisample::None, 400},
+                    TMatchCase{"tall", 7, 600, 900, 1, TMultisample::FourSamples, 400},
+                    TMatchCase{"scale_two", 11, 345, 540, 2, TMultisample::FourSamples, 300}),
+    [](const auto& p) { return std::string(p.param.Name); });
 
 } // namespace

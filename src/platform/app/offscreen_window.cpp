@@ -129,6 +129,10 @@ void TOffscreenWindow::Draw(TForm& form) {
   form.Painted();
 }
 
+void TOffscreenWindow::DrawWhole() {
+  if (Ok()) impl_->Renderer->SetDrawWhole(true);
+}
+
 void TOffscreenWindow::Finish() {
   if (!Ok()) return;
   impl_->MakeCurrent();

@@ -29,6 +29,8 @@ public:
   // One frame of the form, as the real program draws it after an event: the 3D view's image is
   // rendered anew (firing its render events) only when the view asked for it. Marks the form painted.
   void Draw(TForm& form);
+  // From now on every frame is drawn whole, as by a window that never drew before.
+  void DrawWhole();
   // Waits until the GPU has finished the frames drawn so far.
   void Finish();
   // The last frame, straight RGBA8, rows top to bottom.

@@ -348,6 +348,10 @@ struct TSdlHost::TImpl {
     Seen = true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
+    // Full screen gives SDL its new size at once and the size's event only after the server's
+    // answer: the form takes the size before it is drawn at it, else the old layout stretched to
+    // the new width makes a 3D image several times the screen.
+    if (pw != PresentedWidth || ph != PresentedHeight) UpdateSize(form);
     const bool inParts = Presenter->Ok();
     if (inParts && (pw != PresentedWidth || ph != PresentedHeight)) {
       // Some drivers (Mesa's software one) take a new window size for their buffers only at a swap;

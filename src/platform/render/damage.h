@@ -1,7 +1,7 @@
 // What changed between two frames of an image: a few rectangles of device pixels (y down, the top
 // left pixel at 0, 0) that the next frame redraws, the rest being kept. Overlapping and nearby
 // rectangles are merged, so a frame redraws at most MaxRects of them; they stay that small however
-// much of the image they cover (a drawer may take the whole image instead, see CoversMost).
+// much of the image they cover (a drawer may take the whole image instead, see Area).
 // Plain arithmetic, no GL.
 #pragma once
 
@@ -50,12 +50,12 @@ public:
   }
   bool Empty() const { return rects_.empty(); }
   bool All() const { return rects_.size() == 1 && rects_[0] == TPixelRect{0, 0, width_, height_}; }
-  // The rectangles cover most of the image: redrawing all of it costs about the same.
-  bool CoversMost() const {
+  // The pixels the rectangles cover (they never overlap).
+  long long Area() const {
     long long area = 0;
     for (const TPixelRect& r : rects_)
       area += r.Area();
-    return area * 5 > (long long)width_ * height_ * 3;
+    return area;
   }
   const std::vector<TPixelRect>& Rects() const { return rects_; }
   int Width() const { return width_; }

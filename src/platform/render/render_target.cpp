@@ -82,6 +82,11 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int 
   return true;
 }
 
+bool TGlRenderTarget::Keeps(int width, int height, int samples) const {
+  return maxSamples_ > 0 && std::max(width, 1) == width_ && std::max(height, 1) == height_ &&
+         std::clamp(samples, 1, int(maxSamples_)) == requested_ && (Ok() || samples_ < 0);
+}
+
 void TGlRenderTarget::BindForDrawing() const {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
   glViewport(0, 0, width_, height_);

@@ -24,6 +24,9 @@ public:
   // nothing changed.
   bool Prepare(TGlLog& log, int width, int height, int rows, int samples);
   bool Ok() const { return fbo_ != 0; }
+  // Prepare with this size and sample count, and the rows held now, would keep the target as it is
+  // (a target the driver refused included).
+  bool Keeps(int width, int height, int samples) const;
 
   // Binds the target for drawing, viewport set to the whole image.
   void BindForDrawing() const;

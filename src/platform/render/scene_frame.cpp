@@ -124,6 +124,17 @@ int RowsReached(const TSceneFrame& frame) {
   return std::clamp(frame.Height - top + 1, 1, std::max(frame.Height, 1));
 }
 
+bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage) {
+  if (damage.All()) return true;
+  // Counted instructions on the software renderer: a pixel cleared by drawing costs many times one
+  // the driver clears, and the whole redraw paid once the damage passed 0.36 to 0.44 of the
+  // objects' box at every size measured (docs/performance.md).
+  TPixelRect reach;
+  for (const TSceneItem& item : frame.Items)
+    reach = reach.Empty() ? item.Bounds : reach.Union(item.Bounds);
+  return damage.Area() * 5 > reach.Clipped(frame.Width, frame.Height).Area() * 2;
+}
+
 void CompareFrames(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage) {
   bool same = before.Width == now.Width && before.Height == now.Height &&
               std::equal(before.Clear, before.Clear + 4, now.Clear) &&

@@ -81,6 +81,11 @@ void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int
 // target holding only those shows the same image, its top row clear where it is read past.
 int RowsReached(const TSceneFrame& frame);
 
+// The damage is better redrawn by clearing the whole image with the driver's own clear and drawing
+// every object whole than by clearing its rectangles by drawing: it is all of the image, or more
+// than two fifths of the box that holds every object's bounds, whose pixels the whole redraw shades.
+bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage);
+
 // Adds to damage the parts of the image where now differs from before (everything when the camera,
 // the lights, the clear colour or the size changed).
 void CompareFrames(const TSceneFrame& before, const TSceneFrame& now, TDamage& damage);

@@ -188,14 +188,20 @@ void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
   shownValid_ = true;
 }
 
-// The scissored rectangle reset to the clear colour and the far depth by drawing: the driver's
+// The scissored rectangle r reset to the clear colour and the far depth by drawing: the driver's
 // own clear of part of an image draws with shaders of its own, built anew in every run, while
-// this one is the view's shader, built once and then found in the shader cache.
-void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const float clear[4]) {
+// this one is the view's shader, built once and then found in the shader cache. The plane covers
+// r exactly, edges on its pixels' borders: a multisampled target's scissor lets a primitive reach
+// samples of the pixels just outside it (the row below and the column to the left on the
+// software renderer), and a clear there would wipe what no object of r draws back.
+void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const TPixelRect& r, const float clear[4]) {
   const TGlMesh* plane = UnitMesh(UnitPlaneMesh());
-  // Any point of the plane to the far plane, the plane four times the view: z = w = 1 in clip space.
-  const glm::mat4 toFar(glm::vec4(4, 0, 0, 0), glm::vec4(0, 4, 0, 0), glm::vec4(0, 0, 0, 0),
-                        glm::vec4(0, 0, 1, 1));
+  // The unit plane onto r at the far plane: z = w = 1 in clip space, y up there.
+  const float w = float(frame.Width), h = float(frame.Height);
+  const float x0 = 2 * float(r.X0) / w - 1, x1 = 2 * float(r.X1) / w - 1;
+  const float y0 = 1 - 2 * float(r.Y1) / h, y1 = 1 - 2 * float(r.Y0) / h;
+  const glm::mat4 toFar(glm::vec4(x1 - x0, 0, 0, 0), glm::vec4(0, y1 - y0, 0, 0), glm::vec4(0, 0, 0, 0),
+                        glm::vec4((x0 + x1) / 2, (y0 + y1) / 2, 1, 1));
   SetBlending(false);
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_ALWAYS);
@@ -254,10 +260,10 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     sampler_.Bind();
     shownValid_ = false; // other programs drew since, and the texture unit is shared
   }
-  // Where most of the image changed, all of it is drawn again: the driver's clear of a whole image
-  // costs far less than clearing most of it by drawing.
+  // Where much of what the objects reach changed, all of the image is drawn again: the driver's
+  // clear of a whole image costs far less a pixel than clearing part of it by drawing.
   const TPixelRect all{0, 0, damage.Width(), damage.Height()};
-  const bool whole = damage.All() || damage.CoversMost();
+  const bool whole = RedrawWhole(frame, damage);
   const std::span<const TPixelRect> rects = whole ? std::span(&all, 1) : std::span(damage.Rects());
   for (const TPixelRect& r : rects) {
     glScissor(r.X0, frame.Height - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
@@ -265,7 +271,7 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (!drawing) continue;
     } else {
-      ClearInside(frame, clear);
+      ClearInside(frame, r, clear);
     }
     for (const TSceneItem& item : frame.Items) {
       if (!item.Bounds.Intersects(r)) continue;

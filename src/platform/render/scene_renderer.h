@@ -43,7 +43,7 @@ private:
   const TTextMesh* TextMesh(const std::string& text, float depth);
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
   void SetMaterial(const TSceneMaterial& material);
-  void ClearInside(const TSceneFrame& frame, const float clear[4]);
+  void ClearInside(const TSceneFrame& frame, const TPixelRect& r, const float clear[4]);
   void SetBlending(bool on);
 
   TGlLog& log_;

@@ -71,6 +71,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   float Scale = 1;
   bool Ready = false;
   bool Forget = true; // the framebuffer does not hold our last frame
+  bool Whole = false; // every frame drawn whole
   GLint LastFramebuffer = -1;
 
   void Init() {
@@ -129,15 +130,13 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     const int w = std::max(1, int(std::lround(view.Width() * Scale)));
     const int h = std::max(1, int(std::lround(view.Height() * Scale)));
     const int samples = SamplesOf(view.Multisample());
-    // At a new size as large a part of the rows as before, until a frame tells which ones its
-    // objects reach.
-    const TGlRenderTarget& t = image.Target;
-    const int rows = t.Height() == h ? t.Rows()
-                     : t.Rows() > 0  ? int(std::lround(double(h) * t.Rows() / t.Height()))
-                                     : h;
-    if (image.Target.Prepare(Log, w, h, rows, samples)) image.Drawn = false;
+    // The target is made once, after the frame tells which rows its objects reach: made at the new
+    // size first and then again at those rows, two images of a full screen were held at once.
+    const bool kept = image.Target.Keeps(w, h, samples);
+    if (!kept) image.Drawn = false;
     if (image.Drawn && !view.NeedsRedraw()) return;
-    if (!image.Target.Ok()) {
+    if (Whole) image.Drawn = false;
+    if (kept && !image.Target.Ok()) {
       // No image, but the game still hangs rules on the frame's render events.
       if (view.NeedsRedraw()) view.RenderFrame(nullptr);
       return;
@@ -148,7 +147,13 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     ColourChannels(view.Color, now.Clear);
     for (int k = 0; k < 3; ++k)
       now.Clear[k] *= now.Clear[3];
-    if (image.Target.Prepare(Log, w, h, RowsToHold(t.Rows(), RowsReached(now), h, !image.Drawn), samples))
+    // At a new size as large a part of the rows as before, unless the frame's objects reach more.
+    const TGlRenderTarget& t = image.Target;
+    const int held = t.Height() == h ? t.Rows()
+                     : t.Rows() > 0  ? int(std::lround(double(h) * t.Rows() / t.Height()))
+                                     : h;
+    if (image.Target.Prepare(Log, w, h, RowsToHold(std::clamp(held, 1, h), RowsReached(now), h, !image.Drawn),
+                             samples))
       image.Drawn = false;
     if (!image.Target.Ok()) return;
     image.Damage.Reset(w, h);
@@ -182,7 +187,7 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     std::erase_if(Views, [&](const auto& image) { return image->Frame != Frame; });
     Painter->Begin(form.ClientWidth(), form.ClientHeight(), Scale);
     Controls->PaintForm(form);
-    if (!keepsPixels || Forget || framebuffer != LastFramebuffer)
+    if (!keepsPixels || Forget || Whole || framebuffer != LastFramebuffer)
       Damage.AddAll();
     else
       Painter->Compare(Damage);
@@ -221,6 +226,10 @@ const TDamage& TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelH
 
 void TWindowRenderer::ForgetPixels() {
   impl_->Forget = true;
+}
+
+void TWindowRenderer::SetDrawWhole(bool whole) {
+  impl_->Whole = whole;
 }
 
 namespace {

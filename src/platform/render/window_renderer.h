@@ -28,6 +28,9 @@ public:
   const TDamage& DrawForm(TForm& form, int pixelWidth, int pixelHeight, bool keepsPixels);
   // The framebuffer lost its pixels (a window uncovered, a new buffer): the next frame draws it all.
   void ForgetPixels();
+  // Every frame drawn whole, the views' images too, as by a window that never drew before: the
+  // yardstick partial frames are held to. Render events still fire only when a view asks.
+  void SetDrawWhole(bool whole);
   // Loads ahead what the form's labels will be drawn with (the font face of each text style), so
   // that the frame that first shows a text does not stall on it. For the host's idle moments.
   void Prepare(const TForm& form);

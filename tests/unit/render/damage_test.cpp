@@ -43,15 +43,14 @@ TEST(Damage, JoinsClipsAndBoundsTheRectanglesItKeeps) {
   }
 }
 
-TEST(Damage, CoversMostOnceOverThreeFifthsOfTheImageChanged) {
+TEST(Damage, AreaCountsEveryRectangle) {
   TDamage damage;
   damage.Reset(100, 100);
-  EXPECT_FALSE(damage.CoversMost());
-  damage.Add({0, 0, 100, 60}); // three fifths exactly
-  EXPECT_FALSE(damage.CoversMost());
+  EXPECT_EQ(damage.Area(), 0);
+  damage.Add({0, 0, 100, 60});
   damage.Add({0, 90, 10, 100}); // apart from it, and counted with it
   EXPECT_EQ(damage.Rects().size(), 2u);
-  EXPECT_TRUE(damage.CoversMost());
+  EXPECT_EQ(damage.Area(), 6100);
   EXPECT_FALSE(damage.All());
 }
 

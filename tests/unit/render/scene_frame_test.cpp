@@ -212,6 +212,30 @@ TEST(SceneFrame, TheCoverIsTheWholeImageWhenItCannotBeToldAndNothingWhenNothingI
   }
 }
 
+TEST(SceneFrame, TheWholeImageIsRedrawnOnceTheDamagePassesTwoFifthsOfTheObjectsBox) {
+  // The objects' box: 10..80 x 10..80, 4900 pixels, two fifths of it 1960.
+  const struct {
+    const char* What;
+    std::vector<TPixelRect> Damage;
+    bool Whole;
+  } cases[] = {
+      {"nothing", {}, false},
+      {"two fifths of the box exactly", {{10, 10, 80, 38}}, false},
+      {"a row more", {{10, 10, 80, 39}}, true},
+      {"two rectangles counted together", {{10, 10, 80, 30}, {0, 60, 70, 70}}, true},
+      {"a fifth of the image, outside most of the box", {{0, 80, 100, 100}}, true},
+      {"the whole image", All, true},
+  };
+  const TSceneFrame frame = ThreeObjects();
+  for (const auto& c : cases) {
+    TDamage damage;
+    damage.Reset(100, 100);
+    for (const TPixelRect& r : c.Damage)
+      damage.Add(r);
+    EXPECT_EQ(RedrawWhole(frame, damage), c.Whole) << c.What;
+  }
+}
+
 TEST(SceneFrame, TheRowsAnImageHoldsRunFromTheBottomToJustAboveItsHighestObject) {
   const struct {
     const char* What;
