@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TfPrincipale : public TForm {
 public:
@@ -199,8 +200,25 @@ public:
   TBitmap MutedIcon;
   void MarqueSon(); // shows it while the sound is off
 
+  // A match kept (principale_revoir.cpp): recorded from its first serve while the host keeps runs,
+  // written at its end for the player (FichierPartieGardee) and held in PartieGardee.
+  static constexpr const char* FichierPartie = "derniere-partie.replay";
+  std::string FichierPartieGardee() const;
+  std::string PartieGardee; // the last match's script, empty before the first
+  // Where a kept match starts: the generator, the sound, the CPU's paddle and the player's.
+  struct TDebutPartie {
+    std::uint32_t Graine = 0;
+    bool Son = true;
+    float CPUX = 0;
+    TPoint3 Joueur;
+  };
+  void DebutPartie(const TDebutPartie& d); // sets them and starts the match as play would
+
 private:
   TApplication& application_;
+  std::vector<std::string> sonsEnregistres_; // the sounds of the match being recorded
+  void EnregistrementDebut();
+  void EnregistrementFin();
   bool toucheJoueur_ = false, toucheCPU_ = false; // the puck touched that paddle at its last frame
   TOptionsPanneau optionsAppliquees_; // read at start (or the start values), then as each OK applied them
 

@@ -62,11 +62,18 @@ void TReplaySound::WriteWav(const std::string& path) const {
   });
 }
 
+std::string SpacedKeyName(std::string name) {
+  if (name.size() > 1)
+    for (char& c : name)
+      if (c == '_') c = ' ';
+  return name;
+}
+
 bool IsKeyName(const std::string& name) {
-  return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
+  return SDL_GetKeyFromName(SpacedKeyName(name).c_str()) != SDLK_UNKNOWN;
 }
 
 char32_t KeyCharacter(const std::string& name) {
-  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  const SDL_Keycode key = SDL_GetKeyFromName(SpacedKeyName(name).c_str());
   return key > 0 && !(key & SDLK_SCANCODE_MASK) ? char32_t(key) : 0;
 }

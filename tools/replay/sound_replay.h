@@ -33,7 +33,8 @@ private:
   std::size_t dumped_ = 0; // events_ named by the dumps so far
 };
 
-// A key as SDL names it ("m", "Space", "F11").
+// A key as SDL names it ("m", "Space", "F11"), its spaces written as underscores ("Left_Shift").
 bool IsKeyName(const std::string& name);
+std::string SpacedKeyName(std::string name);
 // What the window's KeyDown takes for it: its character, 0 for a key that types none.
 char32_t KeyCharacter(const std::string& name);

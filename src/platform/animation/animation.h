@@ -27,6 +27,8 @@ public:
   // window once none does, so that the first picture has the start-up animations under way rather
   // than the state they start from.
   bool Delaying() const;
+  // The reading the next tick's time step counts from.
+  double LastReading() const { return lastReading_; }
 
 private:
   friend class TAnimation;

@@ -241,6 +241,8 @@ struct TSdlHost::TImpl {
     int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowSize(Window, &w, &h);
     if (SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    Application.Recorder.Resize(float(w) / Units, float(h) / Units, Logical(w + left + right),
+                                Logical(h + top + bottom));
     form.Resize(float(w) / Units, float(h) / Units, Logical(w + left + right), Logical(h + top + bottom));
   }
 
@@ -253,6 +255,7 @@ struct TSdlHost::TImpl {
   // whole frames are drawn and swapped. A window nobody can see gets no picture, but its scenes
   // still go through their frames, whose render events the rules need.
   void Paint(TForm& form, const std::function<void()>& presented) {
+    Application.Recorder.Frame(); // the frame's render events are part of the rules
     if (!Visible()) {
       if (Rehearsed) {
         RenderUnseenFrames(Views);
@@ -330,6 +333,7 @@ struct TSdlHost::TImpl {
     Held |= mask;
     PointerX = x, PointerY = y;
     SDL_CaptureMouse(SDL_TRUE); // a drag goes on outside the window (refused when unfocused)
+    Application.Recorder.MouseDown(button, float(x) / Units, float(y) / Units);
     form.MouseDown(button, Shift(), float(x) / Units, float(y) / Units);
   }
 
@@ -350,6 +354,7 @@ struct TSdlHost::TImpl {
   void GiveRelease(TForm& form, TMouseButton button, TShiftState shift, int x, int y) {
     PointerX = x, PointerY = y;
     if (!Held) SDL_CaptureMouse(SDL_FALSE);
+    Application.Recorder.MouseUp(button, float(x) / Units, float(y) / Units);
     form.MouseUp(button, shift, float(x) / Units, float(y) / Units);
   }
 
@@ -362,6 +367,7 @@ struct TSdlHost::TImpl {
     SDL_CaptureMouse(SDL_FALSE);
     // Wayland tells no client where the pointer is once it left: the last place it was seen.
     const TPointerState p = OnX11 ? QueryPointer(Window) : TPointerState{PointerX, PointerY, 0};
+    Application.Recorder.CancelPress(float(p.X) / Units, float(p.Y) / Units);
     form.CancelPress(float(p.X) / Units, float(p.Y) / Units);
   }
 
@@ -381,6 +387,7 @@ struct TSdlHost::TImpl {
     const bool outside = p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h;
     if (!captured && outside && (p.X != PointerX || p.Y != PointerY)) {
       PointerX = p.X, PointerY = p.Y;
+      Application.Recorder.MouseMove(Shift(), float(p.X) / Units, float(p.Y) / Units);
       form.MouseMove(Shift(), float(p.X) / Units, float(p.Y) / Units);
     }
     for (Uint8 b : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_RIGHT)}) {
@@ -398,11 +405,16 @@ struct TSdlHost::TImpl {
   // The form hears when the window comes on screen or leaves it (hidden or minimised), told from
   // the window's flags after each window event, and when it gains or loses the focus.
   void TellWindowState(TForm& form, Uint8 event) {
-    if (event == SDL_WINDOWEVENT_FOCUS_GAINED) form.WindowStateChanged(TWindowEvent::FocusGained);
-    if (event == SDL_WINDOWEVENT_FOCUS_LOST) form.WindowStateChanged(TWindowEvent::FocusLost);
+    if (event == SDL_WINDOWEVENT_FOCUS_GAINED) TellForm(form, TWindowEvent::FocusGained);
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST) TellForm(form, TWindowEvent::FocusLost);
     if (Visible() == ToldVisible) return;
     ToldVisible = !ToldVisible;
-    form.WindowStateChanged(ToldVisible ? TWindowEvent::Shown : TWindowEvent::Hidden);
+    TellForm(form, ToldVisible ? TWindowEvent::Shown : TWindowEvent::Hidden);
+  }
+
+  void TellForm(TForm& form, TWindowEvent event) {
+    Application.Recorder.Window(event);
+    form.WindowStateChanged(event);
   }
 
   void ToggleFullScreen(bool on) {
@@ -485,6 +497,7 @@ struct TSdlHost::TImpl {
     case SDL_KEYDOWN:
       // Full screen on the desktop's own mode: F11 toggles it, Escape leaves it.
       if (e.key.repeat) break;
+      Application.Recorder.KeyDown(KeyOf(e.key.keysym));
       form.KeyDown(KeyOf(e.key.keysym));
       if (e.key.keysym.sym == SDLK_F11)
         ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
@@ -494,6 +507,7 @@ struct TSdlHost::TImpl {
         form.KeyDown(char32_t(e.key.keysym.sym)); // a key that types a character
       break;
     case SDL_KEYUP:
+      Application.Recorder.KeyUp(KeyOf(e.key.keysym));
       form.KeyUp(KeyOf(e.key.keysym));
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -504,6 +518,7 @@ struct TSdlHost::TImpl {
       break;
     case SDL_MOUSEMOTION:
       PointerX = e.motion.x, PointerY = e.motion.y;
+      Application.Recorder.MouseMove(Shift(), float(e.motion.x) / Units, float(e.motion.y) / Units);
       form.MouseMove(Shift(), float(e.motion.x) / Units, float(e.motion.y) / Units);
       break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -514,7 +529,7 @@ struct TSdlHost::TImpl {
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (Pads) Pads->HandleEvent(form, e);
+      if (Pads) Pads->HandleEvent(form, e, &Application.Recorder);
       break;
     default:
       break;
@@ -530,6 +545,7 @@ TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>())
   app.NumberFormat = TNumberFormat::FromUserLocale();
   app.ExeName = ExecutablePath(impl_->Identity.Name);
   app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
+  app.Recorder.Enabled = true; // a match played in the window is kept
 
   impl_->Sensors.AddBackend(std::make_unique<TIioSensorBackend>());
   auto gamepads = std::make_unique<TSdlGamepadSensorBackend>();
@@ -624,6 +640,7 @@ int TSdlHost::Run(TForm& form) {
     impl_->FollowHeldPointer(form);
     app.ReportSettingsErrors();
     if (SDL_GetPerformanceCounter() >= due) {
+      app.Recorder.Timer();
       app.Clock.Tick();
       showOnceStarted();
       impl_->Sensors.Poll();

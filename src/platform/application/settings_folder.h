@@ -17,3 +17,8 @@ bool IsInstalledProgram(const std::string& exePath);
 // The folder, with its trailing '/'. xdgConfigHome and home are the environment's values (null when
 // unset); a missing home falls back on the account's home folder.
 std::string SettingsFolderFor(const std::string& exePath, const char* xdgConfigHome, const char* home);
+
+// Where the program keeps what it makes for the player, told apart the same way: beside the
+// executable, or $XDG_DATA_HOME/<name>/ (~/.local/share/<name>/ when that is unset, empty or not
+// absolute) for an installed program.
+std::string DataFolderFor(const std::string& exePath, const char* xdgDataHome, const char* home);
