@@ -428,7 +428,7 @@ void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, fl
 
 // M turns the sound off and on again, saved at once.
 void TfPrincipale::FormKeyDown(TNode*, char32_t Key) {
-  if (ToucheCommande(Key)) return;
+  if (ToucheRevoir(Key) || ToucheCommande(Key)) return;
   if (Key != U'm') return;
   Application().Sound.SetOn(!Application().Sound.On());
   MarqueSon();
@@ -511,6 +511,7 @@ void TfPrincipale::SauvegardeSon() {
 // The file is read and written by the application's writer, in order with the other saves, from
 // what is captured here: nothing of the window is touched there.
 void TfPrincipale::Ecriture(const TOptionsPanneau& options, bool toutes) {
+  if (revoir_) return; // a match played again changes nothing of the player's
   TApplication& app = Application();
   const std::string path = fichierConfig + "options.ini";
   const TNumberFormat format = app.NumberFormat;

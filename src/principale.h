@@ -205,20 +205,36 @@ public:
   static constexpr const char* FichierPartie = "derniere-partie.replay";
   std::string FichierPartieGardee() const;
   std::string PartieGardee; // the last match's script, empty before the first
-  // Where a kept match starts: the generator, the sound, the CPU's paddle and the player's.
+  // Where a kept match starts: the generator, the sound, the CPU's paddle and the player's, the
+  // directions and the stick held, the puck's group shown or not and its opacity.
   struct TDebutPartie {
     std::uint32_t Graine = 0;
     bool Son = true;
     float CPUX = 0;
     TPoint3 Joueur;
+    unsigned Directions = 0;
+    float ManetteX = 0, ManetteY = 0;
+    bool PaletVisible = false;
+    float PaletOpacite = 1;
   };
   void DebutPartie(const TDebutPartie& d); // sets them and starts the match as play would
+  // On the result screen, R and the pad's Y play the kept match again in the window; a card says
+  // so and how to stop. False when there is nothing to play.
+  bool RevoirPartie();
+  bool EnRevoir() const { return revoir_; }
+  TRectangle* CarteRevoir = nullptr; // made at the first playback
 
 private:
   TApplication& application_;
   std::vector<std::string> sonsEnregistres_; // the sounds of the match being recorded
   void EnregistrementDebut();
   void EnregistrementFin();
+  bool revoir_ = false; // the kept match plays in the window: nothing is saved or recorded
+  TOptionsPanneau optionsAvantRevoir_, appliqueesAvantRevoir_; // given back at its end
+  TLabel *titreRevoir_ = nullptr, *aideRevoir_ = nullptr;
+  bool ToucheRevoir(char32_t Key); // R; M while the match plays again, which changes nothing
+  void FinRevoir();
+  void MontreCarteRevoir(bool tenue);
   bool toucheJoueur_ = false, toucheCPU_ = false; // the puck touched that paddle at its last frame
   TOptionsPanneau optionsAppliquees_; // read at start (or the start values), then as each OK applied them
 

@@ -286,6 +286,7 @@ unsigned DirectionOf(TGamepadButton button) {
 } // namespace
 
 void TfPrincipale::FormGamepadButtonDown(TNode*, TGamepadButton Button) {
+  if (Button == TGamepadButton::Y && RevoirPartie()) return;
   if (const unsigned d = DirectionOf(Button)) DirectionPressee(d);
   if (Button == TGamepadButton::A) Commande(TCommande::Valider);
   if (Button == TGamepadButton::Start) Commande(TCommande::Pause);

@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -46,7 +49,7 @@ std::string TfPrincipale::FichierPartieGardee() const {
 
 void TfPrincipale::EnregistrementDebut() {
   TInputRecorder& rec = Application().Recorder;
-  if (!rec.Enabled) return;
+  if (!rec.Enabled || revoir_) return; // a match played again is the one already kept
   const TObject3D* cpu = CPUPaddle();
   const TPoint3 joueur = raquetteJoueur->Position.Point();
   const bool son = Application().Sound.On();
@@ -68,7 +71,8 @@ void TfPrincipale::EnregistrementDebut() {
       "timer",
       "match " + std::to_string(Application().Random.Seed()) + " " + (son ? "1" : "0") + " " +
           Nombre(cpu ? cpu->Position.X() : 0) + " " + Nombre(joueur.X) + " " + Nombre(joueur.Y) + " " +
-          Nombre(joueur.Z),
+          Nombre(joueur.Z) + " " + std::to_string(directions_) + " " + Nombre(manetteX_) + " " +
+          Nombre(manetteY_) + " " + (dmyPalet->OwnVisible() ? "1" : "0") + " " + Nombre(dmyPalet->Opacity()),
   });
 }
 
@@ -89,10 +93,141 @@ void TfPrincipale::EnregistrementFin() {
 }
 
 void TfPrincipale::DebutPartie(const TDebutPartie& d) {
+  // What the last match left running ends first: its puck's fades (the loop starts again after
+  // them, as on a settled result screen) and the paddles' glides.
+  if (disparition->Running()) disparition->Stop();
+  if (apparition->Running()) apparition->Stop();
+  if (CPUAI->Running()) CPUAI->StopAtCurrent();
+  std::vector<TAnimation*> glissements;
+  for (const auto& child : raquetteJoueur->Children())
+    if (auto* a = dynamic_cast<TAnimation*>(child.get()); a && a != aniClavier && a->Running())
+      glissements.push_back(a);
+  for (TAnimation* a : glissements)
+    a->StopAtCurrent();
   Application().Random.Randomize(d.Graine);
   Application().Sound.SetOn(d.Son);
   MarqueSon();
   if (TObject3D* cpu = CPUPaddle()) cpu->Position.SetX(d.CPUX);
   raquetteJoueur->Position.SetPoint(d.Joueur);
+  directions_ = d.Directions;
+  manetteX_ = d.ManetteX, manetteY_ = d.ManetteY;
+  MouvementJoueur();
+  // Shown, the puck fades in at the serve; the first match's, never shown yet, does not.
+  dmyPalet->SetVisible(d.PaletVisible);
+  dmyPalet->SetOpacity(d.PaletOpacite);
   actJouerExecute(btnPlay);
+}
+
+// --- Played again in the window ---------------------------------------------------------------------
+
+namespace {
+
+constexpr TColour CouleurCarte = 0xE0101010, CouleurBordCarte = 0xFFE88754, CouleurTexte = 0xFFF0F0F0;
+constexpr float LargeurCarte = 250, HauteurCarte = 64, MargeCarte = 10;
+
+std::vector<std::string> Mots(const std::string& ligne) {
+  std::istringstream in(ligne);
+  std::vector<std::string> mots;
+  for (std::string m; in >> m;)
+    mots.push_back(m);
+  return mots;
+}
+
+float Valeur(const std::string& texte) {
+  return std::strtof(texte.c_str(), nullptr);
+}
+
+} // namespace
+
+bool TfPrincipale::ToucheRevoir(char32_t Key) {
+  if (Key == U'r') return RevoirPartie();
+  return Key == U'm' && revoir_; // the player's sound stays as the player left it
+}
+
+bool TfPrincipale::RevoirPartie() {
+  if ((jeu != JeuPerdu && jeu != JeuGagne) || pauses_ || revoir_ || PartieGardee.empty()) return false;
+  TInputPlayback& lecture = Application().Playback;
+  if (!lecture.Load(PartieGardee)) return false;
+  revoir_ = true;
+  optionsAvantRevoir_ = OptionsDuPanneau();
+  appliqueesAvantRevoir_ = optionsAppliquees_;
+  // The recorded part's first lines: the window's size and the options the match was played with.
+  std::istringstream in(PartieGardee);
+  for (std::string ligne; std::getline(in, ligne);) {
+    const std::vector<std::string> m = Mots(ligne.substr(0, ligne.find('#')));
+    if (m.empty()) continue;
+    if (m[0] == "live") break;
+    if (m[0] == "resize" && m.size() == 5)
+      Resize(Valeur(m[1]), Valeur(m[2]), std::atoi(m[3].c_str()), std::atoi(m[4].c_str()));
+    if (m[0] != "set" || m.size() != 3) continue;
+    if (m[1] == "tbForceIA") tbForceIA->SetValue(Valeur(m[2]));
+    if (m[1] == "tbVitesse") tbVitesse->SetValue(Valeur(m[2]));
+    if (m[1] == "tbGyroSensibilite") tbGyroSensibilite->SetValue(Valeur(m[2]));
+    if (m[1] == "cbMultisample") cbMultisample->SetItemIndex(std::atoi(m[2].c_str()));
+    if (m[1] == "cbGyroActive") cbGyroActive->SetIsChecked(m[2] == "1");
+  }
+  lecture.OnLine = [this](const std::vector<std::string>& m) {
+    if (m[0] != "match" || m.size() != 12) return;
+    TDebutPartie d;
+    d.Graine = std::uint32_t(std::strtoul(m[1].c_str(), nullptr, 10));
+    d.Son = Application().Sound.On(); // muted, the match is watched muted
+    d.CPUX = Valeur(m[3]);
+    d.Joueur = {Valeur(m[4]), Valeur(m[5]), Valeur(m[6])};
+    d.Directions = unsigned(std::strtoul(m[7].c_str(), nullptr, 10));
+    d.ManetteX = Valeur(m[8]), d.ManetteY = Valeur(m[9]);
+    d.PaletVisible = m[10] == "1";
+    d.PaletOpacite = Valeur(m[11]);
+    DebutPartie(d);
+  };
+  lecture.PauseKey = [](const TKeyEvent& k) { return k.Character == U'p' || k.Name == "Pause"; };
+  lecture.ResumeKey = [](const TKeyEvent& k) { return k.Character == U' '; };
+  lecture.PauseButton = [](TGamepadButton b) { return b == TGamepadButton::Start; };
+  lecture.ResumeButton = [](TGamepadButton b) { return b == TGamepadButton::A; };
+  lecture.OnHold = [this](bool tenue) { MontreCarteRevoir(tenue); };
+  lecture.OnEnd = [this] { FinRevoir(); };
+  lecture.Begin();
+  MontreCarteRevoir(false);
+  return true;
+}
+
+void TfPrincipale::FinRevoir() {
+  const TOptionsPanneau& o = optionsAvantRevoir_;
+  tbForceIA->SetValue(o.IA);
+  tbVitesse->SetValue(o.Vitesse);
+  tbGyroSensibilite->SetValue(o.GyroSensibilite);
+  for (std::size_t i = 0; i < cbMultisample->Items.size(); ++i)
+    if (cbMultisample->Items[i] == o.Multisample) cbMultisample->SetItemIndex(int(i));
+  cbGyroActive->SetIsChecked(o.Gyroscope);
+  ApplicationAnticrenelage();
+  optionsAppliquees_ = appliqueesAvantRevoir_;
+  revoir_ = false;
+  if (CarteRevoir) CarteRevoir->SetVisible(false);
+  Invalidate();
+}
+
+void TfPrincipale::MontreCarteRevoir(bool tenue) {
+  if (!CarteRevoir) {
+    CarteRevoir = affichage3D->Add<TRectangle>("CarteRevoir");
+    CarteRevoir->HitTest = false;
+    CarteRevoir->SetSize(LargeurCarte, HauteurCarte);
+    CarteRevoir->Fill = TFillStyle::Solid(CouleurCarte);
+    CarteRevoir->Stroke = {CouleurBordCarte, 2};
+    CarteRevoir->CornerRadius = 12;
+    titreRevoir_ = CarteRevoir->Add<TLabel>("lRevoir");
+    TLabel* titre = titreRevoir_;
+    titre->SetBounds(0, 6, LargeurCarte, 28);
+    titre->TextStyle = {20, true, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+    aideRevoir_ = CarteRevoir->Add<TLabel>("lArretRevoir");
+    TLabel* aide = aideRevoir_;
+    aide->SetBounds(0, 34, LargeurCarte, 22);
+    aide->TextStyle = {13, false, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+  }
+  // Under the header, over the view's far end: clear of the score and of the pause card.
+  CarteRevoir->SetX(std::round((affichage3D->Width() - LargeurCarte) / 2));
+  CarteRevoir->SetY(std::round(layHaut->Y() + layHaut->Height() + MargeCarte));
+  titreRevoir_->SetText(tenue ? "Revoir : pause" : "Revoir");
+  aideRevoir_->SetText(tenue ? "P, Espace ou un clic pour reprendre"
+                             : "Une touche, un clic ou B pour arrêter");
+  CarteRevoir->SetVisible(true);
+  Invalidate();
 }

@@ -56,4 +56,28 @@ if last["jeu"] not in (3, 4) or 7 not in (last["scoreJoueur"], last["scoreCPU"])
     sys.exit("FAIL: the kept match does not end with a result: %r" % end)
 if last["errors"]: sys.exit("FAIL: errors in the replay: %r" % last["errors"])
 PY
+
+# R plays the match again in the window under a card; a key stops it, and the result is back as
+# it was; played to its end, the same result comes back. Neither writes the options or the file.
+cp "$artifacts/run/options.ini" "$artifacts/options-before.ini"
+cp "$kept" "$artifacts/kept-before.replay"
+settled() { light_in "$1" 0 180 345 160; } # the result's text tumbles over the table
+card() { colour_near "$1" 48 90 232 135 84 30; }
+header() { convert "$1" -crop 345x50+0+0 +repage "$2"; }
+same_header() { header "$1" "$artifacts/header.png"; ! differ "$artifacts/header.png" "$artifacts/header-result.png"; }
+shot_until "$w" "$artifacts/5-result.png" 10 settled "$artifacts/5-result.png" || fail "no result screen"
+header "$artifacts/5-result.png" "$artifacts/header-result.png"
+xdotool key r
+shot_until "$w" "$artifacts/6-again.png" 10 card "$artifacts/6-again.png" || fail "R shows no card"
+playing() { ! same_header "$1"; }
+shot_until "$w" "$artifacts/7-again-match.png" 10 playing "$artifacts/7-again-match.png" ||
+  fail "the match played again shows its own score"
+xdotool key x
+stopped() { ! card "$1" && settled "$1" && same_header "$1"; }
+shot_until "$w" "$artifacts/8-stopped.png" 10 stopped "$artifacts/8-stopped.png" || fail "a key does not bring the result back"
+xdotool key r
+shot_until "$w" "$artifacts/9-again.png" 10 card "$artifacts/9-again.png" || fail "R shows no card the second time"
+shot_until "$w" "$artifacts/10-ended.png" 90 stopped "$artifacts/10-ended.png" || fail "played to its end, no same result"
+cmp -s "$artifacts/options-before.ini" "$artifacts/run/options.ini" || fail "playing again wrote the options"
+cmp -s "$artifacts/kept-before.replay" "$kept" || fail "playing again rewrote the kept match"
 echo "window.kept_match: ok ($live_end)"

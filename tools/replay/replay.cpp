@@ -208,6 +208,11 @@ private:
       start.CPUX = std::strtof(a[2].c_str(), nullptr);
       start.Joueur = {std::strtof(a[3].c_str(), nullptr), std::strtof(a[4].c_str(), nullptr),
                       std::strtof(a[5].c_str(), nullptr)};
+      start.Directions = unsigned(std::atoi(a[6].c_str()));
+      start.ManetteX = std::strtof(a[7].c_str(), nullptr),
+      start.ManetteY = std::strtof(a[8].c_str(), nullptr);
+      start.PaletVisible = a[9] == "1";
+      start.PaletOpacite = std::strtof(a[10].c_str(), nullptr);
       host_.Application().RunHandler([&] { form_->DebutPartie(start); });
       DrawIfAsked();
     } else if (c.Verb == "wait") {

@@ -95,9 +95,13 @@ bool Valid(const TCommand& c, bool realWindow) {
   if (c.Verb == "live" || c.Verb == "timer" || c.Verb == "draw") return n == 0;
   if (c.Verb == "clock") return n == 1 && IsFinite(a[0]);
   if (c.Verb == "cancel") return n == 2 && IsNumber(a[0]) && IsNumber(a[1]);
+  // seed, sound, the CPU's x, the player's x y z, directions, stick x y, the puck shown, its opacity
   if (c.Verb == "match")
-    return n == 6 && ParseWhole(a[0], 0, UINT32_MAX, ignored) && (a[1] == "0" || a[1] == "1") &&
-           std::all_of(a.begin() + 2, a.end(), [](const std::string& s) { return IsSettable("", s); });
+    return n == 11 && (a[9] == "0" || a[9] == "1") && IsSettable("", a[10]) &&
+           ParseWhole(a[0], 0, UINT32_MAX, ignored) && (a[1] == "0" || a[1] == "1") &&
+           std::all_of(a.begin() + 2, a.begin() + 6,
+                       [](const std::string& s) { return IsSettable("", s); }) &&
+           ParseWhole(a[6], 0, 15, ignored) && IsStickReading(a[7]) && IsStickReading(a[8]);
   if (c.Verb == "pad")
     return n == 3 && ((a[0] == "axis" && PadAxisNamed(a[1]) && IsStickReading(a[2])) ||
                       (a[0] == "button" && PadButtonNamed(a[1]) && (a[2] == "down" || a[2] == "up")));
@@ -128,7 +132,7 @@ namespace {
 // The words of a line, as a stream would split it (spaces, tabs and the other white space), into
 // the verb and at most one argument more than any command takes: a longer line is no command, and
 // its words are not held.
-constexpr std::size_t MostArgs = 6;
+constexpr std::size_t MostArgs = 11;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

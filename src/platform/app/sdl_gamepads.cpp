@@ -88,6 +88,10 @@ void TSdlGamepads::Open(int deviceIndex) {
   pads_.push_back(pad);
 }
 
+std::optional<TGamepadButton> GamepadButtonOf(Uint8 button) {
+  return ButtonOf(button);
+}
+
 TSdlGamepads::TPad* TSdlGamepads::Find(SDL_JoystickID id) {
   for (TPad& pad : pads_)
     if (pad.Id == id) return &pad;

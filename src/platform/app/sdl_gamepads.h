@@ -10,7 +10,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+// The form's name for an SDL controller button, if it has one.
+std::optional<TGamepadButton> GamepadButtonOf(Uint8 button);
 
 class TSdlGamepads {
 public:

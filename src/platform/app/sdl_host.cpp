@@ -17,6 +17,7 @@
 #include "platform/core/messages.h"
 #include "platform/application/screen_scale.h"
 #include "platform/application/settings_folder.h"
+#include "platform/controls/gamepad_sticks.h"
 #include "platform/render/view_sampler.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
@@ -83,6 +84,76 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
 
 } // namespace
 
+// A recorded run's events, to the form in place of live input. draw draws a frame in the window.
+// Quick: everything left played at once (the playback stopped), its frames only traversed and its
+// sounds unheard.
+class TFormPlayback final : public TPlaybackSink {
+public:
+  TFormPlayback(TApplication& app, TForm& form, std::vector<TViewport3D*>& views, std::function<void()> draw)
+      : app_(app), form_(form), views_(views), draw_(std::move(draw)) {}
+
+  void BeginQuick() { quick_ = true; }
+  void EndQuick() {
+    quick_ = false;
+    if (muted_) app_.Sound.SetOn(wasOn_);
+    muted_ = false;
+  }
+
+  void Timer() override {
+    if (quick_ && !muted_) {
+      wasOn_ = app_.Sound.On();
+      app_.Sound.SetOn(false);
+      muted_ = true;
+    }
+    app_.Recorder.Timer();
+    app_.Clock.Tick();
+  }
+  void Frame() override {
+    if (!quick_) {
+      draw_();
+      return;
+    }
+    RenderUnseenFrames(views_);
+    form_.Painted();
+  }
+  void Key(const std::string& name, int position, bool down) override {
+    const SDL_Keycode sym = SDL_GetKeyFromName(name.c_str());
+    const bool types = sym > 0 && !(sym & SDLK_SCANCODE_MASK);
+    const TKeyEvent key{name, position, types ? char32_t(sym) : U'\0'};
+    if (!down) {
+      form_.KeyUp(key);
+      return;
+    }
+    form_.KeyDown(key);
+    if (types && sym != SDLK_ESCAPE) form_.KeyDown(char32_t(sym));
+  }
+  void MouseDown(TMouseButton button, TShiftState held, float x, float y) override {
+    form_.MouseDown(button, held, x, y);
+  }
+  void MouseUp(TMouseButton button, TShiftState held, float x, float y) override {
+    form_.MouseUp(button, held, x, y);
+  }
+  void MouseMove(TShiftState held, float x, float y) override { form_.MouseMove(held, x, y); }
+  void CancelPress(float x, float y) override { form_.CancelPress(x, y); }
+  void PadAxis(TGamepadAxis axis, float reading) override { sticks_.Read(form_, axis, reading); }
+  void PadButton(TGamepadButton button, bool down) override {
+    if (down)
+      form_.GamepadButtonDown(button);
+    else
+      form_.GamepadButtonUp(button);
+  }
+  void Window(TWindowEvent event) override { form_.WindowStateChanged(event); }
+  void Resize(float w, float h, int ow, int oh) override { form_.Resize(w, h, ow, oh); }
+
+private:
+  TApplication& app_;
+  TForm& form_;
+  std::vector<TViewport3D*>& views_;
+  std::function<void()> draw_;
+  TGamepadSticks sticks_;
+  bool quick_ = false, muted_ = false, wasOn_ = true;
+};
+
 struct TSdlHost::TImpl {
   TProgramIdentity Identity;
   TSensorService Sensors;
@@ -98,9 +169,11 @@ struct TSdlHost::TImpl {
   SDL_Cursor* Arrow = nullptr;
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
-  bool Rehearsed = false; // a frame was drawn, unseen, to load what the first one needs
-  bool Prepared = false;  // the renderer has loaded ahead what later frames need
-  bool Seen = false;      // the window was shown and not hidden or minimised at the last frame
+  std::unique_ptr<TFormPlayback> Playback; // the form's, for a recorded run played again
+  bool Playing = false;                    // it played at the last turn of the loop
+  bool Rehearsed = false;                  // a frame was drawn, unseen, to load what the first one needs
+  bool Prepared = false;                   // the renderer has loaded ahead what later frames need
+  bool Seen = false; // the window was shown and not hidden or minimised at the last frame
   int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
   TSettledSizeTrim Trim;
   bool Ok = false;
@@ -325,10 +398,23 @@ struct TSdlHost::TImpl {
   // The buttons held and the keyboard's modifiers, as the form must see them.
   TShiftState Shift() const { return Modifiers() | HeldButtons(Held); }
 
+  // Live input while a recorded run plays: it holds the run, lets it go or stops it, and reaches
+  // the form no further. Stopping plays the rest at once.
+  template <class F> void Live(F&& f) {
+    Playback->BeginQuick();
+    f(Application.Playback, MonotonicSeconds(), *Playback);
+    Playback->EndQuick();
+  }
+
   void Press(TForm& form, Uint8 sdlButton, int x, int y) {
     TMouseButton button;
     if (!ButtonOf(sdlButton, button)) return;
     const Uint32 mask = SDL_BUTTON(sdlButton);
+    if (Application.Playback.Active()) {
+      Ended |= mask; // its release belongs to nothing
+      Live([](TInputPlayback& p, double now, TPlaybackSink& sink) { p.LivePress(now, sink); });
+      return;
+    }
     Ended &= ~mask; // a new press of it: a release from now on is its own
     Held |= mask;
     PointerX = x, PointerY = y;
@@ -449,7 +535,42 @@ struct TSdlHost::TImpl {
     SDL_SetWindowPosition(Window, w.X, w.Y);
   }
 
+  // What a recorded run playing does with a live event; false when the event goes on as usual.
+  bool DuringPlayback(TForm& form, const SDL_Event& e) {
+    if (!Application.Playback.Active() || e.type == SDL_QUIT) return false;
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        Renderer->ForgetPixels();
+        form.Invalidate();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Application.Playback.LiveWindow(TWindowEvent::Hidden, MonotonicSeconds());
+      return true;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat)
+        Live([&](TInputPlayback& p, double now, TPlaybackSink& sink) {
+          p.LiveKey(KeyOf(e.key.keysym), now, sink);
+        });
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const auto button = GamepadButtonOf(e.cbutton.button))
+        Live(
+            [&](TInputPlayback& p, double now, TPlaybackSink& sink) { p.LivePadButton(*button, now, sink); });
+      return true;
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONUP:
+      return true;
+    default:
+      return false; // presses (Press), releases and devices as usual
+    }
+  }
+
   void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
+    if (DuringPlayback(form, e)) return;
     switch (e.type) {
     case SDL_QUIT:
       quit = true;
@@ -606,6 +727,8 @@ int TSdlHost::Run(TForm& form) {
   // From here on the options file is written off the timer's path.
   app.SettingsWriter.StartThread();
   impl_->Views = ViewsIn(form);
+  impl_->Playback = std::make_unique<TFormPlayback>(app, form, impl_->Views,
+                                                    [this, &form] { impl_->Paint(form, OnPresented); });
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, impl_->Identity);
   SDL_SetWindowSize(impl_->Window, impl_->WindowUnits(form.ClientWidth()),
@@ -637,11 +760,19 @@ int TSdlHost::Run(TForm& form) {
         impl_->Dispatch(form, e, quit);
     }
     if (form.CloseRequested()) break;
-    impl_->FollowHeldPointer(form);
+    if (!app.Playback.Active()) impl_->FollowHeldPointer(form);
     app.ReportSettingsErrors();
+    // A recorded run playing owns the clock and the frames, except while it is held.
+    app.Playback.Run(MonotonicSeconds(), *impl_->Playback);
+    const bool playing = app.Playback.Active() && !app.Playback.Held();
+    if (impl_->Playing && !app.Playback.Active()) { // over: the form takes the window's size again
+      impl_->UpdateSize(form);
+      form.Invalidate();
+    }
+    impl_->Playing = app.Playback.Active();
     if (SDL_GetPerformanceCounter() >= due) {
       app.Recorder.Timer();
-      app.Clock.Tick();
+      if (!app.Playback.Active()) app.Clock.Tick();
       showOnceStarted();
       impl_->Sensors.Poll();
       if (impl_->Trim.Poll(MonotonicSeconds()) && !impl_->FollowThreadsToSize(form)) return 1;
@@ -654,7 +785,7 @@ int TSdlHost::Run(TForm& form) {
       impl_->Renderer->ForgetPixels();
       form.Invalidate();
     }
-    if (form.NeedsPaint()) {
+    if (form.NeedsPaint() && !playing) {
       impl_->Paint(form, OnPresented);
       // The first frame is out: the wait for the first tick is the time to load what comes next.
       if (!impl_->Prepared) impl_->Renderer->Prepare(form);

@@ -4,7 +4,8 @@
 TApplication::TApplication(std::function<double()> monotonicSeconds)
     : Clock(
           [this, read = std::move(monotonicSeconds)] {
-            const double reading = read();
+            double reading = 0;
+            if (!Playback.Reading(reading)) reading = read();
             Recorder.Reading(reading);
             return reading;
           },

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/animation/animation.h"
+#include "platform/application/input_playback.h"
 #include "platform/application/input_recorder.h"
 #include "platform/application/settings_writer.h"
 #include "platform/audio/sound_board.h"
@@ -32,6 +33,8 @@ public:
   TSoundBoard Sound;                 // silent until the host gives it an output
   // What the host hands the window, written down while the program asks (every clock reading too).
   TInputRecorder Recorder;
+  // A recorded run played again: while it plays, the clock reads what the live run read.
+  TInputPlayback Playback;
 
   // The folder the program keeps its settings in, with its trailing '/': beside the executable, or
   // the user's configuration folder for an installed program (see settings_folder.h).
