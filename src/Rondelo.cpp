@@ -13,8 +13,11 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   const TCommandLineAnswer answer = ReadCommandLine(
-      args, SettingsFolderFor(RunningExecutable(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) +
-                "options.ini");
+      args,
+      SettingsFolderFor(RunningExecutable(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) +
+          "options.ini",
+      DataFolderFor(RunningExecutable(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) +
+          TfPrincipale::FichierPartie);
   if (!answer.RunGame) {
     std::fputs(answer.Out.c_str(), stdout);
     std::fputs(answer.Err.c_str(), stderr);

@@ -12,6 +12,7 @@ struct TCommandLineAnswer {
   std::string Err;     // and this to standard error
 };
 
-// args: the arguments after the program's name. optionsFile: where this run keeps its options, for
-// the help text.
-TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& optionsFile);
+// args: the arguments after the program's name. optionsFile: where this run keeps its options, and
+// keptMatchFile where it keeps the last match (none named when empty), for the help text.
+TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& optionsFile,
+                                   const std::string& keptMatchFile = "");

@@ -549,10 +549,15 @@ struct TSdlHost::TImpl {
         Application.Playback.LiveWindow(TWindowEvent::Hidden, MonotonicSeconds());
       return true;
     case SDL_KEYDOWN:
-      if (!e.key.repeat)
-        Live([&](TInputPlayback& p, double now, TPlaybackSink& sink) {
-          p.LiveKey(KeyOf(e.key.keysym), now, sink);
-        });
+      if (e.key.repeat) return true;
+      Live([&](TInputPlayback& p, double now, TPlaybackSink& sink) {
+        p.LiveKey(KeyOf(e.key.keysym), now, sink);
+      });
+      // The window's own keys still do what they do.
+      if (e.key.keysym.sym == SDLK_F11)
+        ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+      else if (e.key.keysym.sym == SDLK_ESCAPE)
+        ToggleFullScreen(false);
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
       if (const auto button = GamepadButtonOf(e.cbutton.button))
