@@ -222,6 +222,49 @@ TEST_F(TKeptMatch, ThePauseKeyHoldsItAndAnotherKeyOnlyResumesWhenHeld) {
   EXPECT_FALSE(playback.Active());
 }
 
+TEST_F(TKeptMatch, ThePadsYPlaysItAgainOnTheResultOnly) {
+  TfPrincipale& f = game->F();
+  f.Commande(TfPrincipale::TCommande::Pause); // a result is not paused: nothing
+  game->Wait(1500);
+  f.GamepadButtonDown(TGamepadButton::Y);
+  EXPECT_TRUE(f.EnRevoir());
+  THeadlessPlayback sink(*game);
+  f.Application().Playback.Finish(sink);
+  EXPECT_FALSE(f.EnRevoir());
+  f.actJouerExecute(f.btnPlay); // in a match, Y is no command
+  f.GamepadButtonDown(TGamepadButton::Y);
+  EXPECT_FALSE(f.EnRevoir());
+}
+
+// Installed, the match is kept in the user's data folder, made for it (mode 0700).
+TEST(KeptMatchRecorder, AnInstalledGameKeepsItInTheDataFolder) {
+  TTempFolder tree;
+  std::filesystem::create_directories(tree.Path / "usr/games");
+  std::filesystem::create_directories(tree.Path / "usr/share" / RondeloName);
+  const std::string data = (tree.Path / "data").string();
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string saved = before ? before : "";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  {
+    TGame game((tree.Path / "usr/games").string() + "/");
+    game.Host.Application().Recorder.Enabled = true;
+    game.F().tbVitesse->SetValue(2.9f);
+    game.StartMatch();
+    game.Until([&] { return game.F().jeu != TfPrincipale::JeuMatch; });
+    const std::filesystem::path kept =
+        std::filesystem::path(data) / RondeloName / TfPrincipale::FichierPartie;
+    EXPECT_EQ(FileText(kept), game.F().PartieGardee);
+    EXPECT_FALSE(game.F().PartieGardee.empty());
+    EXPECT_EQ(std::filesystem::status(kept.parent_path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_FALSE(std::filesystem::exists(tree.Path / "usr/games" / TfPrincipale::FichierPartie));
+  }
+  if (before)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+}
+
 TEST(KeptMatchRecorder, NothingIsKeptWhereTheHostKeepsNoRuns) {
   TTempFolder folder;
   TGame game(folder.Path.string() + "/");
