@@ -78,8 +78,8 @@ void TfPrincipale::EnregistrementDebut() {
 
 void TfPrincipale::EnregistrementFin() {
   TInputRecorder& rec = Application().Recorder;
-  if (!rec.Recording()) return;
   Application().Sound.Heard = nullptr;
+  if (!rec.Recording()) return; // none, or given up: the last match kept stays as it was
   std::string sons;
   for (const std::string& s : sonsEnregistres_)
     sons += " " + s;

@@ -98,6 +98,7 @@ void TInputRecorder::Start(const std::vector<std::string>& header) {
 }
 
 std::string TInputRecorder::Stop(const std::vector<std::string>& trailer) {
+  if (!recording_) return "";
   Flush();
   for (const std::string& line : trailer)
     text_ += line + "\n";
@@ -116,6 +117,7 @@ void TInputRecorder::Flush() {
   readings_.clear();
   if (!pending_.empty()) text_ += pending_ + "\n";
   pending_.clear();
+  if (text_.size() > MaxBytes) Cancel();
 }
 
 void TInputRecorder::Event(std::string line) {

@@ -13,13 +13,16 @@ class TInputRecorder {
 public:
   // Set by a host whose runs are worth keeping (the real window); the program records only then.
   bool Enabled = false;
+  // A run left paused for hours still takes a hundred timer events a second: past this size the
+  // recording is given up (Recording() turns false, Stop gives nothing) rather than grow for ever.
+  std::size_t MaxBytes = std::size_t(64) << 20;
   bool Recording() const { return recording_; }
   // Starts a script with the program's own first lines (the state the run starts from). Lines that
   // follow, up to the first event, belong to the last of them.
   void Start(const std::vector<std::string>& header);
-  // The script written so far, ended with the given lines; recording stops.
+  // The script written so far, ended with the given lines (empty when given up); recording stops.
   std::string Stop(const std::vector<std::string>& trailer);
-  void Cancel() { recording_ = false, text_.clear(), pending_.clear(), readings_.clear(); }
+  void Cancel() { recording_ = false, text_ = {}, pending_ = {}, readings_ = {}; } // its memory too
 
   // The clock was read during the current event.
   void Reading(double seconds);

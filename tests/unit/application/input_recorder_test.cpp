@@ -29,6 +29,18 @@ TEST(InputRecorder, ReadingsComeBeforeTheEventThatTookThemAndReadBackExactly) {
     EXPECT_EQ(std::strtod(TInputRecorder::Exact(v).c_str(), nullptr), v);
 }
 
+TEST(InputRecorder, ARunPastItsSizeIsGivenUp) {
+  TInputRecorder r;
+  r.MaxBytes = 1000;
+  r.Start({"live"});
+  for (int i = 0; i < 100 && r.Recording(); ++i) {
+    r.Reading(1000.0 + i / 100.0);
+    r.Timer();
+  }
+  EXPECT_FALSE(r.Recording());
+  EXPECT_EQ(r.Stop({"dump"}), "");
+}
+
 // The playback reads the recorder's lines back: the readings go to the reads of their own event.
 struct TLog final : TPlaybackSink {
   std::string Text;
