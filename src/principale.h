@@ -216,7 +216,17 @@ public:
     float ManetteX = 0, ManetteY = 0;
     bool PaletVisible = false;
     float PaletOpacite = 1;
+    // The match's own animations still running (the last one's fades, the loop, the CPU's glide),
+    // in the order they entered the clock, each where it stood.
+    struct TAnimationEnCours {
+      std::string Nom;
+      double Temps = 0, Duree = 0;
+      float Depart = 0, Arrivee = 0;
+    };
+    std::vector<TAnimationEnCours> Animations;
   };
+  // The animations TDebutPartie names, by name; null for another name.
+  TFloatAnimation* AnimationDePartie(const std::string& nom) const;
   void DebutPartie(const TDebutPartie& d); // sets them and starts the match as play would
   // On the result screen, R and the pad's Y play the kept match again in the window; a card says
   // so and how to stop. False when there is nothing to play.

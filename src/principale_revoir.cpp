@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -43,6 +44,12 @@ void EcritureFichier(const std::string& path, const std::string& text) {
 
 } // namespace
 
+TFloatAnimation* TfPrincipale::AnimationDePartie(const std::string& nom) const {
+  for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI})
+    if (a->Name == nom) return a;
+  return nullptr;
+}
+
 std::string TfPrincipale::FichierPartieGardee() const {
   return Application().DataFolder() + FichierPartie;
 }
@@ -55,7 +62,7 @@ void TfPrincipale::EnregistrementDebut() {
   const bool son = Application().Sound.On();
   sonsEnregistres_.clear();
   Application().Sound.Heard = [this](const TSound& s) { sonsEnregistres_.emplace_back(s.Name); };
-  rec.Start({
+  std::vector<std::string> entete = {
       "# Rondelo : la dernière partie, que rondelo-replay rejoue telle qu'elle fut jouée :",
       "#   rondelo-replay < " + std::string(FichierPartie),
       "resize " + Nombre(ClientWidth()) + " " + Nombre(ClientHeight()) + " " + std::to_string(OuterWidth) +
@@ -69,11 +76,19 @@ void TfPrincipale::EnregistrementDebut() {
       "live",
       "clock " + TInputRecorder::Exact(Application().Clock.LastReading()),
       "timer",
-      "match " + std::to_string(Application().Random.Seed()) + " " + (son ? "1" : "0") + " " +
-          Nombre(cpu ? cpu->Position.X() : 0) + " " + Nombre(joueur.X) + " " + Nombre(joueur.Y) + " " +
-          Nombre(joueur.Z) + " " + std::to_string(directions_) + " " + Nombre(manetteX_) + " " +
-          Nombre(manetteY_) + " " + (dmyPalet->OwnVisible() ? "1" : "0") + " " + Nombre(dmyPalet->Opacity()),
-  });
+  };
+  // What still runs of the last match (a match started at once on the result): where it stands.
+  for (const TAnimation* a : Application().Clock.Entered())
+    if (auto* f = dynamic_cast<const TFloatAnimation*>(a); f && AnimationDePartie(f->Name) == f)
+      entete.push_back("running " + f->Name + " " + TInputRecorder::Exact(f->Elapsed()) + " " +
+                       TInputRecorder::Exact(f->Duration) + " " + Nombre(f->StartValue) + " " +
+                       Nombre(f->StopValue));
+  entete.push_back("match " + std::to_string(Application().Random.Seed()) + " " + (son ? "1" : "0") + " " +
+                   Nombre(cpu ? cpu->Position.X() : 0) + " " + Nombre(joueur.X) + " " + Nombre(joueur.Y) +
+                   " " + Nombre(joueur.Z) + " " + std::to_string(directions_) + " " + Nombre(manetteX_) +
+                   " " + Nombre(manetteY_) + " " + (dmyPalet->OwnVisible() ? "1" : "0") + " " +
+                   Nombre(dmyPalet->Opacity()));
+  rec.Start(entete);
 }
 
 void TfPrincipale::EnregistrementFin() {
@@ -93,11 +108,17 @@ void TfPrincipale::EnregistrementFin() {
 }
 
 void TfPrincipale::DebutPartie(const TDebutPartie& d) {
-  // What the last match left running ends first: its puck's fades (the loop starts again after
-  // them, as on a settled result screen) and the paddles' glides.
-  if (disparition->Running()) disparition->Stop();
-  if (apparition->Running()) apparition->Stop();
-  if (CPUAI->Running()) CPUAI->StopAtCurrent();
+  // The match's animations as they stood, in their order, whatever runs here now; the player's
+  // glides end.
+  for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI})
+    if (a->Running()) a->Halt();
+  for (const TDebutPartie::TAnimationEnCours& e : d.Animations)
+    if (TFloatAnimation* a = AnimationDePartie(e.Nom)) {
+      a->Duration = e.Duree;
+      a->StartValue = e.Depart;
+      a->StopValue = e.Arrivee;
+      a->Resume(e.Temps);
+    }
   std::vector<TAnimation*> glissements;
   for (const auto& child : raquetteJoueur->Children())
     if (auto* a = dynamic_cast<TAnimation*>(child.get()); a && a != aniClavier && a->Running())
@@ -166,9 +187,15 @@ bool TfPrincipale::RevoirPartie() {
     if (m[1] == "cbMultisample") cbMultisample->SetItemIndex(std::atoi(m[2].c_str()));
     if (m[1] == "cbGyroActive") cbGyroActive->SetIsChecked(m[2] == "1");
   }
-  lecture.OnLine = [this](const std::vector<std::string>& m) {
+  auto debut = std::make_shared<TDebutPartie>();
+  lecture.OnLine = [this, debut](const std::vector<std::string>& m) {
+    if (m[0] == "running" && m.size() == 6) {
+      debut->Animations.push_back({m[1], std::strtod(m[2].c_str(), nullptr),
+                                   std::strtod(m[3].c_str(), nullptr), Valeur(m[4]), Valeur(m[5])});
+      return;
+    }
     if (m[0] != "match" || m.size() != 12) return;
-    TDebutPartie d;
+    TDebutPartie& d = *debut;
     d.Graine = std::uint32_t(std::strtoul(m[1].c_str(), nullptr, 10));
     d.Son = Application().Sound.On(); // muted, the match is watched muted
     d.CPUX = Valeur(m[3]);

@@ -201,8 +201,13 @@ private:
       pointerX_ = std::strtof(a[0].c_str(), nullptr), pointerY_ = std::strtof(a[1].c_str(), nullptr);
       held_ = 0;
       form_->CancelPress(pointerX_, pointerY_);
+    } else if (c.Verb == "running") {
+      running_.push_back({a[0], std::strtod(a[1].c_str(), nullptr), std::strtod(a[2].c_str(), nullptr),
+                          std::strtof(a[3].c_str(), nullptr), std::strtof(a[4].c_str(), nullptr)});
     } else if (c.Verb == "match") {
       TfPrincipale::TDebutPartie start;
+      start.Animations = std::move(running_);
+      running_.clear();
       start.Graine = std::uint32_t(std::strtoull(a[0].c_str(), nullptr, 10));
       start.Son = a[1] == "1";
       start.CPUX = std::strtof(a[2].c_str(), nullptr);
@@ -463,6 +468,7 @@ private:
   std::unique_ptr<TOffscreenWindow> window_; // with --gl
   long long carry_ = 0;                      // part of a wait shorter than one timer period
   bool live_ = false;                        // from a `live` line on: a run recorded in the window
+  std::vector<TfPrincipale::TDebutPartie::TAnimationEnCours> running_; // for the next match line
   long long ticks_ = 0;
   TShiftState held_ = 0;
   float pointerX_ = 0, pointerY_ = 0; // where the last pointer command left the pointer

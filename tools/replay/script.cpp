@@ -96,6 +96,11 @@ bool Valid(const TCommand& c, bool realWindow) {
   if (c.Verb == "clock") return n == 1 && IsFinite(a[0]);
   if (c.Verb == "cancel") return n == 2 && IsNumber(a[0]) && IsNumber(a[1]);
   // seed, sound, the CPU's x, the player's x y z, directions, stick x y, the puck shown, its opacity
+  if (c.Verb == "running") // an animation of the match where it stood: name, time, duration, start, stop
+    return n == 5 &&
+           (a[0] == "aniBouclePrincipale" || a[0] == "apparition" || a[0] == "disparition" ||
+            a[0] == "CPUAI") &&
+           IsFinite(a[1]) && IsFinite(a[2]) && IsSettable("", a[3]) && IsSettable("", a[4]);
   if (c.Verb == "match")
     return n == 11 && (a[9] == "0" || a[9] == "1") && IsSettable("", a[10]) &&
            ParseWhole(a[0], 0, UINT32_MAX, ignored) && (a[1] == "0" || a[1] == "1") &&

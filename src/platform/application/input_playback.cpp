@@ -65,7 +65,7 @@ bool Known(const std::vector<std::string>& w) {
            ((w[1] == "axis" && AxisNamed(w[2], axis)) || (w[1] == "button" && PadButtonNamed(w[2], button)));
   if (v == "window") return n == 1;
   if (v == "resize") return n == 4;
-  return v == "match"; // the program's own
+  return v == "match" || v == "running"; // the program's own
 }
 
 } // namespace

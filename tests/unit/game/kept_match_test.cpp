@@ -151,6 +151,29 @@ TEST_F(TKeptMatch, ALaterMatchIsKeptAsExactly) {
   ExpectTheToolEndsAsTheGameDid(f, f.PartieGardee);
 }
 
+// Started at once on the result, a match begins while the last one's fades still run (its serve
+// comes twice): the file holds where they stood, and the match played again at once ends the same.
+TEST_F(TKeptMatch, AMatchStartedWhileTheLastOnesFadesRunIsKeptAsExactly) {
+  TfPrincipale& f = game->F();
+  game->Wait(200);
+  ASSERT_TRUE(f.disparition->Running());
+  Key({"Return", 40, U'\r'});
+  ASSERT_EQ(f.jeu, TfPrincipale::JeuMatch);
+  for (int event = 0; event < 60000 && f.jeu == TfPrincipale::JeuMatch; ++event) {
+    if (event % 130 == 0) game->Host.GamepadAxis(f, TGamepadAxis::LeftX, (event / 130) % 2 ? -0.6f : 0.9f);
+    game->Event();
+  }
+  const std::string kept = f.PartieGardee, end = EndOf(f);
+  EXPECT_NE(kept.find("\nrunning disparition "), std::string::npos);
+  ExpectTheToolEndsAsTheGameDid(f, kept);
+
+  game->Wait(300); // R at once: this match's fades run too
+  ASSERT_TRUE(f.RevoirPartie());
+  THeadlessPlayback sink(*game);
+  f.Application().Playback.Finish(sink);
+  EXPECT_EQ(EndOf(f), end);
+}
+
 TEST_F(TKeptMatch, PlayedAgainOnTimeItEndsAsTheMatchDidAndSavesNothing) {
   TfPrincipale& f = game->F();
   const std::string end = EndOf(f), kept = f.PartieGardee;

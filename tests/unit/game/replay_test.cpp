@@ -226,6 +226,8 @@ TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
       {"dump\nmatch 1 2 0 0 19 0.5 0 0 0 1 1\n", "line 2: not a command"},
       {"dump\nmatch 1 1 0 0 19 0.5 16 0 0 1 1\n", "line 2: not a command"},
       {"dump\nresize 10.5 99999\n", "line 2: not a command"},
+      {"dump\nrunning lumiere 0 1 0 1\n", "line 2: not a command"},
+      {"dump\nrunning CPUAI nan 1 0 1\n", "line 2: not a command"},
   };
   for (const TCase& c : cases) {
     const TRun run = Replay(c.Script);
