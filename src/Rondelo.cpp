@@ -2,11 +2,13 @@
 // and run it in its window.
 #include "platform/app/sdl_host.h"
 #include "platform/application/settings_folder.h"
+#include "platform/ini/ini_file_io.h"
 #include "principale.h"
 #include "rondelo_command_line.h"
 #include "rondelo_identity.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +21,12 @@ int main(int argc, char** argv) {
       DataFolderFor(RunningExecutable(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) +
           TfPrincipale::FichierPartie);
   if (!answer.RunGame) {
-    std::fputs(answer.Out.c_str(), stdout);
+    // An answer that never reached its reader (a full disk, a closed pipe) is no success.
+    if (std::fputs(answer.Out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      const int error = errno;
+      std::fputs(AnswerNotWritten(SystemErrorText(error)).c_str(), stderr);
+      return 1;
+    }
     std::fputs(answer.Err.c_str(), stderr);
     return answer.Status;
   }

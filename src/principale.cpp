@@ -10,6 +10,7 @@
 #include "rondelo_sounds.h"
 
 #include "platform/ini/ini_document.h"
+#include "platform/ini/ini_file_io.h"
 #include "platform/ini/ini_lock.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ TfPrincipale::~TfPrincipale() = default;
 
 void TfPrincipale::FormCreate(TNode*) {
   fichierConfig = Application().SettingsFolder();
+  // A rewrite in place keeps the old bytes there until the new ones are whole.
+  SetIniRescueFolder(Application().CacheFolder());
 
   layOptions->SetVisible(false);
   layOptions->SetY(0 - layOptions->Height());
@@ -98,6 +101,7 @@ void TfPrincipale::aniBouclePrincipaleProcess(TNode*) {
     txtGagne->RotationAngle.SetX(txtGagne->RotationAngle.X() + 3.0f);
     break;
   }
+  MiseAJourCartes();
 }
 
 // --- The serve and the goal sequence ---------------------------------------------------------------
@@ -108,6 +112,7 @@ void TfPrincipale::Service() {
   lblScoreJoueur->SetText(text);
   std::snprintf(text, sizeof text, "%d", int(scoreCPU));
   lblScoreCPU->SetText(text);
+  FinBut();
 
   // The serve changes sides every two points.
   const std::int32_t n = (scoreJoueur + scoreCPU) / 2;
@@ -124,6 +129,7 @@ void TfPrincipale::Service() {
 
 void TfPrincipale::aniBouclePrincipaleFinish(TNode*) {
   disparition->Start();
+  DebutBut();
 }
 
 void TfPrincipale::disparitionFinish(TNode*) {
@@ -143,6 +149,7 @@ void TfPrincipale::actJouerExecute(TNode*) {
   vitesseInitiale = 50.0f;
   jeu = JeuMatch;
   Service();
+  MiseAJourCartes();
 }
 
 // --- Back home ------------------------------------------------------------------------------------
@@ -401,6 +408,7 @@ void TfPrincipale::ApplicationAnticrenelage() {
 // down or where it rests while it is open. Parked above the window, it waits for the next opening.
 void TfPrincipale::FormResize(TNode*) {
   PlacementCartePause();
+  PlacementCartes();
   if (!layOptions->Visible()) return;
   const bool open = FloatAnimation1->StopValue != 0 - layOptions->Height();
   const bool sliding = FloatAnimation1->Running();
@@ -443,6 +451,9 @@ void TfPrincipale::cbGyroActiveChange(TNode*) {
 
 namespace {
 
+// How long a load or a save waits for another program's lock on the file, in seconds.
+constexpr double AttenteVerrou = 2;
+
 // A file of that name: a folder (or a link to nothing) does not count.
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -455,8 +466,10 @@ bool FileExists(const std::string& path) {
 void TfPrincipale::ChargementOptions() {
   const std::string path = fichierConfig + "options.ini";
   if (!FileExists(path)) return;
-  const TIniFileLock lock(path); // no other game writes it meanwhile
+  // No other game writes it meanwhile; one that holds it too long is not waited for.
+  const TIniFileLock lock(path, AttenteVerrou);
   TIniDocument ini(path, Application().NumberFormat);
+  if (!ini.FileRead()) return ini.UpdateLayout(); // set aside unread: the start values stay
   tbForceIA->SetValue(float(ini.ReadFloat("OPTIONS", "IA", 0.7)));
   tbVitesse->SetValue(float(ini.ReadFloat("OPTIONS", "Vitesse", 1.3)));
   const std::string s = ini.ReadString("OPTIONS", "Multisample", "4X");
@@ -470,6 +483,7 @@ void TfPrincipale::ChargementOptions() {
   Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));
   if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
   tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
+  if (lock.Busy()) return; // read while another program holds it: its layout is left as it is
   ini.UpdateLayout();
 }
 
@@ -517,7 +531,9 @@ void TfPrincipale::Ecriture(const TOptionsPanneau& options, bool toutes) {
   const TNumberFormat format = app.NumberFormat;
   const bool on = app.Sound.On();
   app.SettingsWriter.Write([&app, path, format, on, options, toutes] {
-    const TIniFileLock lock(path); // no other game reads or writes it meanwhile
+    // No other game reads or writes it meanwhile; the wait ends with the program.
+    const TIniFileLock lock(path, AttenteVerrou, [&app] { return app.SettingsWriter.Stopping(); });
+    lock.CheckFree();
     TIniDocument ini(path, format);
     EcritureOptions(ini, options, toutes);
     EcritureSon(ini, on);

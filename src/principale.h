@@ -195,6 +195,18 @@ public:
   TRectangle* CadreFocus = nullptr;      // the panel's focus, made at the first key in the panel
   TControl* ControleFocus() const;       // the focused control of the panel, or nullptr
 
+  // The player's cards (principale_cartes.cpp), each made the first time it shows: the result told
+  // plainly, the new score seen through a goal's fade, the home screen's line on how to play.
+  TRectangle* CarteResultat = nullptr;
+  TLabel* lResultat = nullptr;   // "Gagné" or "Perdu"
+  TLabel* lScoreFinal = nullptr; // the player's score, then the CPU's
+  TLabel* lBut = nullptr;        // over the scorer's label while the puck fades
+  TLabel* LigneAccueil = nullptr;
+  void MiseAJourCartes(); // after each tick and each play: the cards of the screen the rules are on
+  void PlacementCartes();
+  void DebutBut(); // a goal: the new score shows
+  void FinBut();   // the serve: the labels show it
+
   // The muted speaker in the header (principale_son.cpp), made at the first mute.
   TImage* imgMuet = nullptr;
   TBitmap MutedIcon;
@@ -261,6 +273,9 @@ private:
   void PreparationTerrain();
   TPoint3 LimitationRaquette(TPoint3 P);
 
+  TLabel* butMarque_ = nullptr; // the scorer's label, hidden under lBut through a goal's fade
+  void PulsationBut();
+
   unsigned pauses_ = 0;               // TRaisonPause bits
   bool clicDeReprise_ = false;        // the press that resumed is swallowed, up to its release
   float dernierX_ = 0, dernierY_ = 0; // the pointer's last place, for a press a pause ends
@@ -274,6 +289,9 @@ private:
   void DirectionPressee(unsigned direction);
   void MouvementJoueur();
   void DeplacementClavier();
+  double PasTouches();                      // the keys' step this tick, with their run-up
+  double elanTouches_ = 0;                  // the keys' last step, 0 at rest
+  int sensTouchesX_ = 0, sensTouchesY_ = 0; // the way the keys last moved the paddle, on each axis
   void DeplacementFocus(int sens);
   void ModificationFocus(int sens);
   void ActionFocus();

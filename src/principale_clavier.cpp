@@ -3,14 +3,19 @@
 // plain values: which direction is held, where the stick points, which command was given.
 #include "principale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
 
 namespace {
 
-// The paddle crosses its zone in 60 ticks, about 0.6 s: the pace of a quick drag.
+// The stick at its stop crosses the paddle's zone in 60 ticks, about 0.6 s: the pace of a quick drag.
 constexpr double TicksParLargeur = 60;
+// A held key starts slowly, for fine placing, and speeds up to a pace a drag cannot beat by much:
+// from rest it crosses the zone (12.5) in 30 ticks, 0.29 s; a tap moves the paddle by 0.05.
+// Table units per tick.
+constexpr double PasDepartTouche = 0.05, AccelerationTouche = 0.03, PasHautTouche = 0.6;
 // A track bar moves by a twentieth of its range per key press.
 constexpr float PasCurseur = 1.0f / 20;
 
@@ -31,6 +36,7 @@ void TfPrincipale::ManetteJoueur(float x, float y) {
 // The moves run in an animation of their own, so that they go on through a goal and end with the
 // last key: the clock carries nothing for them while no key is held.
 void TfPrincipale::MouvementJoueur() {
+  if (directions_ == 0) elanTouches_ = 0; // the next key starts from rest
   const bool tenu = directions_ != 0 || manetteX_ != 0 || manetteY_ != 0;
   if (!tenu) {
     if (aniClavier) aniClavier->StopAtCurrent();
@@ -49,14 +55,24 @@ void TfPrincipale::MouvementJoueur() {
 void TfPrincipale::DeplacementClavier() {
   // The panel takes the keys while it is out; a drag under way has the paddle.
   if ((pauses_ & PauseOptions) || Pressing() || MatchGele()) return;
+  const double pas = (double(cubeBande->Width()) - double(raquetteJoueur->Width())) / TicksParLargeur;
   double x = manetteX_, y = manetteY_;
-  if (directions_ & DirectionGauche) x -= 1;
-  if (directions_ & DirectionDroite) x += 1;
-  if (directions_ & DirectionHaut) y -= 1;
-  if (directions_ & DirectionBas) y += 1;
-  const double longueur = std::hypot(x, y);
-  if (!(longueur > 0)) return;
-  if (longueur > 1) x /= longueur, y /= longueur; // a diagonal as fast as a straight move
+  if (const double longueur = std::hypot(x, y); longueur > 1) x /= longueur, y /= longueur;
+  x *= pas, y *= pas;
+  const double elan = PasTouches();
+  double kx = 0, ky = 0;
+  if (directions_ & DirectionGauche) kx -= 1;
+  if (directions_ & DirectionDroite) kx += 1;
+  if (directions_ & DirectionHaut) ky -= 1;
+  if (directions_ & DirectionBas) ky += 1;
+  if (const double k = std::hypot(kx, ky); k > 0) { // a diagonal as fast as a straight move
+    x += kx / k * elan, y += ky / k * elan;
+    // Keys and stick together go no faster than the faster of the two.
+    const double plafond = std::max(elan, std::hypot(manetteX_, manetteY_) > 0 ? pas : 0.0);
+    if (const double longueur = std::hypot(x, y); longueur > plafond)
+      x *= plafond / longueur, y *= plafond / longueur;
+  }
+  if (!(std::hypot(x, y) > 0)) return;
 
   // The glide home of a drag just released gives way to the keys.
   std::vector<TAnimation*> glides; // collected first: a stopped glide leaves the paddle's children
@@ -66,16 +82,28 @@ void TfPrincipale::DeplacementClavier() {
       glides.push_back(glide);
   for (TAnimation* glide : glides)
     glide->StopAtCurrent();
-  const double pas = (double(cubeBande->Width()) - double(raquetteJoueur->Width())) / TicksParLargeur;
   TPoint3 P = raquetteJoueur->Position.Point();
-  P.X = float(P.X + x * pas);
-  P.Y = float(P.Y + y * pas);
+  P.X = float(P.X + x);
+  P.Y = float(P.Y + y);
   raquetteJoueur->Position.SetPoint(LimitationRaquette(P));
+}
+
+// The keys' step this tick: from a tap's to the top pace, again from a tap's when a key turns the
+// paddle back on an axis. The stick has no run-up: its place is its pace.
+double TfPrincipale::PasTouches() {
+  const int sx = (directions_ & DirectionDroite ? 1 : 0) - (directions_ & DirectionGauche ? 1 : 0);
+  const int sy = (directions_ & DirectionBas ? 1 : 0) - (directions_ & DirectionHaut ? 1 : 0);
+  if (sx * sensTouchesX_ < 0 || sy * sensTouchesY_ < 0 || (sx == 0 && sy == 0)) elanTouches_ = 0;
+  sensTouchesX_ = sx, sensTouchesY_ = sy;
+  if (sx == 0 && sy == 0) return 0;
+  elanTouches_ =
+      elanTouches_ > 0 ? std::min(elanTouches_ + AccelerationTouche, PasHautTouche) : PasDepartTouche;
+  return elanTouches_;
 }
 
 // --- Commands ------------------------------------------------------------------------------------------
 
-// The keys that type a character: P, Space, Return.
+// The keys that type a character: P, Space, Return, O.
 bool TfPrincipale::ToucheCommande(char32_t Key) {
   switch (Key) {
   case U'p':
@@ -86,6 +114,9 @@ bool TfPrincipale::ToucheCommande(char32_t Key) {
     return true;
   case U'\r':
     Commande(TCommande::Valider);
+    return true;
+  case U'o': // by its letter, wherever the layout puts it
+    Commande(TCommande::Options);
     return true;
   default:
     return false;

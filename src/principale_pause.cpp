@@ -11,7 +11,7 @@
 namespace {
 
 constexpr TColour CouleurCarte = 0xE0101010, CouleurBordCarte = 0xFFE88754, CouleurTexte = 0xFFF0F0F0;
-constexpr float LargeurCarte = 250, HauteurCarte = 96;
+constexpr float LargeurCarte = 280, HauteurCarte = 96;
 
 } // namespace
 
@@ -71,7 +71,7 @@ void TfPrincipale::AppliquerPauses() {
     titre->TextStyle = {28, true, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
     auto* aide = CartePause->Add<TLabel>("lReprise");
     aide->SetBounds(0, 56, LargeurCarte, 28);
-    aide->SetText("P, Espace ou un clic pour reprendre");
+    aide->SetText("P, Espace, Start ou un clic pour reprendre");
     aide->TextStyle = {13, false, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
     PlacementCartePause();
   }

@@ -32,6 +32,7 @@ TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const s
                "  glisser avec le bouton gauche  déplace votre raquette\n"
                "  flèches, Z Q S D (W A S D)     déplacent votre raquette\n"
                "  Espace ou Entrée               lance un match depuis l'accueil ou le résultat\n"
+               "  O                              ouvre les options (OK quand elles sont ouvertes)\n"
                "  P ou Pause                     met le match en pause, ou le reprend\n"
                "  Espace ou un clic              reprend le match en pause\n"
                "  R                              sur le résultat : revoit le match (une touche l'arrête)\n"
@@ -58,4 +59,8 @@ TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const s
   if (!keptMatchFile.empty())
     answer.Out += "Dernière partie (rondelo-replay la rejoue) : " + keptMatchFile + "\n";
   return answer;
+}
+
+std::string AnswerNotWritten(const std::string& cause) {
+  return "rondelo : la réponse n'a pas pu être écrite sur la sortie standard (" + cause + ")\n";
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,7 +46,15 @@ TEST(LabelFit, EveryLabelsTextStaysInsideItsBoxAtEveryScale) {
     ASSERT_TRUE(run.window.Ok()) << run.window.Error();
     TfPrincipale& f = *run.form;
     run.Ticks(15);
+    // The cards are made the first time they show: the result's, the pause's and the goal's too.
+    f.jeu = TfPrincipale::JeuGagne;
+    f.scoreJoueur = 7, f.scoreCPU = 6;
+    f.txtGagne->SetVisible(true);
+    f.MiseAJourCartes();
     f.actJouerExecute(nullptr); // the scores get their text
+    f.BasculePause();
+    f.scoreCPU = 1;
+    f.DebutBut();
     f.actOptionsExecute(nullptr);
     run.Ticks(60); // the panel slides in and stays
     run.Frame();
@@ -56,7 +65,7 @@ TEST(LabelFit, EveryLabelsTextStaysInsideItsBoxAtEveryScale) {
       if (c.Kind() == TControlKind::Label && !static_cast<TLabel&>(c).Text().empty())
         labels.push_back(static_cast<TLabel*>(&c));
     });
-    ASSERT_GE(labels.size(), 10u);
+    ASSERT_GE(labels.size(), 16u);
 
     for (TLabel* label : labels) {
       std::vector<TControl*> hidden;
@@ -66,10 +75,17 @@ TEST(LabelFit, EveryLabelsTextStaysInsideItsBoxAtEveryScale) {
           hidden.push_back(&c);
         }
       });
+      // A card of another screen is checked all the same: it and the label shown for the check.
+      std::vector<std::pair<TControl*, bool>> chain;
+      for (TControl* c = label; c; c = c->ParentControl()) {
+        chain.emplace_back(c, c->Visible());
+        c->SetVisible(true);
+      }
       const TBitmap with = run.Frame();
       label->SetVisible(false);
       const TBitmap without = run.Frame();
-      label->SetVisible(true);
+      for (const auto& [c, shown] : chain)
+        c->SetVisible(shown);
       const TRect box = label->AbsoluteRect();
       for (TControl* c : hidden)
         c->SetVisible(true);

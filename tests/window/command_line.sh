@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The command line as a player types it: --version and --help answer and end with status 0, any
-# other argument is refused with one line and status 2; none of them needs a display or opens a window.
+# The command line as a player types it: --version and --help answer and end with status 0 (1 when
+# the answer cannot be written), any other argument is refused with one line and status 2; none of
+# them needs a display or opens a window.
 # Without a display the game says so in one line.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
@@ -27,6 +28,17 @@ run --help
 grep -q "^Utilisation : rondelo" "$artifacts/out.txt" || fail "--help printed: $out"
 grep -qF "Fichier des options : $artifacts/options.ini" "$artifacts/out.txt" ||
   fail "--help does not say where the options are: $out"
+
+# An answer that cannot be written (a full disk) is a failure, said in French on standard error.
+for arg in --help --version; do
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$artifacts/rondelo" "$arg" > /dev/full 2> "$artifacts/err.txt" ||
+    status=$?
+  err=$(cat "$artifacts/err.txt")
+  [ "$status" = 1 ] || fail "$arg >/dev/full: status $status ($err)"
+  [ "$(wc -l < "$artifacts/err.txt")" = 1 ] || fail "$arg >/dev/full: not one line: $err"
+  grep -q "^rondelo : la réponse n'a pas pu être écrite" "$artifacts/err.txt" || fail "$arg >/dev/full: $err"
+done
 
 for arg in --jouer -x partie; do
   run "$arg"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Mesa's software renderer draws with the threads it loaded with, and the game chooses them for the
-# size its window opens at: two at the design size, six at twice it (no more than the CPUs).
-# Maximised in a match under openbox, the window is made again once its size has settled, with six:
-# it comes back maximised, laid out, the match still on, one window of the game; restored, it keeps
-# them. At a desktop scale of 2 the window opens with six from the start. A count the player set is
-# never changed.
+# size its window opens at: two at the design size, more for larger windows (no more than the CPUs
+# the process may use). A window that grows past them is made again with more once its size has
+# settled, and keeps what it had, under openbox: its place and size, "above" and its desktop (a
+# resize), a drag under way (it waits until the button is up), minimised (it waits until shown),
+# maximised and its restore size, full screen and back; one window of the game, and no thread left
+# behind (every thread but the drawing ones and their second pool stays as it was at the start).
+# At a desktop scale of 2 the window opens with six from the start. A count the player set is never
+# changed.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/../../scripts/display.bash"
@@ -13,14 +16,23 @@ rm -rf "$artifacts"; mkdir -p "$artifacts"
 own_display window.renderer_threads 1920x1080
 start_window_manager window.renderer_threads
 trap 'stop_game; stop_started' EXIT
+wmctrl -n 2 # two desktops
 
-# The counts the game chooses, no more than the machine has (as SDL counts its CPUs).
-cpus=$(getconf _NPROCESSORS_ONLN)
-small=$((cpus < 2 ? cpus : 2)) large=$((cpus < 6 ? cpus : 6))
+# The counts the game chooses, no more than the CPUs this process may use.
+cpus=$(nproc)
+count_for() { # count_for W H: one thread per 124,200 pixels, two to six
+  local t=$(( ($1 * $2 + 124199) / 124200 ))
+  t=$((t < 2 ? 2 : t > 6 ? 6 : t))
+  echo $((t < cpus ? t : cpus))
+}
+small=$(count_for 345 540) large=$(count_for 1920 1080)
 
 # The renderer's drawing threads in the game's process (the driver names them llvmpipe-N).
 drawing_threads() { cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true; }
 has_threads() { [ "$(drawing_threads)" = "$1" ]; }
+# The process's other threads: the driver keeps a second pool as large as the drawing one.
+other_threads() { echo $(( $(ls /proc/"$GAME_PID"/task | wc -l) - 2 * $(drawing_threads) )); }
+same_others() { [ "$(other_threads)" = "$others" ]; }
 game_window() { xdotool search --onlyvisible --name '^Rondelo$'; }
 one_window() { [ "$(game_window | wc -l)" = 1 ]; }
 # keeps_threads N SECONDS: the count stays N while watched.
@@ -28,30 +40,103 @@ keeps_threads() {
   local end=$((SECONDS + $2))
   while [ $SECONDS -lt $end ]; do has_threads "$1" || return 1; sleep 0.2; done
 }
+place() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
+at_place() { [ "$(place "$1")" = "$2" ]; }
+states() { xprop -id "$1" _NET_WM_STATE _NET_WM_DESKTOP; }
+above_on_second_desktop() { states "$1" | grep -q _NET_WM_STATE_ABOVE && states "$1" | grep -q 'DESKTOP(CARDINAL) = 1$'; }
+iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
+full_screen() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 
 unset LP_NUM_THREADS # the game's own choice, which lib.bash pins for the other tests
 start_game "$game" "$artifacts/run"
 w=$GAME_WINDOW
 poll 10 bash -c "xprop -id $w _NET_FRAME_EXTENTS | grep -q =" || fail "openbox does not manage the game"
 poll 10 has_threads "$small" || fail "$(drawing_threads) drawing threads at the design size, not $small"
-start_match "$w"
-shot_until "$w" "$artifacts/1-match.png" 10 laid_out "$artifacts/1-match.png" 345 540 || fail "no match"
+others=$(other_threads)
 
+# Resized, on the second desktop, above the others: made again in the same place, as it was.
+xdotool windowmove "$w" 100 100
+poll 10 bash -c "[ \"\$(xwininfo -id $w | awk '/Absolute upper-left X/ {print \$NF}')\" != 788 ]" ||
+  fail "the window did not move"
+here=$(place "$w")
+wmctrl -i -r "$w" -b add,above
+wmctrl -i -r "$w" -t 1
+wmctrl -s 1
+poll 10 above_on_second_desktop "$w" || fail "openbox did not take the window above, to desktop 1: $(states "$w")"
+middle=$(count_for 500 700)
+resize_to "$w" 500 700 || fail "not resized: $(client_size "$w")"
+poll 15 has_threads "$middle" || fail "at 500 x 700, $(drawing_threads) drawing threads, not $middle"
+poll 10 one_window || fail "$(game_window | wc -l) windows of the game"
+w=$(game_window)
+poll 10 has_size "$w" 500 700 || fail "made again at $(client_size "$w"), not 500 x 700"
+poll 10 at_place "$w" "$here" || fail "made again at $(place "$w"), not $here"
+above_on_second_desktop "$w" || fail "made again, it lost its desktop or above: $(states "$w")"
+poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
+
+# A drag under way (the button held in the window): the window waits until it ends.
+xdotool mousemove --window "$w" 20 680 mousedown 1
+more=$(count_for 700 800)
+resize_to "$w" 700 800 || { xdotool mouseup 1; fail "not resized: $(client_size "$w")"; }
+keeps_threads "$middle" 2 || { xdotool mouseup 1; fail "made again during a drag"; }
+xdotool mouseup 1
+poll 15 has_threads "$more" || fail "after the drag, $(drawing_threads) drawing threads, not $more"
+poll 10 one_window || fail "$(game_window | wc -l) windows of the game"
+w=$(game_window)
+poll 10 has_size "$w" 700 800 || fail "made again at $(client_size "$w"), not 700 x 800"
+normal=$(place "$w")
+poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
+
+# Maximised and minimised at once, so that the size settles while nobody sees the window: it stays
+# minimised, and is made again once shown, maximised; restored, it comes back at its size and place.
+start_match "$w"
 wmctrl -i -r "$w" -b add,maximized_vert,maximized_horz
+xdotool windowminimize "$w"
+poll 10 iconic "$w" || fail "not minimised"
+keeps_threads "$more" 2 || fail "made again while minimised"
+iconic "$w" || fail "the window was shown again while minimised"
+wmctrl -i -a "$w"
 poll 15 has_threads "$large" || fail "maximised, the renderer draws with $(drawing_threads) threads, not $large"
 poll 10 one_window || fail "$(game_window | wc -l) windows of the game"
 w=$(game_window)
 poll 10 maximised "$w" || fail "the window made again is not maximised"
 poll 10 has_width "$w" 1920 || fail "the window made again is $(client_size "$w")"
+above_on_second_desktop "$w" || fail "made again maximised, it lost its desktop or above: $(states "$w")"
+click "$w" 960 540 # minimised, the match paused: a click resumes it
 size=$(client_size "$w")
 shot_until "$w" "$artifacts/2-maximised.png" 10 laid_out "$artifacts/2-maximised.png" $size ||
   fail "the window made again is not laid out at $size, in a match"
+poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 
 wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz
-poll 10 has_size "$w" 345 540 || fail "not restored: $(client_size "$w")"
-shot_until "$w" "$artifacts/3-restored.png" 10 laid_out "$artifacts/3-restored.png" 345 540 || fail "not laid out restored"
+poll 10 has_size "$w" 700 800 || fail "not restored to 700 x 800: $(client_size "$w")"
+poll 10 at_place "$w" "$normal" || fail "restored at $(place "$w"), not $normal"
+shot_until "$w" "$artifacts/3-restored.png" 10 laid_out "$artifacts/3-restored.png" 700 800 || fail "not laid out restored"
 keeps_threads "$large" 2 || fail "restored, the count changed to $(drawing_threads)"
 one_window || fail "restored, $(game_window | wc -l) windows of the game"
+same_others || fail "restored, $(other_threads) other threads, not $others"
+stop_game
+wmctrl -s 0
+
+# Full screen from the design size: made again in full screen; Escape brings it back as it was.
+start_game "$game" "$artifacts/run-full"
+w=$GAME_WINDOW
+poll 10 bash -c "xprop -id $w _NET_FRAME_EXTENTS | grep -q =" || fail "openbox does not manage the game"
+poll 10 has_threads "$small" || fail "$(drawing_threads) drawing threads at the design size, not $small"
+others=$(other_threads)
+here=$(place "$w")
+xdotool key --window "$w" F11
+poll 15 has_threads "$large" || fail "in full screen, $(drawing_threads) drawing threads, not $large"
+poll 10 one_window || fail "$(game_window | wc -l) windows of the game"
+w=$(game_window)
+poll 10 full_screen "$w" || fail "the window made again is not in full screen: $(states "$w")"
+poll 10 has_size "$w" 1920 1080 || fail "the window made again is $(client_size "$w")"
+header_across() { bar_at "$1" 960 25 && light_in "$1" $((1920 - 57)) 13 24 24; }
+shot_until "$w" "$artifacts/4-full.png" 10 header_across "$artifacts/4-full.png" ||
+  fail "not laid out in full screen"
+xdotool key --window "$w" Escape
+poll 10 has_size "$w" 345 540 || fail "back from full screen at $(client_size "$w")"
+poll 10 at_place "$w" "$here" || fail "back from full screen at $(place "$w"), not $here"
+poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 stop_game
 
 # The player's count stands.
@@ -64,11 +149,13 @@ keeps_threads 3 2 || fail "the player's count was changed to $(drawing_threads)"
 [ "$(game_window)" = "$w" ] || fail "the window was made again over the player's count"
 stop_game
 
-# Twice the design size at a scale of 2: six from the start.
+# Twice the design size at a scale of 2, less the 25 pixels of the frame this screen has no room
+# for (690 x 1055): six from the start.
 echo 'Xft.dpi: 192' | xrdb -nocpp -merge
 start_game "$game" "$artifacts/run-scaled"
 w=$GAME_WINDOW
-poll 10 has_size "$w" 690 1080 || fail "at scale 2 the window is $(client_size "$w")"
+poll 10 has_size "$w" 690 1055 || fail "at scale 2 the window is $(client_size "$w")"
 poll 10 has_threads "$large" || fail "at scale 2, $(drawing_threads) drawing threads, not $large"
-shot_until "$w" "$artifacts/4-scaled.png" 10 home_at "$artifacts/4-scaled.png" 2 || fail "not laid out at scale 2"
+scaled_home() { bar_at "$1" 345 50 && light_in "$1" 490 1029 180 20; } # the header, the footer's text
+shot_until "$w" "$artifacts/4-scaled.png" 10 scaled_home "$artifacts/4-scaled.png" || fail "not laid out at scale 2"
 echo "window.renderer_threads: ok"

@@ -50,7 +50,7 @@ void Usage() {
   std::fprintf(stderr, "usage: rondelo-replay [--dir FOLDER] [--client W H] [--outer W H] [--seed N] "
                        "[--decimal-separator C] [--gl] [--scale S] [--audio FILE.wav] < script\n"
                        "  W and H from 1 to 32767, N from 0 to 4294967295, C one mark that is not a digit, "
-                       "a sign, an exponent or a space, S above 0 and up to 8\n");
+                       "a sign, an exponent or a space, S above 0 and up to 8, FILE.wav not empty\n");
 }
 
 // A window side given on the command line.
@@ -78,6 +78,7 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       o.Seed = std::uint32_t(seed);
     } else if (a == "--audio" && need(1)) {
       o.Audio = argv[++i];
+      if (o.Audio.empty()) return false; // a file with no name: nothing would be written
     } else if (a == "--scale" && need(1)) {
       char* end = nullptr;
       const char* text = argv[++i];
@@ -125,6 +126,34 @@ std::string Str(const std::string& s) {
     }
   }
   return out + "\"";
+}
+
+// A client length in a frame's device pixels at the screen's scale.
+int FrameSide(int clientPixels, double scale) {
+  return std::max(1, int(std::lround(clientPixels * scale)));
+}
+
+// The largest frame side read back with --gl: the largest colour buffer the software renderer (and
+// most drivers) can make, a frame of 1 GiB at most.
+constexpr int MaxFrameSide = 16384;
+
+// With --gl, every frame the script asks for (the first at the client's size, then each resize) can
+// be drawn and read back: said before anything runs.
+bool FramesFit(const TOptions& o, const std::vector<TCommand>& commands, std::string& error) {
+  if (!o.Gl) return true;
+  auto fits = [&](const std::string& where, int w, int h) {
+    if (FrameSide(w, o.Scale) <= MaxFrameSide && FrameSide(h, o.Scale) <= MaxFrameSide) return true;
+    error = where + "a frame of " + std::to_string(w) + " x " + std::to_string(h) + " at scale " +
+            Num(o.Scale) + " is more than can be read back: at most " + std::to_string(MaxFrameSide) +
+            " pixels a side";
+    return false;
+  };
+  if (!fits("", o.ClientW, o.ClientH)) return false;
+  for (const TCommand& c : commands)
+    if (c.Verb == "resize" && !fits("line " + std::to_string(c.Line) + ": ", std::atoi(c.Args[0].c_str()),
+                                    std::atoi(c.Args[1].c_str())))
+      return false;
+  return true;
 }
 
 const char* Bool(bool b) {
@@ -327,8 +356,11 @@ private:
 
   // The key named, at the place given after its name (its place on a US keyboard otherwise).
   static TKeyEvent KeyAt(const std::vector<std::string>& a) {
-    TKeyEvent key = *KeyNamed(a[0]);
-    if (a.size() > 1) key.Position = std::atoi(a[1].c_str());
+    std::string name;
+    int place = 0;
+    if (!KeyAndPlace(a[0], name, place)) return *KeyNamed(a[0]);
+    TKeyEvent key = *KeyNamed(name);
+    key.Position = place;
     return key;
   }
 
@@ -486,7 +518,8 @@ int main(int argc, char** argv) {
   }
   std::vector<TCommand> commands;
   std::string error;
-  if (!ParseScript(std::cin, options.Gl, !options.Audio.empty(), commands, error)) {
+  if (!ParseScript(std::cin, options.Gl, !options.Audio.empty(), commands, error) ||
+      !FramesFit(options, commands, error)) {
     std::cerr << "rondelo-replay: " << error << std::endl;
     return 2;
   }

@@ -1,13 +1,11 @@
 // Keys through SDL's own table of names, which needs no display; pad names of the replay's own.
 #include "replay_input.h"
-#include "sound_replay.h"
 
 #include <SDL.h>
 
 #include <utility>
 
-std::optional<TKeyEvent> KeyNamed(const std::string& written) {
-  const std::string name = SpacedKeyName(written);
+std::optional<TKeyEvent> KeyNamed(const std::string& name) {
   const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
   if (key == SDLK_UNKNOWN) return std::nullopt;
   const bool types = key > 0 && !(key & SDLK_SCANCODE_MASK) && key != SDLK_ESCAPE;

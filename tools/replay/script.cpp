@@ -90,8 +90,11 @@ bool Valid(const TCommand& c, bool realWindow) {
            std::all_of(a.begin() + 2, a.end(),
                        [&](const std::string& s) { return ParseWhole(s, 0, MaxWindowSide, ignored); });
   if (c.Verb == "key") return n == 1 && IsKeyName(a[0]);
-  if (c.Verb == "keydown" || c.Verb == "keyup") // the key's place may follow its name
-    return (n == 1 || (n == 2 && ParseWhole(a[1], 0, 511, ignored))) && IsKeyName(a[0]);
+  if (c.Verb == "keydown" || c.Verb == "keyup") { // the key's place may follow its name
+    std::string name;
+    int place = 0;
+    return n == 1 && (IsKeyName(a[0]) || KeyAndPlace(a[0], name, place));
+  }
   if (c.Verb == "live" || c.Verb == "timer" || c.Verb == "draw") return n == 0;
   if (c.Verb == "clock") return n == 1 && IsFinite(a[0]);
   if (c.Verb == "cancel") return n == 2 && IsNumber(a[0]) && IsNumber(a[1]);
@@ -143,6 +146,12 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// A key's name is the rest of the line, spaces inside it kept: SDL names some keys in two words
+// ("Left Shift").
+bool NamesAKey(const std::string& verb) {
+  return verb == "key" || verb == "keydown" || verb == "keyup";
+}
+
 void SplitWords(const std::string& text, TCommand& command) {
   for (std::size_t at = 0; at < text.size();) {
     while (at < text.size() && IsSpace(text[at]))
@@ -153,6 +162,11 @@ void SplitWords(const std::string& text, TCommand& command) {
       ++end;
     if (command.Verb.empty()) {
       command.Verb.assign(text, at, end - at);
+    } else if (NamesAKey(command.Verb)) {
+      end = text.size();
+      while (IsSpace(text[end - 1]))
+        --end;
+      command.Args.emplace_back(text, at, end - at);
     } else {
       command.Args.emplace_back(text, at, end - at);
       if (command.Args.size() > MostArgs) return;

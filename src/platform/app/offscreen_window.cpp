@@ -47,13 +47,20 @@ struct TOffscreenWindow::TImpl {
     return true;
   }
 
-  // The colour buffer at width x height, attached to the framebuffer.
+  // The colour buffer at width x height, attached to the framebuffer. A size the driver refuses
+  // leaves the old storage in place, still complete: the error and the size it holds say so.
   bool Allocate(int width, int height) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, Colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    GLint madeWidth = 0, madeHeight = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &madeWidth);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &madeHeight);
+    const bool stored = glGetError() == GL_NO_ERROR && madeWidth == width && madeHeight == height;
     glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, Colour);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = stored && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete)
       return Fail("the off-screen framebuffer of " + std::to_string(width) + " x " + std::to_string(height) +

@@ -3,6 +3,7 @@
 #include "platform/app/sdl_host.h"
 
 #include "platform/app/box_termination.h"
+#include "platform/app/opening_size.h"
 #include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
@@ -15,6 +16,7 @@
 #include "platform/app/window_identity.h"
 #include "platform/app/x11_window.h"
 #include "platform/core/messages.h"
+#include "platform/core/wrap_lines.h"
 #include "platform/application/screen_scale.h"
 #include "platform/application/settings_folder.h"
 #include "platform/controls/gamepad_sticks.h"
@@ -254,14 +256,19 @@ struct TSdlHost::TImpl {
   // The software renderer draws with the threads it loaded with. When the window's size has settled
   // at one that needs more to draw a frame that changes everywhere inside a tick (the window
   // maximised or in full screen), the window is made again with the driver loading anew with more:
-  // the same place, size and state, the same form. Returns false when it could not be made again.
+  // the same place, size and state, the same form. Not while nobody sees it (it would come back
+  // shown) nor while a button is held (a drag of the paddle, or of the window's corner by the
+  // manager, would stop there): it waits, and is checked again every tick. Returns false when it
+  // could not be made again.
   bool FollowThreadsToSize(TForm& form) {
+    ThreadsPending = false;
     if (RendererThreads <= 0) return true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
     const int wanted = SoftwareRendererThreadsFor(pw, ph);
     if (wanted <= RendererThreads) return true;
-    return RemakeWindow(form, wanted);
+    ThreadsPending = !Visible() || QueryPointer(Window).Buttons;
+    return ThreadsPending || RemakeWindow(form, wanted);
   }
 
   // Closes the window and the connection to the display and makes both again: only a new
@@ -282,19 +289,31 @@ struct TSdlHost::TImpl {
   }
 
   bool RemakeWindow(TForm& form, int threads) {
-    const bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const TWindowed windowed = full ? BeforeFullScreen : WindowedState();
+    const bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP, maximised = Maximised();
+    const TWindowed normal = Normal, beforeFullScreen = BeforeFullScreen;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) top = left = 0;
+    const TManagedState managed = ManagedState(Window); // its desktop, "above", ...
     const std::string title = SDL_GetWindowTitle(Window);
-    EndPress(form); // the press's window is going
+    SDL_PumpEvents(); // keys pressed so far go to the form, not with the old window
+    EndPress(form);   // the press's window is going
     if (!ReopenWithThreads(threads)) return false;
     SDL_SetWindowTitle(Window, title.c_str());
     SetWindowIdentity(Window, Identity);
-    RestoreWindowed(windowed);
+    // Made at its normal size and place, where a restore brings it back, then maximised or in full
+    // screen as it was. The manager puts a new window's frame where the window asks to be: the
+    // frame's border and title are taken off, or each remaking would move it by them.
+    SDL_SetWindowSize(Window, normal.Width, normal.Height);
+    SDL_SetWindowPosition(Window, normal.X - left, normal.Y - top);
+    Normal = normal;
     if (full) {
-      BeforeFullScreen = windowed;
+      BeforeFullScreen = beforeFullScreen;
       SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    if (maximised && !full) SDL_MaximizeWindow(Window);
+    GiveManagedState(Window, managed);
     SDL_ShowWindow(Window);
+    PlaceOnRestore = maximised || full;
     Shown = TCursor::Default;
     Seen = false;
     UpdateSize(form);
@@ -303,11 +322,62 @@ struct TSdlHost::TImpl {
     return true;
   }
 
+  // The window's size and place as it opens: the design's size at the screen's scale, smaller
+  // where it and its frame would leave the screen's work area. Made at the design size before the
+  // scale was known, it is sized and centred here, before it is shown.
+  void PlaceOpeningWindow() {
+    TScreenArea work;
+    if (!WorkArea(work)) { // no work area known: the design's size, centred on the screen
+      SDL_SetWindowSize(Window, WindowUnits(float(Identity.DesignWidth)),
+                        WindowUnits(float(Identity.DesignHeight)));
+      SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      return;
+    }
+    const TWindowFrame frame = Frame();
+    const TOpening o = OpeningFor(Identity.DesignWidth, Identity.DesignHeight, Identity.MinimumWidth,
+                                  Identity.MinimumHeight, Units, work, frame);
+    SDL_SetWindowSize(Window, o.Width, o.Height);
+    // Until SDL knows the frame it places the window itself where asked, and the manager puts its
+    // frame's corner there; once it knows, it asks for the client area's corner.
+    if (SdlKnowsFrame())
+      SDL_SetWindowPosition(Window, o.X, o.Y);
+    else
+      SDL_SetWindowPosition(Window, o.X - frame.Left, o.Y - frame.Top);
+  }
+
+  bool SdlKnowsFrame() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0 &&
+           (top | left | bottom | right) != 0;
+  }
+
+  bool WorkArea(TScreenArea& work) const {
+    SDL_Rect r{};
+    const int display = SDL_GetWindowDisplayIndex(Window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    work = {r.x, r.y, r.w, r.h};
+    return true;
+  }
+
+  // The frame SDL knows of once the window is shown; before, the one its manager said it would put.
+  TWindowFrame Frame() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SdlKnowsFrame() && SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) == 0)
+      return {left, right, top, bottom};
+    TWindowFrame asked;
+    return OnX11 && AskFrameExtents(Window, asked) ? asked : TWindowFrame{};
+  }
+
   void ShowError(const std::string& text) {
     // A box of its own, sized to its text: tied to the narrow game window, SDL cuts long messages
-    // (a full path and its cause). It is modal all the same: the loop waits until OK.
+    // (a full path and its cause). Its lines are broken first, and a very long one shortened in its
+    // middle, or a long path makes it larger than the screen, its OK out of reach. It is modal all
+    // the same: the loop waits until OK.
+    // 60 characters by 24 lines stay within 640 x 480.
+    constexpr std::size_t BoxLineLength = 60, BoxLines = 24;
     const TTerminableBox terminable;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Identity.Caption.c_str(), text.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Identity.Caption.c_str(),
+                             WrapLines(text, BoxLineLength, BoxLines).c_str(), nullptr);
   }
 
   void UpdateSize(TForm& form) {
@@ -517,10 +587,49 @@ struct TSdlHost::TImpl {
     bool Maximised = false;
     int X = 0, Y = 0, Width = 0, Height = 0;
   } BeforeFullScreen;
+  // Its last place and size while neither maximised, minimised nor in full screen: where a window
+  // made again is made, so that a restore brings it back there.
+  TWindowed Normal;
+  bool ThreadsPending = false; // it needs more drawing threads, and waits to be made again
+  // Made again maximised or in full screen: the manager brings it back a pixel or so off the normal
+  // place it was asked for, so it is put back there once restored and its size has settled.
+  bool PlaceOnRestore = false;
+
+  // Returns whether it moved the window.
+  bool PlaceRestored() {
+    if (!PlaceOnRestore || (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) ||
+        Maximised())
+      return false;
+    PlaceOnRestore = false;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(Window, &x, &y);
+    SDL_GetWindowSize(Window, &w, &h);
+    if ((x == Normal.X && y == Normal.Y) || w != Normal.Width || h != Normal.Height) return false;
+    SDL_SetWindowPosition(Window, Normal.X, Normal.Y);
+    return true;
+  }
+
+  // Called when the window moved, and when its size settled. A manager tells of a maximise after
+  // the move and resize it makes for it: before the size settles, only a move at the normal size
+  // (the window dragged by its title) is taken.
+  void NoteNormal(bool settled) {
+    if (PlaceOnRestore || (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) ||
+        Maximised())
+      return;
+    const TWindowed now = WindowedState();
+    if (settled || (now.Width == Normal.Width && now.Height == Normal.Height)) Normal = now;
+  }
+
+  // Maximised, as the manager holds it where it says: SDL's flag is lost when a maximised window is
+  // shown again after it was minimised.
+  bool Maximised() const {
+    const TManagedState managed = ManagedState(Window);
+    return managed.Known ? managed.Maximised : bool(SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED);
+  }
 
   TWindowed WindowedState() const {
     TWindowed w;
-    w.Maximised = SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED;
+    w.Maximised = Maximised();
     SDL_GetWindowPosition(Window, &w.X, &w.Y);
     SDL_GetWindowSize(Window, &w.Width, &w.Height);
     return w;
@@ -594,6 +703,7 @@ struct TSdlHost::TImpl {
         break;
       case SDL_WINDOWEVENT_MOVED: // the frame's size may only be known once the manager placed it
         UpdateSize(form);
+        NoteNormal(false);
         break;
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:
@@ -736,10 +846,8 @@ int TSdlHost::Run(TForm& form) {
                                                     [this, &form] { impl_->Paint(form, OnPresented); });
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, impl_->Identity);
-  SDL_SetWindowSize(impl_->Window, impl_->WindowUnits(form.ClientWidth()),
-                    impl_->WindowUnits(form.ClientHeight()));
-  // Made at the design size before the scale was known: centred again at the size it opens at.
-  if (impl_->Units != 1) SDL_SetWindowPosition(impl_->Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  impl_->PlaceOpeningWindow();
+  impl_->Normal = impl_->WindowedState(); // the manager may place it elsewhere: its move says so
   // The first picture shows the start-up animations under way, never the state they start from:
   // the window appears at the first timer event after which none waits out its delay.
   bool shown = false;
@@ -780,7 +888,9 @@ int TSdlHost::Run(TForm& form) {
       if (!app.Playback.Active()) app.Clock.Tick();
       showOnceStarted();
       impl_->Sensors.Poll();
-      if (impl_->Trim.Poll(MonotonicSeconds()) && !impl_->FollowThreadsToSize(form)) return 1;
+      const bool settled = impl_->Trim.Poll(MonotonicSeconds());
+      if (settled && !impl_->PlaceRestored()) impl_->NoteNormal(true);
+      if ((settled || impl_->ThreadsPending) && !impl_->FollowThreadsToSize(form)) return 1;
       due += period;
       // A timer that fell far behind starts again from now instead of firing a burst.
       if (SDL_GetPerformanceCounter() > due + period) due = SDL_GetPerformanceCounter() + period;

@@ -7,6 +7,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -134,5 +137,148 @@ double ServerXftDpi(SDL_Window* window) {
 #else
   (void)window;
   return 0;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The 32-bit items of a property (CARDINAL or ATOM), as Xlib hands them: in longs.
+std::vector<unsigned long> LongsOf(Display* display, Window xwindow, Atom property, Atom type) {
+  std::vector<unsigned long> items;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, xwindow, property, 0, 1024, False, type, &actual, &format, &count, &after,
+                         &data) == Success &&
+      data && actual == type && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    items.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return items;
+}
+
+} // namespace
+#endif
+
+TManagedState ManagedState(SDL_Window* window) {
+  TManagedState state;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return state;
+  const std::vector<unsigned long> desktop =
+      LongsOf(display, xwindow, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL);
+  if (desktop.empty()) return state;
+  state.Known = true;
+  state.Desktop = desktop.front();
+  const Atom sdls[] = {XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                       XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False),
+                       XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False),
+                       XInternAtom(display, "_NET_WM_STATE_HIDDEN", False),
+                       XInternAtom(display, "_NET_WM_STATE_FOCUSED", False)};
+  const std::vector<unsigned long> states =
+      LongsOf(display, xwindow, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM);
+  for (const unsigned long atom : states)
+    if (std::find(std::begin(sdls), std::end(sdls), atom) == std::end(sdls)) state.States.push_back(atom);
+  state.Maximised = std::find(states.begin(), states.end(), sdls[0]) != states.end() &&
+                    std::find(states.begin(), states.end(), sdls[1]) != states.end();
+#else
+  (void)window;
+#endif
+  return state;
+}
+
+void GiveManagedState(SDL_Window* window, const TManagedState& state) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!state.Known || !X11Of(window, display, xwindow)) return;
+  const Atom desktopAtom = XInternAtom(display, "_NET_WM_DESKTOP", False);
+  const Atom stateAtom = XInternAtom(display, "_NET_WM_STATE", False);
+  const unsigned long desktop = state.Desktop;
+  XChangeProperty(display, xwindow, desktopAtom, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&desktop), 1);
+  std::vector<unsigned long> states = LongsOf(display, xwindow, stateAtom, XA_ATOM);
+  for (const unsigned long atom : state.States)
+    if (std::find(states.begin(), states.end(), atom) == states.end()) states.push_back(atom);
+  XChangeProperty(display, xwindow, stateAtom, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+  XFlush(display);
+#else
+  (void)window;
+  (void)state;
+#endif
+}
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom), when its manager has set them.
+bool FrameExtentsOf(Display* display, Window xwindow, Atom extents, TWindowFrame& frame) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool ok = XGetWindowProperty(display, xwindow, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                     &count, &after, &data) == Success &&
+                  type == XA_CARDINAL && format == 32 && count == 4;
+  if (ok) {
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+  }
+  if (data) XFree(data);
+  return ok;
+}
+
+// Whether the running window manager lists the atom among those it supports.
+bool ManagerSupports(Display* display, Atom wanted) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32)
+    for (unsigned long i = 0; i < count && !found; ++i)
+      found = reinterpret_cast<const Atom*>(data)[i] == wanted;
+  if (data) XFree(data);
+  return found;
+}
+#endif
+
+} // namespace
+
+bool AskFrameExtents(SDL_Window* window, TWindowFrame& frame) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (!X11Of(window, display, xwindow)) return false;
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (FrameExtentsOf(display, xwindow, extents, frame)) return true;
+  if (!ManagerSupports(display, request)) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xwindow;
+  e.xclient.message_type = request;
+  e.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &e);
+  XFlush(display);
+  // The manager answers by setting the property: a few milliseconds, a quarter of a second at most.
+  for (int i = 0; i < 50; ++i) {
+    if (FrameExtentsOf(display, xwindow, extents, frame)) return true;
+    SDL_Delay(5);
+  }
+  return false;
+#else
+  (void)window;
+  (void)frame;
+  return false;
 #endif
 }

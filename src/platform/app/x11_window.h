@@ -3,7 +3,11 @@
 // Each call does nothing (or answers "unknown") when the window is not an X11 one.
 #pragma once
 
+#include "platform/app/opening_size.h"
+
 #include <SDL.h>
+
+#include <vector>
 
 // Marks the (not yet shown) window as an ordinary top-level window. Without a window manager that
 // announces itself, SDL makes its windows transient for the root window, which managers take for
@@ -43,3 +47,21 @@ bool ServerButton(const SDL_Event& event, SDL_Window* window, TServerButton& but
 // The desktop's Xft.dpi as the server held it when SDL connected (its RESOURCE_MANAGER); 0 when it
 // sets none or the window is not an X11 one.
 double ServerXftDpi(SDL_Window* window);
+
+// What the window manager keeps of a window that SDL does not: the desktop it is on and the states
+// the player gave it through the manager (above or below the others, on every desktop, shaded, out
+// of the task bar). SDL's own (maximised, full screen, hidden) are left out.
+struct TManagedState {
+  bool Known = false;     // the window is an X11 one and the manager said where it is
+  bool Maximised = false; // both ways (SDL forgets it when a maximised window is shown again)
+  unsigned long Desktop = 0;
+  std::vector<unsigned long> States; // the _NET_WM_STATE atoms
+};
+TManagedState ManagedState(SDL_Window* window);
+// Gives a window not yet shown that state, which the manager takes when it maps it; call after SDL
+// set its own states (SDL_MaximizeWindow, SDL_SetWindowFullscreen), which rewrite them all.
+void GiveManagedState(SDL_Window* window, const TManagedState& state);
+// The frame the window manager puts around the window, asked of it before the window is shown
+// (_NET_REQUEST_FRAME_EXTENTS), for SDL learns it only later. False when the window is not an X11
+// one or no manager that answers runs.
+bool AskFrameExtents(SDL_Window* window, TWindowFrame& frame);

@@ -42,6 +42,9 @@ public:
   // The folder the program keeps what it makes for the player in (a kept run), with its trailing
   // '/': beside the executable, or the user's data folder for an installed program.
   std::string DataFolder() const;
+  // The user's cache folder for the program, with its trailing '/' (see settings_folder.h); empty
+  // when the account has no home.
+  std::string CacheFolder() const;
   // Before a settings file in that folder is written: makes the user's folder when it is missing.
   // Throws TPlatformError "Impossible de créer le fichier "<filePath>". <cause>" when it cannot.
   void PrepareSettingsFile(const std::string& filePath) const;

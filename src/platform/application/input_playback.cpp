@@ -57,7 +57,7 @@ bool Known(const std::vector<std::string>& w) {
   TGamepadAxis axis;
   TGamepadButton button;
   if (v == "timer" || v == "draw" || v == "dump") return n == 0;
-  if (v == "keydown" || v == "keyup") return n == 2;
+  if (v == "keydown" || v == "keyup") return n >= 2; // the name (maybe two words), the place
   if (v == "press" || v == "release" || v == "move") return n == 3;
   if (v == "cancel") return n == 2;
   if (v == "pad")
@@ -207,10 +207,9 @@ void TInputPlayback::Play(const TStep& step, TPlaybackSink& sink) {
     sink.Frame();
   } else if (v == "keydown" || v == "keyup") {
     std::string name = w[1];
-    if (name.size() > 1)
-      for (char& c : name)
-        if (c == '_') c = ' ';
-    sink.Key(name, std::atoi(w[2].c_str()), v == "keydown");
+    for (std::size_t i = 2; i + 1 < w.size(); ++i)
+      name += " " + w[i];
+    sink.Key(name, std::atoi(w.back().c_str()), v == "keydown");
   } else if (v == "press") {
     held_ |= ButtonFlag(ButtonNamed(w[3]));
     sink.MouseDown(ButtonNamed(w[3]), held_, Number(w[1]), Number(w[2]));

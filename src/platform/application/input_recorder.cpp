@@ -63,12 +63,9 @@ const char* WindowName(TWindowEvent event) {
   }
 }
 
-// A key's name in one word: its spaces as underscores ("Left Shift" is Left_Shift).
+// A key's name as SDL spells it (some in two words), then its place.
 std::string KeyWord(const TKeyEvent& key) {
-  std::string word = key.Name.empty() ? "Unknown" : key.Name;
-  for (char& c : word)
-    if (c == ' ') c = '_';
-  return word + " " + std::to_string(key.Position);
+  return (key.Name.empty() ? std::string("Unknown") : key.Name) + " " + std::to_string(key.Position);
 }
 
 // A float as 9 significant digits, which always read back as the same float.

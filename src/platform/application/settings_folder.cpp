@@ -74,12 +74,25 @@ std::string DataFolderFor(const std::string& exePath, const char* xdgDataHome, c
   return UserFolderFor(exePath, xdgDataHome, home, ".local/share/");
 }
 
+std::string CacheFolderFor(const std::string& exePath, const char* xdgCacheHome, const char* home) {
+  const std::string name = NameOf(exePath);
+  if (name.empty()) return {};
+  if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/') return WithSlash(xdgCacheHome) + name + "/";
+  const std::string base = home != nullptr && home[0] != '\0' ? home : AccountHome();
+  if (base.empty()) return {};
+  return WithSlash(base) + ".cache/" + name + "/";
+}
+
 std::string TApplication::SettingsFolder() const {
   return SettingsFolderFor(ExeName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
 std::string TApplication::DataFolder() const {
   return DataFolderFor(ExeName, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string TApplication::CacheFolder() const {
+  return CacheFolderFor(ExeName, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
 }
 
 void TApplication::PrepareSettingsFile(const std::string& filePath) const {

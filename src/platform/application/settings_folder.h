@@ -22,3 +22,7 @@ std::string SettingsFolderFor(const std::string& exePath, const char* xdgConfigH
 // executable, or $XDG_DATA_HOME/<name>/ (~/.local/share/<name>/ when that is unset, empty or not
 // absolute) for an installed program.
 std::string DataFolderFor(const std::string& exePath, const char* xdgDataHome, const char* home);
+
+// The folder the program keeps passing files in, with its trailing '/': $XDG_CACHE_HOME/<name>/, or
+// ~/.cache/<name>/ when that variable is unset, empty or not an absolute path; empty without a home.
+std::string CacheFolderFor(const std::string& exePath, const char* xdgCacheHome, const char* home);

@@ -2,6 +2,7 @@
 // not hold up the game's 10 ms timer. Writes run one at a time, in the order they were asked for.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -28,6 +29,9 @@ public:
   void Flush();
   // The messages of the writes that failed since the last call, in order.
   std::vector<std::string> TakeErrors();
+  // The writer is ending: a write waiting for something (another program's lock) gives up at once,
+  // so that the program's exit never waits for it.
+  bool Stopping() const { return stopping_.load(); }
 
 private:
   void Run();
@@ -37,6 +41,6 @@ private:
   std::deque<std::function<void()>> queue_;
   std::vector<std::string> errors_;
   bool busy_ = false;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_ = false;
   std::thread thread_;
 };

@@ -115,7 +115,12 @@ TIniDocument::TIniDocument(TUnread, std::string path, TNumberFormat format)
 
 TIniDocument::TIniDocument(std::string path, TNumberFormat format)
     : TIniDocument(TUnread{}, std::move(path), format) {
-  if (auto bytes = ReadIniFileBytes(FFileName)) Load(std::move(*bytes));
+  // Moved, never copied: a file of hundreds of megabytes must cost neither the memory nor the time.
+  if (auto moved = MoveLargeIniFileAside(FFileName, MaxIniFileSize)) {
+    FMovedAside = std::move(*moved);
+    return;
+  }
+  if (auto bytes = ReadIniFileBytes(FFileName, MaxIniFileSize)) Load(std::move(*bytes));
 }
 
 TIniDocument TIniDocument::FromBytes(std::string path, std::string_view fileBytes, TNumberFormat format) {
@@ -128,6 +133,7 @@ TIniDocument TIniDocument::FromBytes(std::string path, std::string_view fileByte
 }
 
 void TIniDocument::Load(std::string fileBytes) {
+  FFileRead = true;
   TIniText decoded;
   if (IniBytesReadWhole(fileBytes)) {
     decoded = DecodeOwnedIniBytes(std::move(fileBytes));
@@ -359,7 +365,14 @@ void TIniDocument::UpdateFile() {
 }
 
 void TIniDocument::UpdateLayout() {
-  Write(!FUnreadFile);
+  if (FFileRead) return Write(!FUnreadFile);
+  if (!FMovedAside.empty()) ThrowMovedAside();
+}
+
+void TIniDocument::ThrowMovedAside() {
+  const std::string moved = std::exchange(FMovedAside, {});
+  throw TPlatformError("Le fichier \"" + FFileName +
+                       "\" est trop grand pour être lu. Il a été mis de côté sous \"" + moved + "\"");
 }
 
 void TIniDocument::Write(bool quietWhenRefused) {
@@ -368,7 +381,10 @@ void TIniDocument::Write(bool quietWhenRefused) {
     Encode(encoder);
   };
   RemoveDeadIniTemporaries(FFileName);
-  if (IniFileHolds(FFileName, bytes)) return;
+  if (IniFileHolds(FFileName, bytes)) {
+    if (!FMovedAside.empty()) ThrowMovedAside();
+    return;
+  }
   std::string kept;
   try {
     // What the text leaves out goes aside first, once: a copy already there is not written again.
@@ -388,6 +404,7 @@ void TIniDocument::Write(bool quietWhenRefused) {
     if (quietWhenRefused) return;
     throw;
   }
+  if (!FMovedAside.empty()) ThrowMovedAside();
   if (kept.empty()) return;
   const std::string what =
       FUnreadFile ? "\" n'a pu être lu qu'en partie" : "\" contient des lignes que le jeu ne garde pas";

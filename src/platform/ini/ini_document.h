@@ -17,8 +17,11 @@ class TIniDocument {
 public:
   // Reads the whole file into the document when a regular file exists at path; otherwise (nothing
   // there, or a directory of that name) the document starts empty with no encoding.
+  // A file larger than any options file (MaxIniFileSize) is not read: it is renamed aside, as a kept
+  // copy (see MoveLargeIniFileAside), and the document starts empty, as without a file; UpdateFile
+  // and UpdateLayout then say where it went.
   // Throws TPlatformError "Impossible d'ouvrir le fichier "<path>". <cause>" when something stands at
-  // path but cannot be read.
+  // path but cannot be read, and what MoveLargeIniFileAside throws when a large file cannot be moved.
   TIniDocument(std::string path, TNumberFormat format);
 
   // The document the constructor would make if the file at path held fileBytes; touches no file.
@@ -56,8 +59,10 @@ public:
   void UpdateFile();
   // The start's rewrite of what it read: as UpdateFile, except that a file read whole, whose
   // rewrite changes only its layout (the same sections, keys and values), is left as it is without
-  // a word when it cannot be written.
+  // a word when it cannot be written, and that nothing is written when no file was read.
   void UpdateLayout();
+  // Whether the document holds what a file held (false: no file there, or one set aside unread).
+  bool FileRead() const { return FFileRead; }
 
   const std::string& FileName() const { return FFileName; }
   // Where UpdateFile first tries to keep a file whose rewrite would lose some of it: "<path>.bak".
@@ -105,6 +110,7 @@ private:
 
   void Load(std::string fileBytes);
   void Write(bool quietWhenRefused);
+  [[noreturn]] void ThrowMovedAside();
   void Encode(TIniEncoder& out) const;
   std::optional<TSectionRef> FindSection(std::string_view name) const;
   std::optional<TLineRef> FindLine(TSectionRef section, std::string_view key) const;
@@ -128,4 +134,7 @@ private:
   std::optional<std::string> FUnreadFile;
   // Lines of text the file held that the document drops.
   bool FDroppedText = false;
+  bool FFileRead = false;
+  // Where a file too large to read was renamed to, said once by the next write.
+  std::string FMovedAside;
 };

@@ -5,6 +5,7 @@
 #include "platform/ini/ini_file_io.h"
 
 #include "platform/core/error.h"
+#include "platform/ini/ini_folder.h"
 #include "platform/ini/ini_temporaries.h"
 
 #include <fcntl.h>    // open, O_* flags
@@ -17,7 +18,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits> // PATH_MAX
+#include <cstdint>
+#include <cstdio>  // snprintf
 #include <cstring> // strerror_r, memcmp
+#include <mutex>
 #include <utility> // std::move
 
 namespace {
@@ -145,29 +149,6 @@ void SyncFolderOf(const std::string& target) {
   if (fd.Value >= 0) ::fsync(fd.Value);
 }
 
-// The plain rewrite, for a folder that takes no temporary. The new bytes go over the old ones from
-// the start in one write, and only then is the file cut to their length: however the write ends
-// (killed, a full disk), the file is never shorter than what it held or than what it now holds, so
-// a reader never meets an empty or cut-off file.
-void RewriteInPlace(const std::string& path, const std::string& target, const TIniByteSource& bytes) {
-  TFileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.Value < 0) ThrowCannotCreate(path, errno);
-  struct stat info {};
-  if (::fstat(fd.Value, &info) != 0) ThrowCannotCreate(path, errno);
-  if (!S_ISREG(info.st_mode)) ThrowCannotCreate(path, EINVAL);
-  std::string whole;
-  bytes([&](std::string_view piece) { whole += piece; });
-  for (std::size_t done = 0; done < whole.size();) {
-    const ssize_t n = ::pwrite(fd.Value, whole.data() + done, whole.size() - done, off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowCannotCreate(path, n < 0 ? errno : EIO);
-    done += std::size_t(n);
-  }
-  if (::ftruncate(fd.Value, off_t(whole.size())) != 0) ThrowCannotCreate(path, errno);
-  if (::fsync(fd.Value) != 0 && errno != EINVAL) ThrowCannotCreate(path, errno);
-  if (::close(fd.Release()) != 0) ThrowCannotCreate(path, errno);
-}
-
 // Compares the pieces with what the file holds, reading it as they come; stops at the first
 // difference.
 class TFileComparison {
@@ -218,7 +199,7 @@ std::string SystemErrorText(int error) {
   return result;
 }
 
-std::optional<std::string> ReadIniFileBytes(const std::string& path) {
+std::optional<std::string> ReadIniFileBytes(const std::string& path, std::size_t most) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
@@ -236,6 +217,7 @@ std::optional<std::string> ReadIniFileBytes(const std::string& path) {
   // Re-checked on the open file: the path may have been swapped since the stat above.
   if (::fstat(fd.Value, &info) != 0) ThrowCannotOpen(path, errno);
   if (!S_ISREG(info.st_mode)) ThrowCannotOpen(path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  if (std::uintmax_t(info.st_size) > most) ThrowCannotOpen(path, EFBIG);
 
   // Read straight into the string, sized for the file and one byte more, which the document may need
   // to end the last line: the bytes are held once, never copied.
@@ -243,9 +225,9 @@ std::optional<std::string> ReadIniFileBytes(const std::string& path) {
   std::string bytes;
   bytes.reserve(size + 1);
   bytes.resize(size);
-  auto readSome = [&](char* into, std::size_t most) {
+  auto readSome = [&](char* into, std::size_t room) {
     for (;;) {
-      const ssize_t n = ::read(fd.Value, into, most);
+      const ssize_t n = ::read(fd.Value, into, room);
       if (n >= 0) return static_cast<std::size_t>(n);
       if (errno != EINTR) ThrowCannotOpen(path, errno);
     }
@@ -256,6 +238,7 @@ std::optional<std::string> ReadIniFileBytes(const std::string& path) {
       // As far as the size it had: one byte more tells whether the file grew since.
       char extra = 0;
       if (readSome(&extra, 1) == 0) break;
+      if (got >= most) ThrowCannotOpen(path, EFBIG);
       bytes.resize(got + ReadChunk);
       bytes[got++] = extra;
       continue;
@@ -326,7 +309,199 @@ int FillTemporary(int folder, TFileDescriptor& fd, const std::string& temporaryN
   return 0;
 }
 
+// Renames from to a name nothing stands at (a link there counts as taken); 0 or the errno, EEXIST
+// when the name is taken.
+int MoveToFreeName(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without it: a hard link, which never replaces anything, then the old name goes.
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return errno;
+  ::unlinkat(folder, from.c_str(), 0);
+  return 0;
+}
+
+std::mutex RescueFolderMutex;
+std::string RescueFolder;
+
+// FNV-1a: copies of files of the same name in different folders must not meet.
+std::string PathDigest(const std::string& path) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : path) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::string RescuePathOf(const std::string& target) {
+  const std::string folder = IniRescueFolder();
+  if (folder.empty()) return {};
+  // The digest keeps the name within NAME_MAX whatever the file's own name.
+  return folder + (folder.back() == '/' ? "" : "/") + NameOf(target).substr(0, 64) + "." + PathDigest(target);
+}
+
+// Keeps bytes at copy, whole or not at all (a temporary beside it, renamed), never over a copy that
+// is already there: that one holds the bytes of a rewrite not yet put back.
+void KeepRescueCopy(const std::string& copy, std::string_view bytes) {
+  CreateIniFolder(copy);
+  const TFileDescriptor folder(::open(FolderOf(copy).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Value < 0) ThrowCannotCreate(copy, errno);
+  RemoveDeadIniTemporariesOf(copy);
+  std::string temporaryName;
+  TFileDescriptor fd(CreateIniTemporary(folder.Value, NameOf(copy), temporaryName));
+  if (fd.Value < 0) ThrowCannotCreate(copy, errno);
+  if (const int error = FillTemporary(
+          folder.Value, fd, temporaryName, [bytes](const TIniSink& sink) { sink(bytes); }, nullptr);
+      error != 0)
+    ThrowCannotCreate(copy, error);
+  if (const int error = MoveToFreeName(folder.Value, temporaryName, NameOf(copy)); error != 0) {
+    ::unlinkat(folder.Value, temporaryName.c_str(), 0);
+    ThrowCannotCreate(copy, error);
+  }
+  SyncFolderOf(copy);
+}
+
+void RemoveRescueCopy(const std::string& copy) {
+  if (copy.empty()) return;
+  ::unlink(copy.c_str());
+  SyncFolderOf(copy);
+}
+
+// Makes the open file hold exactly bytes where it stands: the room for a longer text reserved
+// before any byte changes (so a full disk or a size limit stops it there, the old bytes untouched),
+// then the bytes from the start, the cut to their length, the sync. 0, or the errno of the step that
+// failed.
+int WriteInPlace(int fd, std::string_view bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  const off_t size = off_t(bytes.size());
+  if (size > info.st_size) {
+    if (const int error = ::posix_fallocate(fd, info.st_size, size - info.st_size); error != 0) {
+      // Whatever it added lies past the old bytes; the file goes back to its old length.
+      (void)!::ftruncate(fd, info.st_size);
+      return error;
+    }
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += std::size_t(n);
+  }
+  if (::ftruncate(fd, size) != 0) return errno;
+  // EINVAL: the file system has no notion of syncing; the bytes are as safe as it can make them.
+  if (::fsync(fd) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+// The whole content of an open regular file, read from its start.
+int ReadWhole(int fd, std::string& bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  bytes.assign(std::size_t(info.st_size > 0 ? info.st_size : 0), '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(got + ReadChunk);
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    got += std::size_t(n);
+  }
+  bytes.resize(got);
+  return 0;
+}
+
+// The plain rewrite, for a folder that takes no temporary. The old bytes are kept in the rescue
+// folder first, so that a kill at any moment leaves the old bytes, the new ones, or the copy that
+// the next start puts back; a step that fails puts them back at once and says why.
+void RewriteInPlace(const std::string& path, const std::string& target, const TIniByteSource& bytes) {
+  TFileDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.Value < 0) ThrowCannotCreate(path, errno);
+  struct stat info {};
+  if (::fstat(fd.Value, &info) != 0) ThrowCannotCreate(path, errno);
+  if (!S_ISREG(info.st_mode)) ThrowCannotCreate(path, EINVAL);
+  std::string old;
+  if (const int error = ReadWhole(fd.Value, old); error != 0) ThrowCannotCreate(path, error);
+  std::string whole;
+  bytes([&](std::string_view piece) { whole += piece; });
+  if (whole == old) return;
+  const std::string copy = RescuePathOf(target);
+  if (!copy.empty()) KeepRescueCopy(copy, old);
+  if (const int error = WriteInPlace(fd.Value, whole); error != 0) {
+    // Left to the next start when even that fails: the copy stays.
+    if (WriteInPlace(fd.Value, old) == 0) RemoveRescueCopy(copy);
+    ThrowCannotCreate(path, error);
+  }
+  RemoveRescueCopy(copy);
+  // Synced already: what close() could still report is no reason to call the save failed.
+  ::close(fd.Release());
+}
+
 } // namespace
+
+void SetIniRescueFolder(std::string folder) {
+  const std::lock_guard<std::mutex> lock(RescueFolderMutex);
+  RescueFolder = std::move(folder);
+}
+
+std::string IniRescueFolder() {
+  const std::lock_guard<std::mutex> lock(RescueFolderMutex);
+  return RescueFolder;
+}
+
+std::string IniRescuePath(const std::string& path) {
+  return RescuePathOf(WriteTarget(path));
+}
+
+void RestoreIniRewrite(const std::string& path) {
+  const std::string target = WriteTarget(path);
+  const std::string copy = RescuePathOf(target);
+  if (copy.empty()) return;
+  RemoveDeadIniTemporariesOf(copy); // a copy killed while it was written
+  struct stat info {};
+  if (::lstat(copy.c_str(), &info) != 0) return; // the usual case: nothing was left
+  // A copy that cannot be read says so under its own name.
+  const std::optional<std::string> old = ReadIniFileBytes(copy);
+  if (!old) return;
+  TFileDescriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.Value < 0) {
+    if (errno != ENOENT) ThrowCannotCreate(path, errno);
+    RemoveRescueCopy(copy); // the file itself was removed since: nothing to put back
+    return;
+  }
+  if (::fstat(fd.Value, &info) != 0 || !S_ISREG(info.st_mode)) ThrowCannotCreate(path, EINVAL);
+  if (const int error = WriteInPlace(fd.Value, *old); error != 0) ThrowCannotCreate(path, error);
+  RemoveRescueCopy(copy);
+}
+
+std::optional<std::string> MoveLargeIniFileAside(const std::string& path, std::size_t most) {
+  const std::string target = WriteTarget(path);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || std::uintmax_t(info.st_size) <= most)
+    return std::nullopt;
+  auto refuse = [&](int error) {
+    throw TPlatformError("Le fichier \"" + path +
+                         "\" est trop grand pour être lu et n'a pu être mis de côté. " +
+                         SystemErrorText(error));
+  };
+  const TFileDescriptor folder(::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Value < 0) refuse(errno);
+  const std::string name = NameOf(target);
+  for (int n = 0; n < MaxCopies; ++n) {
+    const std::string suffix = n == 0 ? ".bak" : ".bak." + std::to_string(n);
+    const int error = MoveToFreeName(folder.Value, name, name + suffix);
+    if (error == 0) {
+      SyncFolderOf(target);
+      return target + suffix;
+    }
+    if (error != EEXIST) refuse(error);
+  }
+  refuse(EEXIST);
+  return std::nullopt; // not reached
+}
 
 bool IniFileHolds(const std::string& path, const TIniByteSource& bytes) {
   return FileHolds(path, bytes, false);
@@ -385,14 +560,7 @@ TIniCopy KeepIniCopy(const std::string& path, const TIniByteSource& bytes) {
     if (const int error = FillTemporary(folder.Value, fd, temporaryName, bytes, nullptr); error != 0)
       ThrowCannotCreate(copy.Path, error);
     // Only into a free name: whatever took it meanwhile (a file, a link) stays as it is.
-    int moved =
-        ::renameat2(folder.Value, temporaryName.c_str(), folder.Value, name.c_str(), RENAME_NOREPLACE);
-    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) { // a file system without it: a hard link
-      moved = ::linkat(folder.Value, temporaryName.c_str(), folder.Value, name.c_str(), 0);
-      if (moved == 0) ::unlinkat(folder.Value, temporaryName.c_str(), 0);
-    }
-    const int error = errno;
-    if (moved != 0) {
+    if (const int error = MoveToFreeName(folder.Value, temporaryName, name); error != 0) {
       ::unlinkat(folder.Value, temporaryName.c_str(), 0);
       if (error == EEXIST) continue;
       ThrowCannotCreate(copy.Path, error);

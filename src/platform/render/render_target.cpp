@@ -39,6 +39,8 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int 
 
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  while (glGetError() != GL_NO_ERROR) {
+  }
   glGenTextures(1, &texture_);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
@@ -62,12 +64,14 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int 
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, rows);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  // Storage the driver could not give (too large, out of memory) is refused as a whole.
+  const bool stored = glGetError() == GL_NO_ERROR;
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                          samples > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, texture_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = stored && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
   if (!complete) {
     log.Once("l'image de " + std::to_string(width) + " x " + std::to_string(rows) + " de la vue 3D à " +

@@ -1,7 +1,8 @@
-// The software renderer's thread count follows the window's size, within what the machine has.
+// The software renderer's thread count follows the window's size, within the CPUs the process may use.
 #include "platform/app/renderer_threads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 namespace {
 
@@ -20,6 +21,24 @@ TEST(RendererThreads, GrowWithTheWindowWithinTheMachine) {
   for (const auto& c : cases)
     EXPECT_EQ(SoftwareRendererThreads(c.Width, c.Height, c.Cpus), c.Threads)
         << c.Width << " x " << c.Height << " on " << c.Cpus;
+}
+
+// The CPUs counted are the ones the process may run on: held to one, it draws with one thread.
+TEST(RendererThreads, CountTheCpusTheProcessMayUse) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(UsableCpus(), CPU_COUNT(&all));
+  int first = 0;
+  while (!CPU_ISSET(first, &all))
+    ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int usable = UsableCpus(), threads = SoftwareRendererThreadsFor(690, 1080);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(usable, 1);
+  EXPECT_EQ(threads, 1);
 }
 
 } // namespace

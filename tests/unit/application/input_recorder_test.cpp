@@ -24,7 +24,7 @@ TEST(InputRecorder, ReadingsComeBeforeTheEventThatTookThemAndReadBackExactly) {
   EXPECT_FALSE(r.Recording());
   EXPECT_EQ(text, "# a run\nset x 1\nclock " + TInputRecorder::Exact(first) + "\nmatch\nclock " +
                       TInputRecorder::Exact(second) + "\nclock " + TInputRecorder::Exact(second + 1e-9) +
-                      "\ntimer\nkeydown Left_Shift 225\nmove 172.25 419.125 left\ndraw\ndump\n");
+                      "\ntimer\nkeydown Left Shift 225\nmove 172.25 419.125 left\ndraw\ndump\n");
   for (const double v : {first, second, second + 1e-9, 1e-300, 123456789.123456789})
     EXPECT_EQ(std::strtod(TInputRecorder::Exact(v).c_str(), nullptr), v);
 }
@@ -72,7 +72,7 @@ struct TLog final : TPlaybackSink {
 
 TEST(InputPlayback, PlaysTheRecordedEventsOnTheirTimeAndNotWhileHeld) {
   TInputPlayback p;
-  ASSERT_TRUE(p.Load("resize 1 2 3 4\nlive\nclock 100\ntimer\nmatch 7\nkeydown Left_Shift 225\n"
+  ASSERT_TRUE(p.Load("resize 1 2 3 4\nlive\nclock 100\ntimer\nmatch 7\nkeydown Left Shift 225\n"
                      "press 1 2 left\nclock 100.5\nclock 100.625\ntimer\ndraw\nclock 101\ntimer\ndump\n"));
   std::string program;
   p.OnLine = [&](const std::vector<std::string>& w) { program += w[0] + w[1]; };

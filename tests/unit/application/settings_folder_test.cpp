@@ -141,6 +141,25 @@ TEST(SettingsFolder, AnInstalledProgramKeepsItsDataInTheUsersDataFolder) {
   }
 }
 
+// The cache folder, where a rewrite in place keeps the old bytes, is the user's whether or not the
+// program is installed: beside the executable it would be in the very folder that takes no new file.
+TEST(SettingsFolder, TheCacheFolderFollowsXdgCacheHomeOnlyWhenItIsAnAbsolutePath) {
+  const struct {
+    const char *xdg, *home, *folder;
+  } cases[] = {
+      {nullptr, "/home/player", "/home/player/.cache/rondelo/"},
+      {"", "/home/player/", "/home/player/.cache/rondelo/"},
+      {"cache", "/home/player", "/home/player/.cache/rondelo/"},
+      {"/var/cache", "/home/player", "/var/cache/rondelo/"},
+      {"/var/cache/", nullptr, "/var/cache/rondelo/"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CacheFolderFor("/opt/unpacked/rondelo", c.xdg, c.home), c.folder)
+        << "XDG_CACHE_HOME=" << (c.xdg ? c.xdg : "(unset)");
+  const std::string fallback = CacheFolderFor("/usr/games/rondelo", nullptr, nullptr);
+  EXPECT_EQ(fallback.substr(fallback.size() - 16), "/.cache/rondelo/");
+}
+
 TEST(SettingsFolder, TheApplicationReadsTheEnvironmentAndMakesTheFolderOnlyWhenInstalled) {
   TTree tree;
   tree.Folder("usr/share/rondelo");

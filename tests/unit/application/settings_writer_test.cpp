@@ -5,12 +5,20 @@
 #include "platform/application/application.h"
 #include "platform/application/settings_writer.h"
 #include "platform/core/error.h"
+#include "platform/ini/ini_lock.h"
+
+#include "support/lock_holder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(SettingsWriter, WithoutAThreadAWriteRunsAtOnceAndThrowsToItsCaller) {
@@ -66,4 +74,30 @@ TEST(SettingsWriter, OnItsThreadWritesRunInOrderAndTheirErrorsWaitForTheUiThread
       });
   } // the application's end finishes the writes asked for
   EXPECT_EQ(done.size(), 200u);
+}
+
+// A write waiting for another program's lock on its file gives up as soon as the writer ends, so the
+// program's exit never waits for that lock (were it not heard, the wait below would last an hour).
+TEST(SettingsWriter, ItsEndNeverWaitsForAnotherProgramsLock) {
+  char pattern[] = "/tmp/rondelo-writer-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern, path = folder + "/options.ini";
+  std::ofstream(path) << "[OPTIONS]\r\n";
+  std::atomic<bool> waiting = false, busy = false;
+  {
+    test_lock::THolder holder(path);
+    ASSERT_TRUE(holder.Holding());
+    TSettingsWriter writer;
+    writer.StartThread();
+    writer.Write([&] {
+      waiting = true;
+      const TIniFileLock lock(path, 3600, [&] { return writer.Stopping(); });
+      busy = lock.Busy();
+    });
+    for (int polls = 0; polls < 10000 && !waiting; ++polls)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(waiting);
+  } // the writer ends here, while the lock is still held
+  EXPECT_TRUE(busy);
+  std::filesystem::remove_all(folder);
 }

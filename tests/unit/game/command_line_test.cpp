@@ -50,7 +50,7 @@ TEST(CommandLine, TheHelpNamesWhereTheLastMatchIsKept) {
 TEST(CommandLine, TheHelpNamesTheOptionsTheKeysAndWhereTheOptionsAre) {
   const TCommandLineAnswer a = ReadCommandLine({"--help"}, "/home/joueur/.config/rondelo/options.ini");
   for (const char* part : {"--help", "--version", "bouton gauche", "F11", "Échap", "M  ", "Z Q S D (W A S D)",
-                           "P ou Pause", "Ctrl+Q", "Tab, Maj+Tab", "Manette :", "Start", "Back",
+                           "P ou Pause", "  O  ", "Ctrl+Q", "Tab, Maj+Tab", "Manette :", "Start", "Back",
                            "Fichier des options : /home/joueur/.config/rondelo/options.ini\n"})
     EXPECT_NE(a.Out.find(part), std::string::npos) << part;
   EXPECT_EQ(a.Err, "");

@@ -6,6 +6,7 @@
 #include "game_harness.h"
 
 #include "platform/ini/ini_file_io.h" // SystemErrorText: the system's words for a cause
+#include "support/other_user.h"
 
 #include <gtest/gtest.h>
 
@@ -335,10 +336,11 @@ TEST(FaultsOfTheOptionsFile, EachIsReportedOrHarmlessAndTheGameGoesOn) {
 }
 
 // Junk is no options file: the start must come up with the defaults, and the rewrite it makes of the
-// file (the document keeps only what stands in sections) must be stable from then on.
-TEST(FaultsOfTheOptionsFile, TenMegabytesOfRandomBytesGiveTheDefaultsAndAStableRewrite) {
+// file (the document keeps only what stands in sections) must be stable from then on. A megabyte, the
+// most a file may hold and still be read.
+TEST(FaultsOfTheOptionsFile, AMegabyteOfRandomBytesGivesTheDefaultsAndAStableRewrite) {
   std::mt19937 random(0x0A11CE);
-  std::string junk(10 << 20, '\0');
+  std::string junk(MaxIniFileSize, '\0');
   for (char& c : junk)
     c = char(random());
   TFolder folder;
@@ -367,6 +369,85 @@ TEST(FaultsOfTheOptionsFile, TenMegabytesOfRandomBytesGiveTheDefaultsAndAStableR
   TGame game(folder.Path.string());
   EXPECT_EQ(Differences(game.F(), TControls{0.7f, 2.5f, 2.5f, 1, false}), "") << "the save did not read back";
   EXPECT_EQ(folder.Listing(), (std::vector<std::string>{"options.ini", "options.ini.bak"}));
+}
+
+// A folder that takes no new file, its file rewritten in place, on a disk with no room for the longer
+// text (a file of LF lines the start would rewrite with CR LF; M then adds a line): the start leaves
+// it as it is without a word (only its layout would change), M says why it could not save, and the
+// file keeps every byte it had, its copy in the cache folder gone.
+TEST(FaultsOfTheOptionsFile, ARewriteInPlaceWithoutRoomKeepsEveryOldByte) {
+  enum class TFill { SizeLimit, SmallTmpfs };
+  struct TCase {
+    const char* Name;
+    TFill Fill;
+    std::size_t Size; // about; the lines are whole
+    int Error;
+  };
+  const TCase cases[] = {
+      {"file-size limit", TFill::SizeLimit, 35700, EFBIG},
+      {"64 KiB tmpfs, full", TFill::SmallTmpfs, 35700, ENOSPC},
+      {"64 KiB tmpfs, full, a file just short of a page", TFill::SmallTmpfs, 4080, ENOSPC}};
+  const std::string unavailable = "unavailable: ";
+
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string before = "[OPTIONS]\nIA=0.5\nVitesse=2\nMultisample=2X\nGyroscope=0\nGyroSensibilite=3\n";
+    for (int i = 0; before.size() < c.Size - 24; ++i)
+      before += "Cle" + std::to_string(i) + "=valeur " + std::to_string(i * 7919) + "\n";
+    before.resize(c.Size - 1, 'x');
+    before += "\n";
+    TFolder folder, cache;
+    const std::string result = InChild([&]() -> std::string {
+      if (c.Fill == TFill::SmallTmpfs) {
+        if (::unshare(CLONE_NEWNS) != 0) return unavailable + "unshare: " + SystemErrorText(errno);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+          return unavailable + "private mounts: " + SystemErrorText(errno);
+        if (::mount("tmpfs", folder.Path.c_str(), "tmpfs", 0, "size=64k") != 0)
+          return unavailable + "mount: " + SystemErrorText(errno);
+      }
+      WriteAll(folder.File(), before);
+      if (c.Fill == TFill::SmallTmpfs) {
+        const int fd = ::open((folder.Path / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string block(512, 'x');
+        std::size_t filled = 0; // bounded, should the mount be larger than asked for
+        while (filled < (1u << 20) && ::write(fd, block.data(), block.size()) > 0)
+          filled += block.size();
+        ::close(fd);
+      }
+      test_user::HandOver(folder.File());
+      test_user::HandOver(cache.Path);
+      ::chmod(folder.Path.c_str(), 0555);
+      if (!test_user::BecomeUnprivileged()) return "cannot become the unprivileged user";
+      ::setenv("XDG_CACHE_HOME", cache.Path.c_str(), 1);
+      if (c.Fill == TFill::SizeLimit) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t most = rlim_t(before.size() + 16);
+        const struct rlimit limit = {most, most};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit: " + SystemErrorText(errno);
+      }
+      TGame game(folder.Path.string());
+      if (!game.Host.Errors().empty()) return "at the start: " + game.Host.Errors().front();
+      if (ReadAll(folder.File()) != before) return "the start changed the file";
+      if (game.F().tbVitesse->Value() != 2.0f) return "the start did not read the file";
+      game.F().KeyDown(U'm');
+      if (game.Host.Errors() != std::vector<std::string>{CannotCreate(folder.File(), c.Error)})
+        return "error box: " +
+               (game.Host.Errors().empty() ? std::string("nothing") : game.Host.Errors().front());
+      if (ReadAll(folder.File()) != before) return "M changed the file";
+      if (!fs::is_empty(cache.Path / "rondelo")) return "the copy of the old bytes stayed";
+      return GoesOn(game);
+    });
+    ::chmod(folder.Path.c_str(), 0755);
+    if (result.starts_with(unavailable)) {
+      std::printf("[   NOTE   ] %s %s; the file-size limit covers a full disk\n", c.Name, result.c_str());
+      RecordProperty("tmpfs", result);
+      continue;
+    }
+    EXPECT_EQ(result, "");
+    if (c.Fill == TFill::SizeLimit) {
+      EXPECT_EQ(ReadAll(folder.File()), before);
+    }
+  }
 }
 
 // A disk that fills up during the save: the error box says so, the options already on disk stay as

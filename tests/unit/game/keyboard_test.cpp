@@ -17,16 +17,22 @@ struct KeyboardTest : ::testing::Test {
   void Let(unsigned d) { F().DirectionJoueur(d, false); }
 };
 
-TEST_F(KeyboardTest, AKeyCrossesTheZoneIn60StepsAndStopsWithTheKey) {
+TEST_F(KeyboardTest, AHeldKeySpeedsUpAcrossTheZoneInUnder35StepsAndStopsWithTheKey) {
   G.StartMatch();
   F().raquetteJoueur->Position.SetX(-6.25f);
   Hold(TfPrincipale::DirectionDroite); // the first step at once
   int steps = 1;
+  float last = Paddle().X + 6.25f;
   while (Paddle().X < 6.25f && steps < 100) {
+    const float before = Paddle().X;
     G.Event();
     ++steps;
+    if (Paddle().X < 6.25f) {
+      EXPECT_GE(Paddle().X - before, last - 0.0001f) << steps; // never slower
+    }
+    last = Paddle().X - before;
   }
-  EXPECT_EQ(steps, 60);
+  EXPECT_EQ(steps, 30); // 0.29 s
   G.Wait(100);
   EXPECT_EQ(Paddle().X, 6.25f); // held in the zone
   Let(TfPrincipale::DirectionDroite);
@@ -36,6 +42,47 @@ TEST_F(KeyboardTest, AKeyCrossesTheZoneIn60StepsAndStopsWithTheKey) {
   EXPECT_EQ(Paddle(), at);
 }
 
+TEST_F(KeyboardTest, ATapMovesALittleAndANewPressOrATurnBackStartsFromRest) {
+  using D = TfPrincipale::TDirection;
+  G.StartMatch();
+  auto from = [&](float x) { F().raquetteJoueur->Position.SetPoint({x, 16, 0.5f}); };
+  auto run = [&](D d) { // held long enough for the top pace, still held
+    Hold(d);
+    G.Wait(250);
+  };
+
+  from(0); // a tap from rest
+  Hold(D::DirectionDroite);
+  Let(D::DirectionDroite);
+  EXPECT_NEAR(Paddle().X, 0.05, 1e-6);
+
+  from(-6.25f); // pressed again after a run
+  run(D::DirectionDroite);
+  Let(D::DirectionDroite);
+  float at = Paddle().X;
+  Hold(D::DirectionDroite);
+  Let(D::DirectionDroite);
+  EXPECT_NEAR(Paddle().X - at, 0.05, 1e-6);
+
+  from(-6.25f); // turned back: the other key pressed before this one is let go
+  run(D::DirectionDroite);
+  Hold(D::DirectionGauche);
+  G.Event(); // both: the paddle stands
+  Let(D::DirectionDroite);
+  at = Paddle().X;
+  G.Event();
+  Let(D::DirectionGauche);
+  EXPECT_NEAR(Paddle().X - at, -0.05, 1e-6);
+
+  from(6.25f); // a second way added keeps the pace, along the diagonal
+  run(D::DirectionGauche);
+  const TPoint3 before = Paddle();
+  Hold(D::DirectionHaut);
+  G.Event();
+  Let(D::DirectionGauche | D::DirectionHaut);
+  EXPECT_NEAR(std::hypot(Paddle().X - before.X, Paddle().Y - before.Y), 0.6, 1e-5);
+}
+
 TEST_F(KeyboardTest, ADiagonalIsAsFastAsAStraightMoveAndTheStickScales) {
   G.StartMatch();
   const double step = 12.5 / 60;
@@ -43,11 +90,11 @@ TEST_F(KeyboardTest, ADiagonalIsAsFastAsAStraightMoveAndTheStickScales) {
   Hold(TfPrincipale::DirectionGauche | TfPrincipale::DirectionHaut);
   G.Event();
   Let(TfPrincipale::DirectionGauche | TfPrincipale::DirectionHaut);
-  EXPECT_NEAR(Paddle().X, -2 * step / std::sqrt(2.0), 1e-5);
-  EXPECT_NEAR(Paddle().Y, 18 - 2 * step / std::sqrt(2.0), 1e-5);
+  EXPECT_NEAR(Paddle().X, -(0.05 + 0.08) / std::sqrt(2.0), 1e-5);
+  EXPECT_NEAR(Paddle().Y, 18 - (0.05 + 0.08) / std::sqrt(2.0), 1e-5);
 
   F().raquetteJoueur->Position.SetPoint({0, 18, 0.5f});
-  F().ManetteJoueur(0.5f, 0); // half way: half the pace
+  F().ManetteJoueur(0.5f, 0); // half way: half the pace, and no run-up
   G.Event();
   F().ManetteJoueur(0, 0);
   EXPECT_NEAR(Paddle().X, 2 * 0.5 * step, 1e-5);

@@ -2,6 +2,7 @@
 // the file written and read back, and errors that lose nothing.
 #include "game_harness.h"
 #include "platform/ini/ini_file_io.h"
+#include "support/lock_holder.h"
 #include "support/other_user.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,15 +266,18 @@ TEST(OptionsFile, AnInstalledGameSavesInTheUsersConfigurationFolder) {
 }
 
 // A folder the player cannot write, holding an options file the player can: the start has nothing to
-// write and OK rewrites the file where it stands.
+// write and OK rewrites the file where it stands, its old bytes kept in the user's cache folder
+// meanwhile and gone after.
 TEST(OptionsFile, AReadOnlyFolderWithAWritableFileStillSaves) {
-  TempFolder folder;
+  TempFolder folder, cache;
   const std::string before = "[OPTIONS]\r\nIA=0.5\r\n\r\n";
   folder.Write(before);
   ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.Path));
   ASSERT_NO_FATAL_FAILURE(test_user::HandOver(folder.File()));
+  ASSERT_NO_FATAL_FAILURE(test_user::HandOver(cache.Path));
   ::chmod(folder.Path.c_str(), 0555);
   const std::string result = test_user::RunUnprivileged([&]() -> std::string {
+    ::setenv("XDG_CACHE_HOME", cache.Path.c_str(), 1);
     TGame game(folder.Path.string());
     Ok(game);
     return game.Host.Errors().empty() ? "" : game.Host.Errors()[0];
@@ -281,6 +286,7 @@ TEST(OptionsFile, AReadOnlyFolderWithAWritableFileStillSaves) {
   EXPECT_EQ(folder.Read(),
             "[OPTIONS]\r\nIA=0.5\r\nVitesse=1.29999995231628\r\nMultisample=4X\r\nGyroscope=0\r\n"
             "GyroSensibilite=2.5\r\n\r\n");
+  EXPECT_TRUE(fs::is_empty(cache.Path / "rondelo")) << "the copy of the old bytes stayed";
 }
 
 namespace {
@@ -373,4 +379,84 @@ TEST(OptionsFile, MNeverSavesWhatTheOpenPanelShowsButOkDidNotConfirm) {
   expected.replace(expected.find("Son=0"), 5, "Son=1");
   EXPECT_EQ(folder.Read(), expected);
   EXPECT_TRUE(game.Host.Errors().empty());
+}
+
+// A file far larger than any options file: set aside by a rename before anything reads it, the game
+// starting with the values it has without a file and saying once where the file went.
+TEST(OptionsFile, AFileFarTooLargeIsSetAsideAtStartAndSaidOnce) {
+  TempFolder folder;
+  const std::string bytes = "[OPTIONS]\r\nIA=0.9\r\nVitesse=2\r\n" + std::string(3 << 20, ';') + "\r\n";
+  folder.Write(bytes);
+  struct stat before {};
+  ASSERT_EQ(::stat(folder.File().c_str(), &before), 0);
+  const std::string kept = folder.File() + ".bak";
+  TShown design{};
+  {
+    TGame game(folder.Path.string());
+    EXPECT_EQ(game.Host.Errors(),
+              std::vector<std::string>{"Le fichier \"" + folder.File() +
+                                       "\" est trop grand pour être lu. Il a été mis de côté sous \"" + kept +
+                                       "\"."});
+    design = Shown(game);
+  }
+  EXPECT_EQ(design, Shown(*std::make_unique<TGame>()));
+  EXPECT_FALSE(fs::exists(folder.File())) << "the start wrote a file";
+  struct stat moved {};
+  ASSERT_EQ(::stat(kept.c_str(), &moved), 0);
+  EXPECT_EQ(moved.st_ino, before.st_ino);
+  TGame next(folder.Path.string());
+  EXPECT_TRUE(next.Host.Errors().empty()) << "said twice";
+  EXPECT_EQ(fs::file_size(kept), bytes.size());
+}
+
+// Another program holding the file's lock all along (`flock options.ini sleep 60`): the start waits
+// a bounded time and reads the file without rewriting it; a save that cannot take the lock says so
+// and writes nothing; once the lock is free the save goes through.
+TEST(OptionsFile, AnotherProgramsLockHoldsNeitherTheStartNorASaveForLong) {
+  TempFolder folder;
+  const std::string before = "[OPTIONS]\nIA=0.5\nVitesse=2\n"; // a start would rewrite its layout
+  folder.Write(before);
+  test_lock::THolder holder(folder.File());
+  ASSERT_TRUE(holder.Holding());
+  TGame game(folder.Path.string());
+  EXPECT_TRUE(game.Host.Errors().empty());
+  EXPECT_EQ(game.F().tbVitesse->Value(), 2.0f);
+  EXPECT_EQ(folder.Read(), before);
+  Ok(game);
+  EXPECT_EQ(game.Host.Errors(), std::vector<std::string>{"Impossible de créer le fichier \"" + folder.File() +
+                                                         "\". Un autre programme le tient verrouillé."});
+  EXPECT_EQ(folder.Read(), before);
+  holder.Release();
+  Ok(game);
+  EXPECT_EQ(game.Host.Errors().size(), 1u);
+  EXPECT_NE(folder.Read().find("\r\nVitesse=2\r\n"), std::string::npos) << folder.Read();
+}
+
+// A game killed while it rewrote the file in place left the old bytes in the user's cache folder and
+// a file half old, half new: the next start puts the old bytes back before it reads them.
+TEST(OptionsFile, AStartPutsBackWhatAKilledRewriteInPlaceKept) {
+  TempFolder folder, cache;
+  const std::string old = "[OPTIONS]\r\nIA=0.5\r\nVitesse=2\r\n\r\n";
+  folder.Write("[OPTIONS]\r\nIA=1\r\nVitesse=3\r\n\r\nVit");
+  const char* const was = std::getenv("XDG_CACHE_HOME");
+  const std::string before = was ? was : "";
+  ::setenv("XDG_CACHE_HOME", cache.Path.c_str(), 1);
+  SetIniRescueFolder((cache.Path / "rondelo/").string());
+  const std::string copy = IniRescuePath(folder.File());
+  fs::create_directories(cache.Path / "rondelo");
+  std::ofstream(copy, std::ios::binary) << old;
+  {
+    TGame game(folder.Path.string());
+    EXPECT_TRUE(game.Host.Errors().empty());
+    EXPECT_EQ(game.F().tbForceIA->Value(), 0.5f);
+    EXPECT_EQ(game.F().tbVitesse->Value(), 2.0f);
+  }
+  EXPECT_EQ(folder.Read(), old);
+  EXPECT_FALSE(fs::exists(copy));
+  if (was) {
+    ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  SetIniRescueFolder("");
 }

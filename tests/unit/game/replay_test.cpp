@@ -222,6 +222,7 @@ TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
       {"dump\nclock inf\n", "line 2: not a command"},
       {"dump\ntimer 3\n", "line 2: not a command"},
       {"dump\nkeydown Space 512\n", "line 2: not a command"},
+      {"dump\nkeyup Left Shift x\n", "line 2: not a command"},
       {"dump\nmatch 1 1 0 0 19 0.5 0 0 0\n", "line 2: not a command"},
       {"dump\nmatch 1 2 0 0 19 0.5 0 0 0 1 1\n", "line 2: not a command"},
       {"dump\nmatch 1 1 0 0 19 0.5 16 0 0 1 1\n", "line 2: not a command"},
@@ -239,6 +240,27 @@ TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
   EXPECT_EQ(Replay("set cbMultisample 1.0\ndump\n").Status, 0);
   const TRun run = Replay("wait 0\ncall actOptionsExecute\nticks 100000000\n");
   EXPECT_EQ(run.Status, 1) << run.Errors;
+}
+
+// With --gl every frame the script asks for must be one that can be read back: a larger one is refused
+// before anything runs (no display needed), not allocated. Without --gl there is no frame to read.
+TEST(Replay, FramesLargerThanCanBeReadBackAreRefusedBeforeAnythingRuns) {
+  const struct {
+    const char* Script;
+    const char* Options;
+    const char* Said;
+  } cases[] = {
+      {"dump\nresize 32767 32767\n", "--gl --scale 8", "line 2: a frame of 32767 x 32767 at scale 8"},
+      {"dump\nresize 345 540\nresize 16385 100\n", "--gl", "line 3: a frame of 16385 x 100 at scale 1"},
+      {"dump\n", "--gl --client 4000 500 --scale 8", "a frame of 4000 x 500 at scale 8"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Replay(c.Script, std::string("--seed 7 ") + c.Options);
+    EXPECT_EQ(run.Status, 2) << c.Script;
+    EXPECT_TRUE(run.Dumps.empty()) << c.Script;
+    EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << c.Script << run.Errors;
+  }
+  EXPECT_EQ(Replay("resize 32767 32767\ndump\n").Status, 0);
 }
 
 // With --audio the script's time must fit in a WAV file (32-bit sizes: about 44,739 s), with the
@@ -293,7 +315,7 @@ TEST(Replay, OptionsThatAreNotWhatTheySayAreRefused) {
   for (const char* options :
        {"--client abc def", "--client 0 400", "--client 345 99999", "--outer 10 x", "--seed abc", "--seed -1",
         "--seed 4294967296", "--decimal-separator 5", "--decimal-separator -", "--decimal-separator e",
-        "--decimal-separator ' '", "--decimal-separator ,,"}) {
+        "--decimal-separator ' '", "--decimal-separator ,,", "--audio ''"}) {
     const TRun run = Replay("dump\n", options);
     EXPECT_EQ(run.Status, 2) << options;
     EXPECT_TRUE(run.Dumps.empty()) << options;

@@ -8,6 +8,7 @@
 #include "platform/ini/ini_file_io.h"
 #include "platform/ini/ini_lock.h"
 
+#include "support/lock_holder.h"
 #include "support/other_user.h"
 
 #include <gtest/gtest.h>
@@ -403,11 +404,24 @@ protected:
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     Folder = pattern;
     Path = Folder + "/options.ini";
+    // The rescue folder of rewrites in place, out of the options' folder and open to the test user.
+    std::string cache = base + "rondelo-cache-XXXXXX";
+    ASSERT_NE(::mkdtemp(cache.data()), nullptr);
+    Cache = cache;
+    HandOver(Cache);
+    Rescue = Cache + "/rondelo/";
+    SetIniRescueFolder(Rescue);
   }
   void TearDown() override {
+    SetIniRescueFolder("");
     ::chmod(Folder.c_str(), 0700);
     std::error_code ignored;
     fs::remove_all(Folder, ignored);
+    fs::remove_all(Cache, ignored);
+  }
+  // What the rescue folder holds (nothing once every rewrite in place is done).
+  std::vector<std::string> RescueCopies() const {
+    return fs::exists(Rescue) ? Listing(Rescue) : std::vector<std::string>{};
   }
 
   // The file and its folder handed to the unprivileged test user with these modes (the file's
@@ -426,6 +440,8 @@ protected:
 
   std::string Folder;
   std::string Path;
+  std::string Cache;
+  std::string Rescue;
 };
 
 TEST_F(IniFileTest, FirstSaveWritesTheExactBytes) {
@@ -990,6 +1006,266 @@ TEST_F(IniFileTest, InPlaceSavesKilledAtRandomNeverLeaveTheFileWithoutItsValues)
   EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
 }
 
+// Rewrites in place (a folder that takes no new file) killed with kill -9, at seeded random moments
+// and as soon as the file's first byte changes, over files of 1 KiB, 1 MiB and 64 MiB: once the lock
+// has been taken again, as the next start takes it (and puts back what a killed rewrite kept aside),
+// the file holds the old bytes or the new ones, never a mix, and no copy is left in the rescue folder.
+TEST_F(IniFileTest, InPlaceRewritesKilledAnywhereLeaveTheOldOrTheNewBytes) {
+  struct TCase {
+    const char* Name;
+    std::size_t Size;
+    int Kills;
+    int MostMicroseconds; // the latest random moment
+  };
+  const TCase cases[] = {{"1 KiB", std::size_t(1) << 10, 24, 4000},
+                         {"1 MiB", std::size_t(1) << 20, 16, 40000},
+                         {"64 MiB", std::size_t(64) << 20, 6, 300000}};
+  // Lines of one letter: any mix of the two shows. The second is longer, so that a rewrite both grows
+  // and cuts the file.
+  auto lines = [](std::size_t size, char letter) {
+    std::string text(size, letter);
+    for (std::size_t i = 63; i < size; i += 64)
+      text[i] = '\n';
+    return text;
+  };
+  std::mt19937 random(29);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string a = lines(c.Size, 'a'), b = lines(c.Size + c.Size / 8, 'b');
+    ::chmod(Folder.c_str(), 0700);
+    WriteFile(Path, a);
+    ASSERT_NO_FATAL_FAILURE(GiveAway(0644, 0555));
+    std::uniform_int_distribution<int> moment(0, c.MostMicroseconds);
+    int mixed = 0, left = 0;
+    for (int kill = 0; kill < c.Kills; ++kill) {
+      const int reader = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      char first = 0;
+      ASSERT_EQ(::pread(reader, &first, 1, 0), 1);
+      const pid_t writer = ::fork();
+      if (writer == 0) {
+        if (!test_user::BecomeUnprivileged()) ::_exit(3);
+        for (int i = first == 'a' ? 1 : 0;; ++i) {
+          const TIniFileLock lock(Path, 3600);
+          ReplaceIniFile(Path, i % 2 ? b : a);
+        }
+      }
+      ASSERT_GT(writer, 0);
+      if (kill % 2 == 0) {
+        ::usleep(useconds_t(moment(random)));
+      } else {
+        // Bounded: a writer that never starts its rewrite fails the checks below all the same.
+        char now = first;
+        for (int polls = 0; polls < 500000 && now == first; ++polls)
+          if (::pread(reader, &now, 1, 0) != 1) now = first;
+      }
+      ::kill(writer, SIGKILL);
+      int status = 0;
+      ::waitpid(writer, &status, 0);
+      ::close(reader);
+      ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+          << "cannot switch to uid " << test_user::Nobody;
+      { const TIniFileLock next(Path); }
+      const std::optional<std::string> now = ReadIniFileBytes(Path);
+      if (now != a && now != b) ++mixed;
+      if (!RescueCopies().empty()) ++left;
+    }
+    EXPECT_EQ(mixed, 0) << "kills that left neither the old bytes nor the new";
+    EXPECT_EQ(left, 0) << "kills whose copy stayed after the next lock";
+    ::chmod(Folder.c_str(), 0700);
+    EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+  }
+}
+
+// Another program holding the file's lock (`flock options.ini sleep 60`) is waited for a bounded
+// time, and not at all once the caller gives up; its lock then reads as busy, which a save reports.
+// The lock is taken as soon as it is free.
+TEST_F(IniFileTest, AnotherProgramsLockIsWaitedForOnlySoLong) {
+  WriteFile(Path, "[OPTIONS]\r\nIA=0.6\r\n\r\n");
+  test_lock::THolder holder(Path);
+  ASSERT_TRUE(holder.Holding());
+  {
+    const TIniFileLock lock(Path, 0.2);
+    EXPECT_FALSE(lock.Held());
+    EXPECT_TRUE(lock.Busy());
+    EXPECT_EQ(ErrorOf([&] { lock.CheckFree(); }),
+              "Impossible de créer le fichier \"" + Path + "\". Un autre programme le tient verrouillé");
+  }
+  {
+    // Were the give-up not heard, this would wait for an hour.
+    int asked = 0;
+    const TIniFileLock lock(Path, 3600, [&] { return ++asked == 3; });
+    EXPECT_TRUE(lock.Busy());
+    EXPECT_EQ(asked, 3);
+  }
+  holder.Release();
+  const TIniFileLock lock(Path, 3600);
+  EXPECT_TRUE(lock.Held());
+  EXPECT_FALSE(lock.Busy());
+  EXPECT_EQ(ErrorOf([&] { lock.CheckFree(); }), "");
+}
+
+// A copy that a rewrite in place, killed, left in the rescue folder is put back by whoever takes the
+// lock next, and goes; without the lock it is left alone, and no rewrite in place runs over it.
+TEST_F(IniFileTest, ACopyLeftByAKilledRewriteIsPutBackUnderTheLock) {
+  const std::string old = "[OPTIONS]\r\nIA=0.6\r\nVitesse=2\r\n\r\n",
+                    mixed = "[OPTIONS]\r\nIA=1\r\nVitesse=2\r\n\r\nVi";
+  const std::string copy = IniRescuePath(Path);
+  ASSERT_TRUE(copy.starts_with(Rescue + "options.ini.")) << copy;
+  ASSERT_EQ(::mkdir(Rescue.c_str(), 0700), 0);
+  WriteFile(copy, old);
+  WriteFile(Path, mixed);
+  {
+    test_lock::THolder holder(Path);
+    ASSERT_TRUE(holder.Holding());
+    const TIniFileLock busy(Path, 0.05);
+    EXPECT_TRUE(busy.Busy());
+    EXPECT_EQ(ReadFile(Path), mixed) << "put back while another held the lock";
+  }
+  // The folder closed to new files: the rewrite would be in place, and the copy is in the way.
+  HandOver(Rescue);
+  HandOver(copy);
+  ASSERT_NO_FATAL_FAILURE(GiveAway(0644, 0555));
+  const std::string refused =
+      RunUnprivileged([&] { return ErrorOf([&] { ReplaceIniFile(Path, "[OPTIONS]\r\nIA=0.9\r\n\r\n"); }); });
+  ::chmod(Folder.c_str(), 0700);
+  EXPECT_EQ(refused, CannotCreate(copy, EEXIST));
+  EXPECT_EQ(ReadFile(Path), mixed);
+  {
+    const TIniFileLock lock(Path);
+    EXPECT_TRUE(lock.Held());
+  }
+  EXPECT_EQ(ReadFile(Path), old);
+  EXPECT_TRUE(RescueCopies().empty());
+}
+
+// A file larger than any options file is neither read nor copied: renamed, in its folder, to the first
+// free kept-copy name (a file or a link standing there counts as taken), the document starting empty.
+// The write that follows says where it went; the start's rewrite writes nothing and says so too.
+std::string MovedAside(const std::string& path, const std::string& copy) {
+  return "Le fichier \"" + path + "\" est trop grand pour être lu. Il a été mis de côté sous \"" + copy +
+         "\"";
+}
+
+TEST_F(IniFileTest, AFileTooLargeForOptionsIsMovedAsideUnread) {
+  // In the layout the document writes, so that one read is left as it is.
+  auto sized = [](std::size_t size) {
+    std::string file = "[OPTIONS]\r\nIA=0.9\r\n";
+    file += "pad=" + std::string(size - file.size() - 8, 'p') + "\r\n\r\n";
+    return file;
+  };
+  enum class TTaken { Free, ByAFile, ByALink };
+  struct TCase {
+    const char* Name;
+    std::size_t Size;
+    TTaken Taken;       // what stands at options.ini.bak
+    bool Through;       // options.ini is a link to real.ini
+    const char* KeptAs; // where it goes, or none: it is read
+  };
+  const TCase cases[] = {
+      {"the largest an options file may be: read", MaxIniFileSize, TTaken::Free, false, nullptr},
+      {"a byte more: moved", MaxIniFileSize + 1, TTaken::Free, false, "options.ini.bak"},
+      {"the first copy's name taken by a file", 3 << 20, TTaken::ByAFile, false, "options.ini.bak.1"},
+      {"the first copy's name taken by a dangling link", 3 << 20, TTaken::ByALink, false,
+       "options.ini.bak.1"},
+      {"through a link: the file moves, the link stays", 3 << 20, TTaken::Free, true, "real.ini.bak"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const std::string& name : Listing(Folder))
+      ::unlink((Folder + "/" + name).c_str());
+    const std::string file = c.Through ? Folder + "/real.ini" : Path, taken = Path + ".bak";
+    if (c.Through) {
+      ASSERT_EQ(::symlink("real.ini", Path.c_str()), 0);
+    }
+    if (c.Taken == TTaken::ByALink) {
+      ASSERT_EQ(::symlink("nowhere", taken.c_str()), 0);
+    }
+    if (c.Taken == TTaken::ByAFile) WriteFile(taken, "someone's own");
+    const std::string bytes = sized(c.Size);
+    WriteFile(file, bytes);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    TIniDocument doc(Path, Dot);
+    if (!c.KeptAs) {
+      EXPECT_TRUE(doc.FileRead());
+      EXPECT_EQ(doc.ReadString("OPTIONS", "IA", ""), "0.9");
+      EXPECT_EQ(ErrorOf([&] { doc.UpdateLayout(); }), "");
+      EXPECT_TRUE(ReadFile(Path) == bytes);
+      continue;
+    }
+    const std::string kept = Folder + "/" + c.KeptAs;
+    EXPECT_FALSE(doc.FileRead());
+    EXPECT_EQ(doc.ReadString("OPTIONS", "IA", "none"), "none");
+    struct stat moved {};
+    ASSERT_EQ(::lstat(kept.c_str(), &moved), 0);
+    EXPECT_EQ(moved.st_ino, before.st_ino) << "copied, not renamed";
+    if (c.Taken == TTaken::ByAFile) {
+      EXPECT_EQ(ReadFile(taken), "someone's own");
+    }
+    // The start's rewrite: nothing written, where it went said once.
+    EXPECT_EQ(ErrorOf([&] { doc.UpdateLayout(); }), MovedAside(Path, kept));
+    EXPECT_EQ(ErrorOf([&] { doc.UpdateLayout(); }), "");
+    EXPECT_FALSE(fs::exists(file));
+    // A save: the new file written, then the same word.
+    TIniDocument save(Path, Dot);
+    EXPECT_EQ(ErrorOf([&] { save.UpdateFile(); }), "") << "nothing was moved this time";
+    ::unlink(file.c_str());
+    ASSERT_EQ(::rename(kept.c_str(), file.c_str()), 0);
+    TIniDocument again(Path, Dot);
+    again.WriteString("OPTIONS", "IA", "1");
+    EXPECT_EQ(ErrorOf([&] { again.UpdateFile(); }), MovedAside(Path, kept));
+    EXPECT_EQ(ReadFile(Path), "[OPTIONS]\r\nIA=1\r\n\r\n");
+    if (c.Through) {
+      EXPECT_TRUE(fs::is_symlink(Path));
+    }
+    EXPECT_TRUE(ReadIniFileBytes(kept) == bytes) << "the file kept aside changed";
+  }
+}
+
+// A 20 GB sparse file: moved aside at once, without reading a byte (before, the read ran out of
+// memory). The child dies by its alarm rather than hang should it try.
+TEST_F(IniFileTest, ATwentyGigabyteFileIsMovedAsideWithoutReadingIt) {
+  const int fd = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  const off_t size = off_t(20) << 30;
+  ASSERT_EQ(::ftruncate(fd, size), 0) << "a file system without sparse files";
+  ASSERT_EQ(::pwrite(fd, "[OPTIONS]\r\nIA=0.9\r\n", 19, 0), 19);
+  ::close(fd);
+  const std::string result = RunInChild([&] {
+    ::alarm(60);
+    return ErrorOf([&] {
+      TIniDocument doc(Path, Dot);
+      if (doc.FileRead()) throw std::runtime_error("read");
+      doc.UpdateLayout();
+    });
+  });
+  EXPECT_EQ(result, MovedAside(Path, Path + ".bak"));
+  struct stat kept {};
+  ASSERT_EQ(::stat((Path + ".bak").c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_size, size);
+  EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini.bak"});
+}
+
+// In a folder that takes no new name the large file cannot be moved: it is not read, and stays.
+TEST_F(IniFileTest, AFileTooLargeThatCannotBeMovedIsLeftUnread) {
+  const std::string bytes = "[OPTIONS]\r\nIA=0.9\r\npad=" + std::string(2 << 20, 'p') + "\r\n";
+  ASSERT_NO_FATAL_FAILURE(GiveAway(bytes, 0644, 0555));
+  const std::string result = RunUnprivileged([&] {
+    return ErrorOf([&] {
+      TIniDocument doc(Path, Dot);
+      doc.WriteString("OPTIONS", "IA", "1");
+      doc.UpdateFile();
+    });
+  });
+  EXPECT_EQ(result, "Le fichier \"" + Path + "\" est trop grand pour être lu et n'a pu être mis de côté. " +
+                        SystemErrorText(EACCES));
+  ::chmod(Folder.c_str(), 0700);
+  EXPECT_TRUE(ReadFile(Path) == bytes) << "the file changed";
+  EXPECT_EQ(Listing(Folder), std::vector<std::string>{"options.ini"});
+}
+
 // A folder whose path nearly fills the system's limit: the file's own path fits, and so must every
 // step of its save and of a kept copy, whose full paths would not.
 TEST_F(IniFileTest, AFolderPathNearTheSystemsLimitStillSaves) {
@@ -1019,12 +1295,12 @@ TEST_F(IniFileTest, AFolderPathNearTheSystemsLimitStillSaves) {
 }
 
 // A large document goes to disk in pieces; the bytes must be exactly those of the whole, whatever
-// falls on a piece's edge.
+// falls on a piece's edge. Within the size of an options file in every encoding.
 TEST_F(IniFileTest, ALargeFileIsWrittenInPiecesExactly) {
   std::string text = "[A]\r\n";
   for (int i = 0; i < 20000; ++i)
     text += "k" + std::to_string(i) + "=é" + std::string(std::size_t(i % 7), 'v') + "\r\n";
-  text += "long=" + std::string(300000, 'x') + "😀\r\n\r\n";
+  text += "long=" + std::string(200000, 'x') + "😀\r\n\r\n";
   for (TIniEncoding encoding : AllEncodings) {
     SCOPED_TRACE(static_cast<int>(encoding));
     const std::string file = EncodeIniText(text, encoding);
