@@ -7,7 +7,7 @@
 //   build/release/bench/rondelo_audio_latency [--events N]
 #include "platform/app/sdl_audio_device.h"
 #include "platform/core/random.h"
-#include "rondelo_sounds.h"
+#include "game/rondelo_sounds.h"
 
 #include <SDL.h>
 

@@ -9,7 +9,7 @@
 #include "platform/app/offscreen_window.h"
 #include "platform/app/renderer_threads.h"
 #include "platform/application/headless_host.h"
-#include "principale.h"
+#include "game/principale.h"
 
 #include <benchmark/benchmark.h>
 

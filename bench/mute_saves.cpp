@@ -12,7 +12,7 @@
 // between two timer events, the time an M press takes on the timer's thread, and how long the writer
 // took to finish afterwards.
 #include "platform/application/headless_host.h"
-#include "principale.h"
+#include "game/principale.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -13,8 +13,8 @@
 // The pauses the rules make (a goal's fade-out, serve and fade-in; the hold after a restart's
 // fade-in) are not timer misses: the interval that spans one is counted apart.
 #include "platform/app/sdl_host.h"
-#include "principale.h"
-#include "rondelo_identity.h"
+#include "game/principale.h"
+#include "game/rondelo_identity.h"
 #include "process_stats.h"
 
 #include <SDL.h>

@@ -1,7 +1,8 @@
 # The platform's folders form a strict order, bottom to top; a file may include only its own folder
-# and the ones below it. A platform file includes nothing of the game: its quoted includes name
-# platform/... (or a file beside it in the platform), its angle includes system and library headers.
-# The headless folders (everything below render) and the game include no SDL, OpenGL or GLM header.
+# and the ones below it. A platform file includes nothing of the game (src/game/): its quoted
+# includes name platform/... (or a file beside it in the platform), its angle includes system and
+# library headers. The headless folders (everything below render) and the game include no SDL,
+# OpenGL or GLM header. Besides the two, src/ holds only the entry point, Rondelo.cpp.
 # Run with: cmake -DSOURCE_DIR=<top of the tree> -P check_layers.cmake
 set(layers core geometry animation controls scene ini sensors audio application render app)
 list(FIND layers render first_drawing_layer)
@@ -39,12 +40,14 @@ foreach(source ${sources})
   elseif(source MATCHES "^platform/")
     string(APPEND problems "  ${source}: outside every layer\n")
     continue()
-  else()
+  elseif(source MATCHES "^game/")
     set(own ${first_drawing_layer}) # the game sits on the headless layers
     math(EXPR own "${own} - 1")
-    if(source MATCHES "^Rondelo\\.cpp$")
-      continue() # the entry point puts the game in the real window
-    endif()
+  elseif(source MATCHES "^Rondelo\\.cpp$")
+    continue() # the entry point puts the game in the real window
+  else()
+    string(APPEND problems "  ${source}: neither the game (game/) nor a layer of the platform\n")
+    continue()
   endif()
   get_filename_component(folder "${source}" DIRECTORY)
   if(folder)

@@ -3,9 +3,9 @@
 #include "platform/app/sdl_host.h"
 #include "platform/application/settings_folder.h"
 #include "platform/ini/ini_file_io.h"
-#include "principale.h"
-#include "rondelo_command_line.h"
-#include "rondelo_identity.h"
+#include "game/principale.h"
+#include "game/rondelo_command_line.h"
+#include "game/rondelo_identity.h"
 
 #include <algorithm>
 #include <cerrno>

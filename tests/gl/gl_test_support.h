@@ -5,7 +5,7 @@
 #include "platform/app/offscreen_window.h"
 #include "platform/application/headless_host.h"
 #include "platform/scene/camera.h"
-#include "principale.h"
+#include "game/principale.h"
 
 #include <gtest/gtest.h>
 

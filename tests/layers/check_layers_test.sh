@@ -14,8 +14,8 @@ while read -r expected file line; do
   # The same few files each time: a game header, and headers in a low and a high headless layer and
   # in render/, each including what is allowed.
   rm -rf "$work/src"
-  mkdir -p "$work/src/platform/core" "$work/src/platform/controls" "$work/src/platform/render"
-  echo '#include "platform/core/node.h"' >"$work/src/principale.h"
+  mkdir -p "$work/src/game" "$work/src/platform/core" "$work/src/platform/controls" "$work/src/platform/render"
+  echo '#include "platform/core/node.h"' >"$work/src/game/principale.h"
   echo '#include <string>' >"$work/src/platform/core/node.h"
   echo '#include "platform/core/node.h"' >"$work/src/platform/controls/form.h"
   echo '#include <epoxy/gl.h>' >"$work/src/platform/render/painter_shaders.h"
@@ -50,9 +50,9 @@ fail platform/controls/form.cpp  #include <platform/render/painter.h>
 fail platform/core/utf8.cpp      #include "platform/widgets.h"
 fail platform/gadgets/knob.cpp   #include <string>
 # The game, however it is reached.
-fail platform/core/utf8.cpp      #include "principale.h"
-fail platform/core/utf8.cpp      #include <principale.h>
-fail platform/core/utf8.cpp      #include "../../principale.h"
+fail platform/core/utf8.cpp      #include "game/principale.h"
+fail platform/core/utf8.cpp      #include <game/principale.h>
+fail platform/core/utf8.cpp      #include "../../game/principale.h"
 # A quoted include that finds nothing of ours.
 fail platform/core/utf8.cpp      #include "absent.h"
 # SDL, OpenGL and the like in a headless file.
@@ -60,10 +60,12 @@ fail platform/controls/form.cpp  #include <SDL.h>
 fail platform/controls/form.cpp  #include "SDL.h"
 fail platform/core/values.h      #include <epoxy/gl.h>
 # The game: the headless layers, nothing drawing.
-pass principale.cpp              #include "principale.h"
-pass principale.cpp              #include "platform/controls/form.h"
-fail principale.cpp              #include "platform/render/painter.h"
-fail principale.cpp              #include <SDL.h>
+pass game/principale.cpp         #include "game/principale.h"
+pass game/principale.cpp         #include "platform/controls/form.h"
+fail game/principale.cpp         #include "platform/render/painter.h"
+fail game/principale.cpp         #include <SDL.h>
+# Beside the game and the platform, only the entry point.
+fail outside.cpp                 #include <string>
 CASES
 
 [ "$failures" -eq 0 ] || exit 1

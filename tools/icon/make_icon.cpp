@@ -1,7 +1,7 @@
 // rondelo-icon SIZE FILE.png: writes the program's icon at SIZE x SIZE pixels, for the build to
 // install the hicolor theme's sizes.
 #include "platform/render/png_writer.h"
-#include "rondelo_icon.h"
+#include "game/rondelo_icon.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // rondelo-replay: plays a script of timer events, pointer events and option changes against the real
 // game window, headless, on a fake monotonic clock, and prints the game's state on request.
 // Used by the tests and for bug reports: the same script gives the same game, every time.
-#include "principale.h"
-#include "rondelo_identity.h"
+#include "game/principale.h"
+#include "game/rondelo_identity.h"
 #include "replay_input.h"
 #include "script.h"
 #include "sound_replay.h"

@@ -4,7 +4,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/option_controls.h"
 #include "platform/application/headless_host.h"
-#include "principale.h"
+#include "game/principale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The command line: what each argument answers, with which status, and that only a bare start opens
 // the game.
-#include "rondelo_command_line.h"
+#include "game/rondelo_command_line.h"
 
 #include <gtest/gtest.h>
 

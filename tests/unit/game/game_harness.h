@@ -4,8 +4,8 @@
 
 #include "platform/application/headless_host.h"
 #include "platform/scene/camera.h"
-#include "principale.h"
-#include "rondelo_identity.h"
+#include "game/principale.h"
+#include "game/rondelo_identity.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The images the design makes in code: the table's stone, light warm grey with its mottling and
 // grain, the same on every run; the icons, the same on every run and drawn where their grids say.
-#include "principale_images.h"
+#include "game/principale_images.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The game's effects: each named, soft at both ends and short, the hits louder when harder and the
 // same every time, and the whole set at once held below full scale by the mixer.
-#include "rondelo_sounds.h"
+#include "game/rondelo_sounds.h"
 
 #include "platform/audio/mixer.h"
 

@@ -2,7 +2,7 @@
 // the slab's ends, the paddle and the world's axes land in a 345 x 540 view. Pure math, no window.
 #include "platform/render/camera_matrices.h"
 #include "platform/scene/camera.h"
-#include "principale.h"
+#include "game/principale.h"
 
 #include <gtest/gtest.h>
 

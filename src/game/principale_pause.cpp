@@ -4,7 +4,7 @@
 // on behind it. The player's pause and the window's absence hold the whole match: every animation of
 // the match keeps its time, no frame tests a contact, no paddle takes the pointer. Resumed, the match
 // goes on from the very state it was held in, as if no time had passed.
-#include "principale.h"
+#include "game/principale.h"
 
 #include <cmath>
 
@@ -83,33 +83,4 @@ void TfPrincipale::PlacementCartePause() {
   if (!CartePause) return;
   CartePause->SetX(std::round((affichage3D->Width() - LargeurCarte) / 2));
   CartePause->SetY(std::round((affichage3D->Height() - HauteurCarte) / 2));
-}
-
-bool TfPrincipale::PressionDeReprise(TMouseButton Button) {
-  if (clicDeReprise_) return true;
-  // With the panel out, its controls take the clicks as always.
-  if (Button != TMouseButton::Left || !(pauses_ & PauseJoueur) || (pauses_ & PauseOptions)) return false;
-  clicDeReprise_ = true;
-  ReprisePause();
-  return true;
-}
-
-void TfPrincipale::MouseMove(TShiftState Shift, float X, float Y) {
-  dernierX_ = X, dernierY_ = Y;
-  if (clicDeReprise_) return;
-  TForm::MouseMove(Shift, X, Y);
-}
-
-void TfPrincipale::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  dernierX_ = X, dernierY_ = Y;
-  if (clicDeReprise_) {
-    if (!(Shift & (ssLeft | ssRight | ssMiddle))) clicDeReprise_ = false;
-    return;
-  }
-  TForm::MouseUp(Button, Shift, X, Y);
-}
-
-void TfPrincipale::CancelPress(float X, float Y) {
-  clicDeReprise_ = false;
-  TForm::CancelPress(X, Y);
 }

@@ -207,7 +207,7 @@ public:
   void DebutBut(); // a goal: the new score shows
   void FinBut();   // the serve: the labels show it
 
-  // The muted speaker in the header (principale_son.cpp), made at the first mute.
+  // The muted speaker in the header (principale_muet.cpp), made at the first mute.
   TImage* imgMuet = nullptr;
   TBitmap MutedIcon;
   void MarqueSon(); // shows it while the sound is off

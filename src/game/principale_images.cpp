@@ -1,6 +1,6 @@
 // The table's stone and the icons, pixel by pixel: value noise for the stone, distances to edges
 // for the icons' antialiased strokes.
-#include "principale_images.h"
+#include "game/principale_images.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,22 +1,21 @@
 // The rules of the game, handler by handler: start-up, the main loop and its four states, the serve,
-// the play action, the goal sequence and the way home.
+// the play action, the goal sequence and the way home, the puck's step, its contact with the paddles,
+// the CPU and the sensor's steering. The pointer, the keys, the options and the pauses have files of
+// their own beside this one.
 //
 // Precision: scene values are floats; a rule computes in double from float operands and stores a
 // float. One operation on two floats gives the same float whether it runs in float or in double
 // (double has more than twice float's digits), and comparing two floats needs no double: so the
 // conversions written out below are those that change a result, where a rule chains operations or
 // compares a result that float would have rounded first.
-#include "principale.h"
-#include "rondelo_sounds.h"
+#include "game/principale.h"
+#include "game/rondelo_sounds.h"
 
-#include "platform/ini/ini_document.h"
 #include "platform/ini/ini_file_io.h"
-#include "platform/ini/ini_lock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 TfPrincipale::TfPrincipale(TApplication& application)
     : TForm(application.Clock, application), application_(application) {
@@ -282,58 +281,6 @@ TObject3D* TfPrincipale::CPUPaddle() const {
   return CPUAI->Parent() ? CPUAI->Parent()->AsObject3D() : nullptr;
 }
 
-// --- The player's paddle by pointer -----------------------------------------------------------------
-
-namespace {
-
-// The table-plane part of the point on the pointer's ray at the paddle's distance from the eye.
-TPoint3 RayOffset(const TVector4& RayPos, const TVector4& RayDir) {
-  const float k = float(std::sqrt(double(RayPos.X) * RayPos.X + double(RayPos.Y) * RayPos.Y +
-                                  double(RayPos.Z) * RayPos.Z + double(RayPos.W) * RayPos.W));
-  const TVector4 scaled = RayDir * k;
-  return {scaled.X, scaled.Y, 0};
-}
-
-} // namespace
-
-void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftState Shift, float, float,
-                                           TVector4 RayPos, TVector4 RayDir) {
-  if (!(Shift & ssLeft) || MatchGele()) return;
-  TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
-  if (!raquette) return;
-  raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
-}
-
-void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float, TVector4 RayPos,
-                                           TVector4 RayDir) {
-  TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
-  if (!raquette || MatchGele()) return;
-  // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
-  affichage3D->BeginUpdate();
-  if (Shift & ssLeft) {
-    raquette->Position.SetPoint(raquette->Position.DefaultValue() + RayOffset(RayPos, RayDir));
-    raquette->Position.SetPoint(LimitationRaquette(raquette->Position.Point()));
-  }
-  affichage3D->EndUpdate();
-}
-
-void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftState, float, float, TVector4,
-                                         TVector4) {
-  if (Sender != raquetteJoueur || MatchGele()) return;
-  AnimateFloat(raquetteJoueur, "Position.X", 0, 0.2);
-  AnimateFloat(raquetteJoueur, "Position.Y", 19, 0.2);
-}
-
-TPoint3 TfPrincipale::LimitationRaquette(TPoint3 P) {
-  const float lo = float((0 - (double(cubeBande->Width()) - double(raquetteJoueur->Width()))) / 2);
-  const float hi = float((double(cubeBande->Width()) - double(raquetteJoueur->Width())) / 2);
-  if (lo > P.X) P.X = lo;
-  if (P.X > hi) P.X = hi;
-  if (P.Y > 19) P.Y = 19;
-  if (12 > P.Y) P.Y = 12;
-  return P;
-}
-
 // --- The player's paddle by motion sensor -----------------------------------------------------------
 
 void TfPrincipale::DeplacementGyroscope() {
@@ -345,199 +292,4 @@ void TfPrincipale::DeplacementGyroscope() {
   if (!std::isnan(ax)) raquetteJoueur->Position.SetX(raquetteJoueur->Position.X() + ax);
   if (!std::isnan(ay)) raquetteJoueur->Position.SetY(raquetteJoueur->Position.Y() - ay);
   raquetteJoueur->Position.SetPoint(LimitationRaquette(raquetteJoueur->Position.Point()));
-}
-
-// --- The options panel ------------------------------------------------------------------------------
-
-namespace {
-
-// Rounding to the nearest integer, halves to the even neighbour.
-int RoundHalfEven(double x) {
-  return int(std::nearbyint(x));
-}
-
-} // namespace
-
-int TfPrincipale::PanelX() const {
-  return RoundHalfEven(OuterWidth / 2.0) - RoundHalfEven(layOptions->Width() / 2.0);
-}
-
-int TfPrincipale::PanelY() const {
-  return RoundHalfEven(OuterHeight / 2.0) - RoundHalfEven(layOptions->Height() / 2.0);
-}
-
-void TfPrincipale::actOptionsExecute(TNode*) {
-  PoserPause(PauseOptions);
-  layOptions->SetX(float(PanelX()));
-  layOptions->SetVisible(true);
-  FloatAnimation1->StartValue = 0 - layOptions->Height();
-  FloatAnimation1->StopValue = float(PanelY());
-  FloatAnimation1->Start();
-  Application().Sound.Play(SoundOf(TSoundEffect::options));
-}
-
-void TfPrincipale::btnOkClick(TNode*) {
-  layOptions->SetX(float(PanelX()));
-  FloatAnimation1->StartValue = float(PanelY());
-  FloatAnimation1->StopValue = 0 - layOptions->Height();
-  FloatAnimation1->Start();
-  Application().Sound.Play(SoundOf(TSoundEffect::options));
-
-  ApplicationAnticrenelage();
-
-  // A sensor that refuses or a file that cannot be written is reported, yet the rest still applies
-  // and the game resumes: a failed confirmation must not leave the game frozen behind the panel.
-  Application().RunHandler([&] {
-    if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
-  });
-  optionsAppliquees_ = OptionsDuPanneau();
-  Application().RunHandler([&] { SauvegardeOptions(); });
-  OubliFocus();
-  LeverPause(PauseOptions); // a player's pause outlasts the panel
-}
-
-// The view takes the anti-aliasing the list shows.
-void TfPrincipale::ApplicationAnticrenelage() {
-  static const TMultisample levels[] = {TMultisample::None, TMultisample::TwoSamples,
-                                        TMultisample::FourSamples};
-  const int item = cbMultisample->ItemIndex();
-  if (item >= 0 && item < 3) affichage3D->SetMultisample(levels[item]);
-}
-
-// A window resized while the panel is out keeps it centred: across while it shows, and on its way
-// down or where it rests while it is open. Parked above the window, it waits for the next opening.
-void TfPrincipale::FormResize(TNode*) {
-  PlacementCartePause();
-  PlacementCartes();
-  if (!layOptions->Visible()) return;
-  const bool open = FloatAnimation1->StopValue != 0 - layOptions->Height();
-  const bool sliding = FloatAnimation1->Running();
-  if (!open && !sliding) return;
-  layOptions->SetX(float(PanelX()));
-  if (!open) return;
-  if (sliding)
-    FloatAnimation1->StopValue = float(PanelY());
-  else
-    layOptions->SetY(float(PanelY()));
-}
-
-void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
-  dernierX_ = X, dernierY_ = Y;
-  if (PressionDeReprise(Button)) return;
-  if (Button == TMouseButton::Left && !Pressing()) {
-    const TControl* c = OpenOverlay() ? OpenOverlay() : ControlAt(X, Y);
-    const TControl* const cliquables[] = {btnPlay,       btnOptions, btnOk,     cbGyroActive,
-                                          cbMultisample, tbForceIA,  tbVitesse, tbGyroSensibilite};
-    if (c && std::find(std::begin(cliquables), std::end(cliquables), c) != std::end(cliquables))
-      Application().Sound.Play(SoundOf(TSoundEffect::clic));
-  }
-  TForm::MouseDown(Button, Shift, X, Y);
-}
-
-// M turns the sound off and on again, saved at once.
-void TfPrincipale::FormKeyDown(TNode*, char32_t Key) {
-  if (ToucheRevoir(Key) || ToucheCommande(Key)) return;
-  if (Key != U'm') return;
-  Application().Sound.SetOn(!Application().Sound.On());
-  MarqueSon();
-  SauvegardeSon();
-}
-
-void TfPrincipale::cbGyroActiveChange(TNode*) {
-  tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
-}
-
-// --- The options file ---------------------------------------------------------------------------------
-
-namespace {
-
-// How long a load or a save waits for another program's lock on the file, in seconds.
-constexpr double AttenteVerrou = 2;
-
-// A file of that name: a folder (or a link to nothing) does not count.
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
-} // namespace
-
-void TfPrincipale::ChargementOptions() {
-  const std::string path = fichierConfig + "options.ini";
-  if (!FileExists(path)) return;
-  // No other game writes it meanwhile; one that holds it too long is not waited for.
-  const TIniFileLock lock(path, AttenteVerrou);
-  TIniDocument ini(path, Application().NumberFormat);
-  if (!ini.FileRead()) return ini.UpdateLayout(); // set aside unread: the start values stay
-  tbForceIA->SetValue(float(ini.ReadFloat("OPTIONS", "IA", 0.7)));
-  tbVitesse->SetValue(float(ini.ReadFloat("OPTIONS", "Vitesse", 1.3)));
-  const std::string s = ini.ReadString("OPTIONS", "Multisample", "4X");
-  if (s == "4X") cbMultisample->SetItemIndex(2);
-  if (s == "2X") cbMultisample->SetItemIndex(1);
-  if (s == "Aucun") cbMultisample->SetItemIndex(0);
-  // A saved choice is in force from the first frame, as the list shows it.
-  ApplicationAnticrenelage();
-  cbGyroActive->SetIsChecked(ini.ReadBool("OPTIONS", "Gyroscope", false));
-  tbGyroSensibilite->SetValue(float(ini.ReadFloat("OPTIONS", "GyroSensibilite", 2.5)));
-  Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));
-  if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
-  tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
-  if (lock.Busy()) return; // read while another program holds it: its layout is left as it is
-  ini.UpdateLayout();
-}
-
-TfPrincipale::TOptionsPanneau TfPrincipale::OptionsDuPanneau() const {
-  return {tbForceIA->Value(), tbVitesse->Value(), cbMultisample->SelectedText(), cbGyroActive->IsChecked(),
-          tbGyroSensibilite->Value()};
-}
-
-namespace {
-
-// The five options in the order of the first save; with toutes false, only those the file lacks.
-void EcritureOptions(TIniDocument& ini, const TfPrincipale::TOptionsPanneau& o, bool toutes) {
-  auto manque = [&](const char* key) { return toutes || !ini.HasKey("OPTIONS", key); };
-  if (manque("IA")) ini.WriteFloat("OPTIONS", "IA", o.IA);
-  if (manque("Vitesse")) ini.WriteFloat("OPTIONS", "Vitesse", o.Vitesse);
-  if (manque("Multisample")) ini.WriteString("OPTIONS", "Multisample", o.Multisample);
-  if (manque("Gyroscope")) ini.WriteBool("OPTIONS", "Gyroscope", o.Gyroscope);
-  if (manque("GyroSensibilite")) ini.WriteFloat("OPTIONS", "GyroSensibilite", o.GyroSensibilite);
-}
-
-// Son=0 while muted; Son=1 only over a key already there, so a game never muted writes none.
-void EcritureSon(TIniDocument& ini, bool on) {
-  if (!on || ini.HasKey("OPTIONS", "Son")) ini.WriteBool("OPTIONS", "Son", on);
-}
-
-} // namespace
-
-void TfPrincipale::SauvegardeOptions() {
-  Ecriture(OptionsDuPanneau(), true);
-}
-
-// M saves the sound's state; a file without the options gets them too, as last applied, so that the
-// next start reads those rather than the reading defaults. What the open panel shows but OK has not
-// confirmed is never saved.
-void TfPrincipale::SauvegardeSon() {
-  Ecriture(optionsAppliquees_, false);
-}
-
-// The file is read and written by the application's writer, in order with the other saves, from
-// what is captured here: nothing of the window is touched there.
-void TfPrincipale::Ecriture(const TOptionsPanneau& options, bool toutes) {
-  if (revoir_) return; // a match played again changes nothing of the player's
-  TApplication& app = Application();
-  const std::string path = fichierConfig + "options.ini";
-  const TNumberFormat format = app.NumberFormat;
-  const bool on = app.Sound.On();
-  app.SettingsWriter.Write([&app, path, format, on, options, toutes] {
-    // No other game reads or writes it meanwhile; the wait ends with the program.
-    const TIniFileLock lock(path, AttenteVerrou, [&app] { return app.SettingsWriter.Stopping(); });
-    lock.CheckFree();
-    TIniDocument ini(path, format);
-    EcritureOptions(ini, options, toutes);
-    EcritureSon(ini, on);
-    app.PrepareSettingsFile(path);
-    ini.UpdateFile();
-  });
 }

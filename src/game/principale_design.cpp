@@ -1,8 +1,8 @@
 // The window's design: every component of fPrincipale with its design-time values, built top-down
 // in the order of the design tree, one block per component. Its images are made in code
 // (principale_images.cpp), so no image file is read at run time.
-#include "principale.h"
-#include "principale_images.h"
+#include "game/principale.h"
+#include "game/principale_images.h"
 
 #include <algorithm>
 #include <cmath>

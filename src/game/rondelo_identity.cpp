@@ -1,8 +1,8 @@
 // The game's identity, from its window's design.
-#include "rondelo_identity.h"
+#include "game/rondelo_identity.h"
 
-#include "principale.h"
-#include "rondelo_icon.h"
+#include "game/principale.h"
+#include "game/rondelo_icon.h"
 
 TProgramIdentity RondeloIdentity() {
   TProgramIdentity identity;

@@ -1,7 +1,7 @@
 // The sound's state shown: while it is off, a muted speaker sits in the header, between the CPU's
 // score and the gear; while it is on, nothing (and nothing is made before the first mute).
-#include "principale.h"
-#include "principale_images.h"
+#include "game/principale.h"
+#include "game/principale_images.h"
 
 void TfPrincipale::MarqueSon() {
   const bool muet = !Application().Sound.On();

@@ -2,7 +2,7 @@
 // line on how to play. They are 2D, over the view and under the options panel, in the pause card's
 // style; they follow the screen the rules are on and change no rule, no timing and nothing of the
 // 3D scene. Each change falls in an event that draws a frame anyway, so no frame is added.
-#include "principale.h"
+#include "game/principale.h"
 
 #include <cmath>
 #include <string>

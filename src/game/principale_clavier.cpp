@@ -1,7 +1,7 @@
 // The keyboard and the gamepad: the paddle moved by keys, d-pad and stick; the commands (play, OK,
 // the options, the pause) and the options panel's keyboard focus. The host's events reach here as
 // plain values: which direction is held, where the stick points, which command was given.
-#include "principale.h"
+#include "game/principale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,4 +338,13 @@ void TfPrincipale::FormWindowEvent(TNode*, TWindowEvent Event) {
   if (Event == TWindowEvent::Hidden) AbsenceFenetre(true);
   if (Event == TWindowEvent::Shown) AbsenceFenetre(false);
   if (Event == TWindowEvent::FocusLost && jeu == JeuMatch) PoserPause(PauseJoueur);
+}
+
+// M turns the sound off and on again, saved at once.
+void TfPrincipale::FormKeyDown(TNode*, char32_t Key) {
+  if (ToucheRevoir(Key) || ToucheCommande(Key)) return;
+  if (Key != U'm') return;
+  Application().Sound.SetOn(!Application().Sound.On());
+  MarqueSon();
+  SauvegardeSon();
 }

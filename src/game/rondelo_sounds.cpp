@@ -1,6 +1,6 @@
 // The effects, each a sum of a few decaying partials or a little filtered noise, shaped by short
 // envelopes: soft attacks so nothing clicks, quick decays so a hundred a match do not tire.
-#include "rondelo_sounds.h"
+#include "game/rondelo_sounds.h"
 
 #include <algorithm>
 #include <iterator>

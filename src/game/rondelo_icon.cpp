@@ -1,6 +1,6 @@
 // The icon from a handful of shapes on a 256-unit square, each antialiased from its signed distance
 // and laid over the ones before it. Keep the shapes and colours in step with the SVG.
-#include "rondelo_icon.h"
+#include "game/rondelo_icon.h"
 
 #include <algorithm>
 #include <cmath>

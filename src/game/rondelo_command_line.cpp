@@ -1,5 +1,5 @@
 // The command line's answers, in French as every text of the game.
-#include "rondelo_command_line.h"
+#include "game/rondelo_command_line.h"
 
 #ifndef RONDELO_VERSION
 #error "RONDELO_VERSION comes from the build's project version"
