@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 class TfPrincipale : public TForm {
@@ -142,13 +143,31 @@ public:
   // The CPU's paddle, made at start-up and held in no field: the parent of its glide CPUAI.
   TObject3D* CPUPaddle() const;
 
-  // The five options as saved: the panel's values, or those last applied.
-  struct TOptionsPanneau {
-    float IA = 0, Vitesse = 0;
-    std::string Multisample;
-    bool Gyroscope = false;
-    float GyroSensibilite = 0;
+  // The panel's options, each once, in the order of the file and of the keyboard's focus: the key
+  // in the file, the control's name, the kind of control, and what a file without the key gives.
+  // The file, the focus, the click's sound and the replay tool's set and dump all read this table;
+  // adding an option is a row here and its control in the design.
+  enum class TGenreOption { Curseur, Liste, Case }; // a track bar, the drop-down list, a check box
+  struct TOption {
+    const char* Cle;
+    const char* Controle;
+    TGenreOption Genre;
+    double Defaut;           // a track bar's value; a box's state, 0 or 1
+    const char* DefautListe; // the list's item
   };
+  static constexpr TOption Options[] = {
+      {"IA", "tbForceIA", TGenreOption::Curseur, 0.7, nullptr},
+      {"Vitesse", "tbVitesse", TGenreOption::Curseur, 1.3, nullptr},
+      {"Multisample", "cbMultisample", TGenreOption::Liste, 0, "4X"},
+      {"Gyroscope", "cbGyroActive", TGenreOption::Case, 0, nullptr},
+      {"GyroSensibilite", "tbGyroSensibilite", TGenreOption::Curseur, 2.5, nullptr},
+  };
+  // The option's control in this window (principale_options.cpp).
+  TControl* ControleOption(const TOption& option) const;
+
+  // The options as saved, in the order of Options: the panel's values, or those last applied.
+  using TValeurOption = std::variant<float, std::string, bool>;
+  using TOptionsPanneau = std::vector<TValeurOption>;
 
   // Public operations.
   void DeplacementPalet();

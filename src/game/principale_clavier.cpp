@@ -171,13 +171,15 @@ constexpr TColour CouleurFocus = 0xFFF0F0F0;
 
 } // namespace
 
+// The options in the table's order, then OK.
 TControl* TfPrincipale::ControleFocus() const {
-  TControl* const ordre[] = {tbForceIA, tbVitesse, cbMultisample, cbGyroActive, tbGyroSensibilite, btnOk};
-  return focus_ >= 0 && focus_ < int(std::size(ordre)) ? ordre[focus_] : nullptr;
+  constexpr int options = int(std::size(Options));
+  if (focus_ < 0 || focus_ > options) return nullptr;
+  return focus_ == options ? btnOk : ControleOption(Options[focus_]);
 }
 
 void TfPrincipale::DeplacementFocus(int sens) {
-  constexpr int n = 6;
+  constexpr int n = int(std::size(Options)) + 1;
   if (focus_ < 0) focus_ = sens > 0 ? -1 : n; // the first press shows where the focus starts
   do
     focus_ = (focus_ + sens + n) % n;

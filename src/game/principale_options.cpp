@@ -111,16 +111,26 @@ void TfPrincipale::ChargementOptions() {
   const TIniFileLock lock(path, AttenteVerrou);
   TIniDocument ini(path, Application().NumberFormat);
   if (!ini.FileRead()) return ini.UpdateLayout(); // set aside unread: the start values stay
-  tbForceIA->SetValue(float(ini.ReadFloat("OPTIONS", "IA", 0.7)));
-  tbVitesse->SetValue(float(ini.ReadFloat("OPTIONS", "Vitesse", 1.3)));
-  const std::string s = ini.ReadString("OPTIONS", "Multisample", "4X");
-  if (s == "4X") cbMultisample->SetItemIndex(2);
-  if (s == "2X") cbMultisample->SetItemIndex(1);
-  if (s == "Aucun") cbMultisample->SetItemIndex(0);
+  for (const TOption& o : Options) {
+    TControl* c = ControleOption(o);
+    switch (o.Genre) {
+    case TGenreOption::Curseur:
+      static_cast<TTrackBar*>(c)->SetValue(float(ini.ReadFloat("OPTIONS", o.Cle, o.Defaut)));
+      break;
+    case TGenreOption::Liste: { // a text that names no item leaves the list as it is
+      auto* list = static_cast<TComboBox*>(c);
+      const std::string s = ini.ReadString("OPTIONS", o.Cle, o.DefautListe);
+      for (std::size_t i = 0; i < list->Items.size(); ++i)
+        if (list->Items[i] == s) list->SetItemIndex(int(i));
+      break;
+    }
+    case TGenreOption::Case:
+      static_cast<TCheckBox*>(c)->SetIsChecked(ini.ReadBool("OPTIONS", o.Cle, o.Defaut != 0));
+      break;
+    }
+  }
   // A saved choice is in force from the first frame, as the list shows it.
   ApplicationAnticrenelage();
-  cbGyroActive->SetIsChecked(ini.ReadBool("OPTIONS", "Gyroscope", false));
-  tbGyroSensibilite->SetValue(float(ini.ReadFloat("OPTIONS", "GyroSensibilite", 2.5)));
   Application().Sound.SetOn(ini.ReadBool("OPTIONS", "Son", true));
   if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
   tbGyroSensibilite->SetEnabled(cbGyroActive->IsChecked());
@@ -128,21 +138,52 @@ void TfPrincipale::ChargementOptions() {
   ini.UpdateLayout();
 }
 
+// The controls are found by name under the panel: the table names them, the design makes them.
+TControl* TfPrincipale::ControleOption(const TOption& option) const {
+  std::vector<const TNode*> todo{layOptions};
+  while (!todo.empty()) {
+    const TNode* n = todo.back();
+    todo.pop_back();
+    if (n->Name == option.Controle) return const_cast<TNode*>(n)->AsControl();
+    for (const auto& child : n->Children())
+      todo.push_back(child.get());
+  }
+  return nullptr;
+}
+
 TfPrincipale::TOptionsPanneau TfPrincipale::OptionsDuPanneau() const {
-  return {tbForceIA->Value(), tbVitesse->Value(), cbMultisample->SelectedText(), cbGyroActive->IsChecked(),
-          tbGyroSensibilite->Value()};
+  TOptionsPanneau values;
+  for (const TOption& o : Options) {
+    const TControl* c = ControleOption(o);
+    switch (o.Genre) {
+    case TGenreOption::Curseur:
+      values.emplace_back(static_cast<const TTrackBar*>(c)->Value());
+      break;
+    case TGenreOption::Liste:
+      values.emplace_back(static_cast<const TComboBox*>(c)->SelectedText());
+      break;
+    case TGenreOption::Case:
+      values.emplace_back(static_cast<const TCheckBox*>(c)->IsChecked());
+      break;
+    }
+  }
+  return values;
 }
 
 namespace {
 
-// The five options in the order of the first save; with toutes false, only those the file lacks.
-void EcritureOptions(TIniDocument& ini, const TfPrincipale::TOptionsPanneau& o, bool toutes) {
-  auto manque = [&](const char* key) { return toutes || !ini.HasKey("OPTIONS", key); };
-  if (manque("IA")) ini.WriteFloat("OPTIONS", "IA", o.IA);
-  if (manque("Vitesse")) ini.WriteFloat("OPTIONS", "Vitesse", o.Vitesse);
-  if (manque("Multisample")) ini.WriteString("OPTIONS", "Multisample", o.Multisample);
-  if (manque("Gyroscope")) ini.WriteBool("OPTIONS", "Gyroscope", o.Gyroscope);
-  if (manque("GyroSensibilite")) ini.WriteFloat("OPTIONS", "GyroSensibilite", o.GyroSensibilite);
+// The options in the order of the table; with toutes false, only those the file lacks.
+void EcritureOptions(TIniDocument& ini, const TfPrincipale::TOptionsPanneau& values, bool toutes) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const char* key = TfPrincipale::Options[i].Cle;
+    if (!toutes && ini.HasKey("OPTIONS", key)) continue;
+    if (const auto* number = std::get_if<float>(&values[i]))
+      ini.WriteFloat("OPTIONS", key, *number);
+    else if (const auto* text = std::get_if<std::string>(&values[i]))
+      ini.WriteString("OPTIONS", key, *text);
+    else
+      ini.WriteBool("OPTIONS", key, std::get<bool>(values[i]));
+  }
 }
 
 // Son=0 while muted; Son=1 only over a key already there, so a game never muted writes none.

@@ -68,15 +68,18 @@ void TfPrincipale::EnregistrementDebut() {
       "resize " + Nombre(ClientWidth()) + " " + Nombre(ClientHeight()) + " " + std::to_string(OuterWidth) +
           " " + std::to_string(OuterHeight),
       "wait 1000",
-      "set tbForceIA " + Nombre(tbForceIA->Value()),
-      "set tbVitesse " + Nombre(tbVitesse->Value()),
-      "set tbGyroSensibilite " + Nombre(tbGyroSensibilite->Value()),
-      "set cbMultisample " + std::to_string(cbMultisample->ItemIndex()),
-      "set cbGyroActive " + std::string(cbGyroActive->IsChecked() ? "1" : "0"),
-      "live",
-      "clock " + TInputRecorder::Exact(Application().Clock.LastReading()),
-      "timer",
   };
+  for (const TOption& o : Options) { // the options in force, as the panel shows them
+    const TControl* c = ControleOption(o);
+    const std::string valeur = o.Genre == TGenreOption::Curseur
+                                   ? Nombre(static_cast<const TTrackBar*>(c)->Value())
+                               : o.Genre == TGenreOption::Liste
+                                   ? std::to_string(static_cast<const TComboBox*>(c)->ItemIndex())
+                                   : std::string(static_cast<const TCheckBox*>(c)->IsChecked() ? "1" : "0");
+    entete.push_back(std::string("set ") + o.Controle + " " + valeur);
+  }
+  entete.insert(entete.end(),
+                {"live", "clock " + TInputRecorder::Exact(Application().Clock.LastReading()), "timer"});
   // What still runs of the last match (a match started at once on the result): where it stands.
   for (const TAnimation* a : Application().Clock.Entered())
     if (auto* f = dynamic_cast<const TFloatAnimation*>(a); f && AnimationDePartie(f->Name) == f)
@@ -181,11 +184,13 @@ bool TfPrincipale::RevoirPartie() {
     if (m[0] == "resize" && m.size() == 5)
       Resize(Valeur(m[1]), Valeur(m[2]), std::atoi(m[3].c_str()), std::atoi(m[4].c_str()));
     if (m[0] != "set" || m.size() != 3) continue;
-    if (m[1] == "tbForceIA") tbForceIA->SetValue(Valeur(m[2]));
-    if (m[1] == "tbVitesse") tbVitesse->SetValue(Valeur(m[2]));
-    if (m[1] == "tbGyroSensibilite") tbGyroSensibilite->SetValue(Valeur(m[2]));
-    if (m[1] == "cbMultisample") cbMultisample->SetItemIndex(std::atoi(m[2].c_str()));
-    if (m[1] == "cbGyroActive") cbGyroActive->SetIsChecked(m[2] == "1");
+    for (const TOption& o : Options) {
+      if (m[1] != o.Controle) continue;
+      TControl* c = ControleOption(o);
+      if (o.Genre == TGenreOption::Curseur) static_cast<TTrackBar*>(c)->SetValue(Valeur(m[2]));
+      if (o.Genre == TGenreOption::Liste) static_cast<TComboBox*>(c)->SetItemIndex(std::atoi(m[2].c_str()));
+      if (o.Genre == TGenreOption::Case) static_cast<TCheckBox*>(c)->SetIsChecked(m[2] == "1");
+    }
   }
   auto debut = std::make_shared<TDebutPartie>();
   lecture.OnLine = [this, debut](const std::vector<std::string>& m) {
@@ -218,13 +223,17 @@ bool TfPrincipale::RevoirPartie() {
 }
 
 void TfPrincipale::FinRevoir() {
-  const TOptionsPanneau& o = optionsAvantRevoir_;
-  tbForceIA->SetValue(o.IA);
-  tbVitesse->SetValue(o.Vitesse);
-  tbGyroSensibilite->SetValue(o.GyroSensibilite);
-  for (std::size_t i = 0; i < cbMultisample->Items.size(); ++i)
-    if (cbMultisample->Items[i] == o.Multisample) cbMultisample->SetItemIndex(int(i));
-  cbGyroActive->SetIsChecked(o.Gyroscope);
+  for (std::size_t i = 0; i < std::size(Options) && i < optionsAvantRevoir_.size(); ++i) {
+    TControl* c = ControleOption(Options[i]);
+    const TValeurOption& v = optionsAvantRevoir_[i];
+    if (const float* f = std::get_if<float>(&v)) static_cast<TTrackBar*>(c)->SetValue(*f);
+    if (const bool* b = std::get_if<bool>(&v)) static_cast<TCheckBox*>(c)->SetIsChecked(*b);
+    if (const std::string* s = std::get_if<std::string>(&v)) {
+      auto* list = static_cast<TComboBox*>(c);
+      for (std::size_t k = 0; k < list->Items.size(); ++k)
+        if (list->Items[k] == *s) list->SetItemIndex(int(k));
+    }
+  }
   ApplicationAnticrenelage();
   optionsAppliquees_ = appliqueesAvantRevoir_;
   revoir_ = false;

@@ -67,9 +67,9 @@ void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, fl
   if (PressionDeReprise(Button)) return;
   if (Button == TMouseButton::Left && !Pressing()) {
     const TControl* c = OpenOverlay() ? OpenOverlay() : ControlAt(X, Y);
-    const TControl* const cliquables[] = {btnPlay,       btnOptions, btnOk,     cbGyroActive,
-                                          cbMultisample, tbForceIA,  tbVitesse, tbGyroSensibilite};
-    if (c && std::find(std::begin(cliquables), std::end(cliquables), c) != std::end(cliquables))
+    const bool option = std::any_of(std::begin(Options), std::end(Options),
+                                    [&](const TOption& o) { return c && c == ControleOption(o); });
+    if (c && (c == btnPlay || c == btnOptions || c == btnOk || option))
       Application().Sound.Play(SoundOf(TSoundEffect::clic));
   }
   TForm::MouseDown(Button, Shift, X, Y);

@@ -160,6 +160,26 @@ const char* Bool(bool b) {
   return b ? "true" : "false";
 }
 
+// The options as the dump has always listed them: the track bars, then the list's item, then the
+// box, each in the table's order, by the control's name.
+std::string OptionsDump(TfPrincipale& f) {
+  std::string out;
+  for (const auto genre : {TfPrincipale::TGenreOption::Curseur, TfPrincipale::TGenreOption::Liste,
+                           TfPrincipale::TGenreOption::Case})
+    for (const TfPrincipale::TOption& o : TfPrincipale::Options) {
+      if (o.Genre != genre) continue;
+      const TControl* c = f.ControleOption(o);
+      out += std::string(out.empty() ? "\"" : ",\"") + o.Controle + "\":";
+      if (genre == TfPrincipale::TGenreOption::Curseur)
+        out += Num(static_cast<const TTrackBar*>(c)->Value());
+      else if (genre == TfPrincipale::TGenreOption::Liste)
+        out += std::to_string(static_cast<const TComboBox*>(c)->ItemIndex());
+      else
+        out += Bool(static_cast<const TCheckBox*>(c)->IsChecked());
+    }
+  return out;
+}
+
 TSensorState StateNamed(const std::string& name) {
   static const std::pair<const char*, TSensorState> names[] = {{"Added", TSensorState::Added},
                                                                {"Removed", TSensorState::Removed},
@@ -408,13 +428,24 @@ private:
     DrawIfAsked();
   }
 
+  // An option's control by its name: a track bar takes the value, the list the item's index, a box
+  // its state (through the handler runner, as its change handler runs).
   void Set(const std::string& name, double value) {
-    if (name == "tbVitesse") form_->tbVitesse->SetValue(float(value));
-    if (name == "tbForceIA") form_->tbForceIA->SetValue(float(value));
-    if (name == "tbGyroSensibilite") form_->tbGyroSensibilite->SetValue(float(value));
-    if (name == "cbMultisample") form_->cbMultisample->SetItemIndex(int(value));
-    if (name == "cbGyroActive")
-      host_.Application().RunHandler([&] { form_->cbGyroActive->SetIsChecked(value != 0); });
+    for (const TfPrincipale::TOption& o : TfPrincipale::Options) {
+      if (name != o.Controle) continue;
+      TControl* c = form_->ControleOption(o);
+      switch (o.Genre) {
+      case TfPrincipale::TGenreOption::Curseur:
+        static_cast<TTrackBar*>(c)->SetValue(float(value));
+        break;
+      case TfPrincipale::TGenreOption::Liste:
+        static_cast<TComboBox*>(c)->SetItemIndex(int(value));
+        break;
+      case TfPrincipale::TGenreOption::Case:
+        host_.Application().RunHandler([&] { static_cast<TCheckBox*>(c)->SetIsChecked(value != 0); });
+        break;
+      }
+    }
     DrawIfAsked();
   }
 
@@ -468,13 +499,8 @@ private:
       << ",\"x\":" << Num(f.layOptions->X()) << ",\"y\":" << Num(f.layOptions->Y()) << "}"
       << ",\"loop\":{\"running\":" << Bool(f.aniBouclePrincipale->Running())
       << ",\"paused\":" << Bool(f.aniBouclePrincipale->Pause) << "}"
-      << ",\"multisample\":" << samples[int(f.affichage3D->Multisample())]
-      << ",\"options\":{\"tbForceIA\":" << Num(f.tbForceIA->Value())
-      << ",\"tbVitesse\":" << Num(f.tbVitesse->Value())
-      << ",\"tbGyroSensibilite\":" << Num(f.tbGyroSensibilite->Value())
-      << ",\"cbMultisample\":" << f.cbMultisample->ItemIndex()
-      << ",\"cbGyroActive\":" << Bool(f.cbGyroActive->IsChecked())
-      << ",\"tbGyroSensibiliteEnabled\":" << Bool(f.tbGyroSensibilite->Enabled()) << "}"
+      << ",\"multisample\":" << samples[int(f.affichage3D->Multisample())] << ",\"options\":{"
+      << OptionsDump(f) << ",\"tbGyroSensibiliteEnabled\":" << Bool(f.tbGyroSensibilite->Enabled()) << "}"
       << ",\"sensorActive\":" << Bool(SensorActive()) << ",\"errors\":[";
     const auto& errors = host_.Errors();
     for (std::size_t i = 0; i < errors.size(); ++i)

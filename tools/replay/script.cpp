@@ -3,6 +3,8 @@
 #include "replay_input.h"
 #include "sound_replay.h"
 
+#include "game/principale.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -37,8 +39,17 @@ bool IsNumber(const std::string& s) {
 bool IsSettable(const std::string& control, const std::string& text) {
   double v = 0;
   if (!ParseNumber(text, v) || !std::isfinite(v)) return false;
-  if (control == "cbMultisample") return v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1;
-  return std::fabs(v) <= double(FLT_MAX);
+  for (const TfPrincipale::TOption& o : TfPrincipale::Options)
+    if (control == o.Controle)
+      return o.Genre == TfPrincipale::TGenreOption::Liste ? v > double(INT_MIN) - 1 && v < double(INT_MAX) + 1
+                                                          : std::fabs(v) <= double(FLT_MAX);
+  return false; // no option's control
+}
+
+// A number a float holds: finite, within the float's range.
+bool IsFloat(const std::string& text) {
+  double v = 0;
+  return ParseNumber(text, v) && std::isfinite(v) && std::fabs(v) <= double(FLT_MAX);
 }
 
 // A stick's axis read, from -1 to 1.
@@ -67,8 +78,6 @@ bool IsButton(const std::string& s, bool allowNone) {
 bool Valid(const TCommand& c, bool realWindow) {
   const auto& a = c.Args;
   const std::size_t n = a.size();
-  static const std::set<std::string> controls = {"tbVitesse", "tbForceIA", "tbGyroSensibilite",
-                                                 "cbMultisample", "cbGyroActive"};
   static const std::set<std::string> handlers = {"actJouerExecute", "actOptionsExecute", "btnOkClick",
                                                  "affichage3DClick", "bordDroitClick"};
   static const std::set<std::string> states = {"Added",  "Removed",      "Initializing", "Ready",
@@ -80,7 +89,7 @@ bool Valid(const TCommand& c, bool realWindow) {
     return (n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) &&
            (n == 2 || IsButton(a[2], c.Verb == "move"));
   if (c.Verb == "click") return n == 2 && IsNumber(a[0]) && IsNumber(a[1]);
-  if (c.Verb == "set") return n == 2 && controls.count(a[0]) && IsSettable(a[0], a[1]);
+  if (c.Verb == "set") return n == 2 && IsSettable(a[0], a[1]);
   if (c.Verb == "call") return n == 1 && handlers.count(a[0]);
   if (c.Verb == "sensor")
     return (n == 1 && a[0] == "none") ||
@@ -103,12 +112,11 @@ bool Valid(const TCommand& c, bool realWindow) {
     return n == 5 &&
            (a[0] == "aniBouclePrincipale" || a[0] == "apparition" || a[0] == "disparition" ||
             a[0] == "CPUAI") &&
-           IsFinite(a[1]) && IsFinite(a[2]) && IsSettable("", a[3]) && IsSettable("", a[4]);
+           IsFinite(a[1]) && IsFinite(a[2]) && IsFloat(a[3]) && IsFloat(a[4]);
   if (c.Verb == "match")
-    return n == 11 && (a[9] == "0" || a[9] == "1") && IsSettable("", a[10]) &&
+    return n == 11 && (a[9] == "0" || a[9] == "1") && IsFloat(a[10]) &&
            ParseWhole(a[0], 0, UINT32_MAX, ignored) && (a[1] == "0" || a[1] == "1") &&
-           std::all_of(a.begin() + 2, a.begin() + 6,
-                       [](const std::string& s) { return IsSettable("", s); }) &&
+           std::all_of(a.begin() + 2, a.begin() + 6, [](const std::string& s) { return IsFloat(s); }) &&
            ParseWhole(a[6], 0, 15, ignored) && IsStickReading(a[7]) && IsStickReading(a[8]);
   if (c.Verb == "pad")
     return n == 3 && ((a[0] == "axis" && PadAxisNamed(a[1]) && IsStickReading(a[2])) ||
