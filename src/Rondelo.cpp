@@ -15,8 +15,11 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   const TCommandLineAnswer answer = ReadCommandLine(
-      args, SettingsFolderFor(RunningExecutable(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) +
-                "options.ini");
+      args,
+      SettingsFolderFor(RunningExecutable(), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) +
+          "options.ini",
+      DataFolderFor(RunningExecutable(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) +
+          TfPrincipale::FichierPartie);
   if (!answer.RunGame) {
     // An answer that never reached its reader (a full disk, a closed pipe) is no success.
     if (std::fputs(answer.Out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {

@@ -90,6 +90,7 @@ void TfPrincipale::aniBouclePrincipaleProcess(TNode*) {
     DeplacementPalet();
     if (MotionSensor && MotionSensor->Active()) DeplacementGyroscope();
     CPU(); // also after a goal in this very tick: the seventh point ends the match at once
+    if (jeu != JeuMatch) EnregistrementFin();
     break;
   case JeuPerdu:
   case JeuGagne: // the result tumbles
@@ -139,6 +140,7 @@ void TfPrincipale::apparitionFinish(TNode*) {
 }
 
 void TfPrincipale::actJouerExecute(TNode*) {
+  EnregistrementDebut();
   txtGagne->SetVisible(false);
   txtGagne->RotationAngle.SetX(0);
   scoreJoueur = 0;

@@ -231,8 +231,51 @@ public:
   TBitmap MutedIcon;
   void MarqueSon(); // shows it while the sound is off
 
+  // A match kept (principale_revoir.cpp): recorded from its first serve while the host keeps runs,
+  // written at its end for the player (FichierPartieGardee) and held in PartieGardee.
+  static constexpr const char* FichierPartie = "derniere-partie.replay";
+  std::string FichierPartieGardee() const;
+  std::string PartieGardee; // the last match's script, empty before the first
+  // Where a kept match starts: the generator, the sound, the CPU's paddle and the player's, the
+  // directions and the stick held, the puck's group shown or not and its opacity.
+  struct TDebutPartie {
+    std::uint32_t Graine = 0;
+    bool Son = true;
+    float CPUX = 0;
+    TPoint3 Joueur;
+    unsigned Directions = 0;
+    float ManetteX = 0, ManetteY = 0;
+    bool PaletVisible = false;
+    float PaletOpacite = 1;
+    // The match's own animations still running (the last one's fades, the loop, the CPU's glide),
+    // in the order they entered the clock, each where it stood.
+    struct TAnimationEnCours {
+      std::string Nom;
+      double Temps = 0, Duree = 0;
+      float Depart = 0, Arrivee = 0;
+    };
+    std::vector<TAnimationEnCours> Animations;
+  };
+  // The animations TDebutPartie names, by name; null for another name.
+  TFloatAnimation* AnimationDePartie(const std::string& nom) const;
+  void DebutPartie(const TDebutPartie& d); // sets them and starts the match as play would
+  // On the result screen, R and the pad's Y play the kept match again in the window; a card says
+  // so and how to stop. False when there is nothing to play.
+  bool RevoirPartie();
+  bool EnRevoir() const { return revoir_; }
+  TRectangle* CarteRevoir = nullptr; // made at the first playback
+
 private:
   TApplication& application_;
+  std::vector<std::string> sonsEnregistres_; // the sounds of the match being recorded
+  void EnregistrementDebut();
+  void EnregistrementFin();
+  bool revoir_ = false; // the kept match plays in the window: nothing is saved or recorded
+  TOptionsPanneau optionsAvantRevoir_, appliqueesAvantRevoir_; // given back at its end
+  TLabel *titreRevoir_ = nullptr, *aideRevoir_ = nullptr;
+  bool ToucheRevoir(char32_t Key); // R; M while the match plays again, which changes nothing
+  void FinRevoir();
+  void MontreCarteRevoir(bool tenue);
   bool toucheJoueur_ = false, toucheCPU_ = false; // the puck touched that paddle at its last frame
   TOptionsPanneau optionsAppliquees_; // read at start (or the start values), then as each OK applied them
 

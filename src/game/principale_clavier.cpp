@@ -319,6 +319,7 @@ unsigned DirectionOf(TGamepadButton button) {
 } // namespace
 
 void TfPrincipale::FormGamepadButtonDown(TNode*, TGamepadButton Button) {
+  if (Button == TGamepadButton::Y && RevoirPartie()) return;
   if (const unsigned d = DirectionOf(Button)) DirectionPressee(d);
   if (Button == TGamepadButton::A) Commande(TCommande::Valider);
   if (Button == TGamepadButton::Start) Commande(TCommande::Pause);
@@ -343,7 +344,7 @@ void TfPrincipale::FormWindowEvent(TNode*, TWindowEvent Event) {
 
 // M turns the sound off and on again, saved at once.
 void TfPrincipale::FormKeyDown(TNode*, char32_t Key) {
-  if (ToucheCommande(Key)) return;
+  if (ToucheRevoir(Key) || ToucheCommande(Key)) return;
   if (Key != U'm') return;
   Application().Sound.SetOn(!Application().Sound.On());
   MarqueSon();

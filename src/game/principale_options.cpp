@@ -207,6 +207,7 @@ void TfPrincipale::SauvegardeSon() {
 // The file is read and written by the application's writer, in order with the other saves, from
 // what is captured here: nothing of the window is touched there.
 void TfPrincipale::Ecriture(const TOptionsPanneau& options, bool toutes) {
+  if (revoir_) return; // a match played again changes nothing of the player's
   TApplication& app = Application();
   const std::string path = fichierConfig + "options.ini";
   const TNumberFormat format = app.NumberFormat;

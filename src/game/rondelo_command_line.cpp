@@ -5,7 +5,8 @@
 #error "RONDELO_VERSION comes from the build's project version"
 #endif
 
-TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& optionsFile) {
+TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& optionsFile,
+                                   const std::string& keptMatchFile) {
   TCommandLineAnswer answer;
   if (args.empty()) return answer;
   answer.RunGame = false;
@@ -34,6 +35,7 @@ TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const s
                "  O                              ouvre les options (OK quand elles sont ouvertes)\n"
                "  P ou Pause                     met le match en pause, ou le reprend\n"
                "  Espace ou un clic              reprend le match en pause\n"
+               "  R                              sur le résultat : revoit le match (une touche l'arrête)\n"
                "  Tab, Maj+Tab                   dans les options : d'un réglage à l'autre\n"
                "  flèches                        dans les options : changent le réglage choisi\n"
                "  Espace, Entrée                 dans les options : coche la case, OK\n"
@@ -48,11 +50,14 @@ TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const s
                "  A                              lance un match ; OK dans les options\n"
                "  Start                          met le match en pause, ou le reprend\n"
                "  Back                           ouvre les options (OK quand elles sont ouvertes)\n"
+               "  Y                              sur le résultat : revoit le match (B l'arrête)\n"
                "\n"
                "Le match se met en pause quand la fenêtre est réduite ou perd le focus.\n"
                "\n"
                "Fichier des options : " +
                optionsFile + "\n";
+  if (!keptMatchFile.empty())
+    answer.Out += "Dernière partie (rondelo-replay la rejoue) : " + keptMatchFile + "\n";
   return answer;
 }
 

@@ -12,9 +12,10 @@ struct TCommandLineAnswer {
   std::string Err;     // and this to standard error
 };
 
-// args: the arguments after the program's name. optionsFile: where this run keeps its options, for
-// the help text.
-TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& optionsFile);
+// args: the arguments after the program's name. optionsFile: where this run keeps its options, and
+// keptMatchFile where it keeps the last match (none named when empty), for the help text.
+TCommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& optionsFile,
+                                   const std::string& keptMatchFile = "");
 
 // The line for standard error when the answer could not be written to standard output (a full disk,
 // a closed pipe), cause being the system's reason: the program then ends with status 1.

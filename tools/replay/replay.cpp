@@ -229,8 +229,47 @@ public:
 
   // Runs one command; false with a message when the tool must stop.
   bool Run(const TCommand& c, std::string& error) {
+    const bool ran = RunCommand(c, error);
+    // A live event's readings are its own: what it did not read goes with it.
+    if (live_ && c.Verb != "clock") host_.DropReadings();
+    return ran;
+  }
+
+private:
+  bool RunCommand(const TCommand& c, std::string& error) {
     const auto& a = c.Args;
-    if (c.Verb == "wait") {
+    if (c.Verb == "live") {
+      live_ = true;
+    } else if (c.Verb == "clock") {
+      host_.QueueReading(std::strtod(a[0].c_str(), nullptr));
+    } else if (c.Verb == "timer") {
+      host_.TimerEventOnly(*form_);
+    } else if (c.Verb == "draw") {
+      host_.Frame(*form_);
+    } else if (c.Verb == "cancel") {
+      pointerX_ = std::strtof(a[0].c_str(), nullptr), pointerY_ = std::strtof(a[1].c_str(), nullptr);
+      held_ = 0;
+      form_->CancelPress(pointerX_, pointerY_);
+    } else if (c.Verb == "running") {
+      running_.push_back({a[0], std::strtod(a[1].c_str(), nullptr), std::strtod(a[2].c_str(), nullptr),
+                          std::strtof(a[3].c_str(), nullptr), std::strtof(a[4].c_str(), nullptr)});
+    } else if (c.Verb == "match") {
+      TfPrincipale::TDebutPartie start;
+      start.Animations = std::move(running_);
+      running_.clear();
+      start.Graine = std::uint32_t(std::strtoull(a[0].c_str(), nullptr, 10));
+      start.Son = a[1] == "1";
+      start.CPUX = std::strtof(a[2].c_str(), nullptr);
+      start.Joueur = {std::strtof(a[3].c_str(), nullptr), std::strtof(a[4].c_str(), nullptr),
+                      std::strtof(a[5].c_str(), nullptr)};
+      start.Directions = unsigned(std::atoi(a[6].c_str()));
+      start.ManetteX = std::strtof(a[7].c_str(), nullptr),
+      start.ManetteY = std::strtof(a[8].c_str(), nullptr);
+      start.PaletVisible = a[9] == "1";
+      start.PaletOpacite = std::strtof(a[10].c_str(), nullptr);
+      host_.Application().RunHandler([&] { form_->DebutPartie(start); });
+      DrawIfAsked();
+    } else if (c.Verb == "wait") {
       const long long target = host_.Milliseconds() + std::atoll(a[0].c_str()) + carry_;
       while (host_.Milliseconds() + TAnimationClock::TimerPeriodMs <= target)
         host_.TimerEvent(*form_);
@@ -271,14 +310,14 @@ public:
       DrawIfAsked();
     } else if (c.Verb == "resize") {
       // The window dragged to a new size: client area, then the whole window (the client's by default).
-      const int w = std::atoi(a[0].c_str()), h = std::atoi(a[1].c_str());
-      const int ow = a.size() > 2 ? std::atoi(a[2].c_str()) : w,
-                oh = a.size() > 2 ? std::atoi(a[3].c_str()) : h;
+      const float w = std::strtof(a[0].c_str(), nullptr), h = std::strtof(a[1].c_str(), nullptr);
+      const int ow = a.size() > 2 ? std::atoi(a[2].c_str()) : int(std::lround(w)),
+                oh = a.size() > 2 ? std::atoi(a[3].c_str()) : int(std::lround(h));
       if (window_ && !window_->SetSize(Device(w), Device(h))) {
         error = "line " + std::to_string(c.Line) + ": no frame of " + a[0] + " x " + a[1] + " pixels";
         return false;
       }
-      form_->Resize(float(w), float(h), ow, oh);
+      form_->Resize(w, h, ow, oh);
       DrawIfAsked();
     } else if (c.Verb == "key") { // pressed and released
       form_->KeyDown(*KeyNamed(a[0]));
@@ -286,12 +325,12 @@ public:
       form_->KeyUp(*KeyNamed(a[0]));
       DrawIfAsked();
     } else if (c.Verb == "keydown") {
-      const TKeyEvent key = *KeyNamed(a[0]);
+      const TKeyEvent key = KeyAt(a);
       form_->KeyDown(key);
       if (key.Character) form_->KeyDown(key.Character);
       DrawIfAsked();
     } else if (c.Verb == "keyup") {
-      form_->KeyUp(*KeyNamed(a[0]));
+      form_->KeyUp(KeyAt(a));
       DrawIfAsked();
     } else if (c.Verb == "pad") {
       if (a[0] == "axis")
@@ -303,8 +342,12 @@ public:
       DrawIfAsked();
     } else if (c.Verb == "window") {
       const TWindowEvent event = WindowEventNamed(a[0]);
-      if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) held_ = 0; // the press ends
-      host_.WindowEvent(*form_, event, pointerX_, pointerY_);
+      if (live_) { // the live run said where a press ended
+        host_.TellWindowState(*form_, event);
+      } else {
+        if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) held_ = 0; // the press ends
+        host_.WindowEvent(*form_, event, pointerX_, pointerY_);
+      }
       DrawIfAsked();
     } else if (c.Verb == "dump") {
       std::cout << Dump() << std::endl;
@@ -326,11 +369,23 @@ public:
     return true;
   }
 
-private:
-  void DrawIfAsked() { host_.FrameIfAsked(*form_); }
+  // A recorded run draws only where its live window drew.
+  void DrawIfAsked() {
+    if (!live_) host_.FrameIfAsked(*form_);
+  }
+
+  // The key named, at the place given after its name (its place on a US keyboard otherwise).
+  static TKeyEvent KeyAt(const std::vector<std::string>& a) {
+    std::string name;
+    int place = 0;
+    if (!KeyAndPlace(a[0], name, place)) return *KeyNamed(a[0]);
+    TKeyEvent key = *KeyNamed(name);
+    key.Position = place;
+    return key;
+  }
 
   // A client length in the frame's device pixels.
-  int Device(int clientPixels) const { return FrameSide(clientPixels, scale_); }
+  int Device(double clientPixels) const { return std::max(1, int(std::lround(clientPixels * scale_))); }
 
   TBitmap EmptyFrame() const {
     TBitmap empty{window_->Width(), window_->Height(), {}};
@@ -470,6 +525,8 @@ private:
   TReplaySound sound_{host_.Application().Sound, [this] { return host_.Milliseconds(); }};
   std::unique_ptr<TOffscreenWindow> window_; // with --gl
   long long carry_ = 0;                      // part of a wait shorter than one timer period
+  bool live_ = false;                        // from a `live` line on: a run recorded in the window
+  std::vector<TfPrincipale::TDebutPartie::TAnimationEnCours> running_; // for the next match line
   long long ticks_ = 0;
   TShiftState held_ = 0;
   float pointerX_ = 0, pointerY_ = 0; // where the last pointer command left the pointer

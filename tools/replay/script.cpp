@@ -46,10 +46,29 @@ bool IsSettable(const std::string& control, const std::string& text) {
   return false; // no option's control
 }
 
+// A number a float holds: finite, within the float's range.
+bool IsFloat(const std::string& text) {
+  double v = 0;
+  return ParseNumber(text, v) && std::isfinite(v) && std::fabs(v) <= double(FLT_MAX);
+}
+
 // A stick's axis read, from -1 to 1.
 bool IsStickReading(const std::string& text) {
   double v = 0;
   return ParseNumber(text, v) && v >= -1 && v <= 1;
+}
+
+bool IsFinite(const std::string& s) {
+  double v = 0;
+  return ParseNumber(s, v) && std::isfinite(v);
+}
+
+// A window side: whole or not, from 0 to the largest side X makes.
+bool IsSide(const std::string& s) {
+  long long whole = 0;
+  double v = 0;
+  if (IsWhole(s)) return ParseWhole(s, 0, MaxWindowSide, whole);
+  return ParseNumber(s, v) && v >= 0 && v <= MaxWindowSide;
 }
 
 bool IsButton(const std::string& s, bool allowNone) {
@@ -75,11 +94,30 @@ bool Valid(const TCommand& c, bool realWindow) {
   if (c.Verb == "sensor")
     return (n == 1 && a[0] == "none") ||
            ((n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) && (n == 2 || states.count(a[2])));
-  if (c.Verb == "resize")
-    return (n == 2 || n == 4) && std::all_of(a.begin(), a.end(), [&](const std::string& s) {
-             return ParseWhole(s, 0, MaxWindowSide, ignored);
-           });
-  if (c.Verb == "key" || c.Verb == "keydown" || c.Verb == "keyup") return n == 1 && IsKeyName(a[0]);
+  if (c.Verb == "resize") // the client's size may be a fraction (a window on a scaled screen)
+    return (n == 2 || n == 4) && IsSide(a[0]) && IsSide(a[1]) &&
+           std::all_of(a.begin() + 2, a.end(),
+                       [&](const std::string& s) { return ParseWhole(s, 0, MaxWindowSide, ignored); });
+  if (c.Verb == "key") return n == 1 && IsKeyName(a[0]);
+  if (c.Verb == "keydown" || c.Verb == "keyup") { // the key's place may follow its name
+    std::string name;
+    int place = 0;
+    return n == 1 && (IsKeyName(a[0]) || KeyAndPlace(a[0], name, place));
+  }
+  if (c.Verb == "live" || c.Verb == "timer" || c.Verb == "draw") return n == 0;
+  if (c.Verb == "clock") return n == 1 && IsFinite(a[0]);
+  if (c.Verb == "cancel") return n == 2 && IsNumber(a[0]) && IsNumber(a[1]);
+  // seed, sound, the CPU's x, the player's x y z, directions, stick x y, the puck shown, its opacity
+  if (c.Verb == "running") // an animation of the match where it stood: name, time, duration, start, stop
+    return n == 5 &&
+           (a[0] == "aniBouclePrincipale" || a[0] == "apparition" || a[0] == "disparition" ||
+            a[0] == "CPUAI") &&
+           IsFinite(a[1]) && IsFinite(a[2]) && IsFloat(a[3]) && IsFloat(a[4]);
+  if (c.Verb == "match")
+    return n == 11 && (a[9] == "0" || a[9] == "1") && IsFloat(a[10]) &&
+           ParseWhole(a[0], 0, UINT32_MAX, ignored) && (a[1] == "0" || a[1] == "1") &&
+           std::all_of(a.begin() + 2, a.begin() + 6, [](const std::string& s) { return IsFloat(s); }) &&
+           ParseWhole(a[6], 0, 15, ignored) && IsStickReading(a[7]) && IsStickReading(a[8]);
   if (c.Verb == "pad")
     return n == 3 && ((a[0] == "axis" && PadAxisNamed(a[1]) && IsStickReading(a[2])) ||
                       (a[0] == "button" && PadButtonNamed(a[1]) && (a[2] == "down" || a[2] == "up")));
@@ -110,7 +148,7 @@ namespace {
 // The words of a line, as a stream would split it (spaces, tabs and the other white space), into
 // the verb and at most one argument more than any command takes: a longer line is no command, and
 // its words are not held.
-constexpr std::size_t MostArgs = 4;
+constexpr std::size_t MostArgs = 11;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -151,7 +189,7 @@ bool ParseScript(std::istream& in, bool realWindow, bool audio, std::vector<TCom
                  std::string& error) {
   std::string text;
   int lineNumber = 0;
-  long long milliseconds = 0, ticks = 0; // asked for so far
+  long long milliseconds = 0, ticks = 0, timers = 0; // asked for so far
   while (std::getline(in, text)) {
     ++lineNumber;
     const std::string line = "line " + std::to_string(lineNumber) + ": ";
@@ -168,6 +206,13 @@ bool ParseScript(std::istream& in, bool realWindow, bool audio, std::vector<TCom
       error = line + "not a command: " + Quoted(text);
       return false;
     }
+    if (command.Verb == "timer") ++timers;
+    if (audio && command.Verb == "timer" && milliseconds + (ticks + timers) * 10 > MaxAudioMilliseconds) {
+      error = line +
+              "more than a WAV file can hold: with --audio the wait, ticks and timer lines may ask for " +
+              std::to_string(MaxAudioMilliseconds) + " ms in all, a tick or a timer event counting 10 ms";
+      return false;
+    }
     if (command.Verb == "wait" || command.Verb == "ticks") {
       const bool wait = command.Verb == "wait";
       const long long bound = wait ? MaxScriptMilliseconds : MaxScriptTicks;
@@ -180,7 +225,7 @@ bool ParseScript(std::istream& in, bool realWindow, bool audio, std::vector<TCom
         return false;
       }
       // A tick takes a timer event of 10 ms at least.
-      if (audio && milliseconds + ticks * 10 > MaxAudioMilliseconds) {
+      if (audio && milliseconds + (ticks + timers) * 10 > MaxAudioMilliseconds) {
         error = line + "more than a WAV file can hold: with --audio the wait and ticks lines may ask for " +
                 std::to_string(MaxAudioMilliseconds) + " ms in all, a tick counting 10 ms";
         return false;

@@ -66,6 +66,17 @@ bool IsKeyName(const std::string& name) {
   return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
 }
 
+bool KeyAndPlace(const std::string& text, std::string& name, int& place) {
+  if (IsKeyName(text)) return false;
+  const std::size_t space = text.find_last_of(' ');
+  if (space == std::string::npos || space + 1 == text.size() || space + 4 < text.size() ||
+      text.find_first_not_of("0123456789", space + 1) != std::string::npos)
+    return false;
+  name = text.substr(0, text.find_last_not_of(' ', space) + 1);
+  place = std::atoi(text.c_str() + space + 1);
+  return place <= 511 && IsKeyName(name);
+}
+
 char32_t KeyCharacter(const std::string& name) {
   const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
   return key > 0 && !(key & SDLK_SCANCODE_MASK) ? char32_t(key) : 0;

@@ -35,5 +35,8 @@ private:
 
 // A key as SDL names it ("m", "Space", "F11").
 bool IsKeyName(const std::string& name);
+// A key SDL names, then its place (a scancode, 0 to 511), as a live run's keys are written: "Left
+// Shift 225". False for a name alone, or what is no key.
+bool KeyAndPlace(const std::string& text, std::string& name, int& place);
 // What the window's KeyDown takes for it: its character, 0 for a key that types none.
 char32_t KeyCharacter(const std::string& name);

@@ -37,6 +37,11 @@ void TAnimationClock::Enter(TAnimation* animation) {
   animation->clock_ = this;
 }
 
+void TAnimationClock::Rejoin(TAnimation* animation) {
+  running_.push_back(animation);
+  animation->clock_ = this;
+}
+
 void TAnimationClock::Leave(TAnimation* animation) {
   running_.erase(std::remove(running_.begin(), running_.end(), animation), running_.end());
   if (currentSnapshot_)
@@ -86,6 +91,22 @@ void TAnimation::Start() {
   if (delayLeft_ > 0) return;
   ApplyStart();
   if (OnProcess) OnProcess(this);
+}
+
+void TAnimation::Halt() {
+  running_ = false;
+  if (clock_) clock_->Leave(this);
+}
+
+void TAnimation::Resume(double elapsed) {
+  TTreeRoot* root = Root();
+  if (!root || !Prepare()) return;
+  if (clock_) clock_->Leave(this);
+  time_ = elapsed;
+  delayLeft_ = 0;
+  running_ = true;
+  root->Clock().Rejoin(this);
+  ProcessAnimation(Eased());
 }
 
 void TAnimation::StopAtCurrent() {

@@ -27,10 +27,15 @@ public:
   // window once none does, so that the first picture has the start-up animations under way rather
   // than the state they start from.
   bool Delaying() const;
+  // The reading the next tick's time step counts from.
+  double LastReading() const { return lastReading_; }
+  // The running animations in the order they entered (the last one advances first).
+  const std::vector<TAnimation*>& Entered() const { return running_; }
 
 private:
   friend class TAnimation;
   void Enter(TAnimation* animation);
+  void Rejoin(TAnimation* animation); // as Enter, the clock not read
   void Leave(TAnimation* animation);
   void Bury(std::unique_ptr<TNode> object); // deleted at the next timer event
 
@@ -72,6 +77,13 @@ public:
 
   // Enabled in a design starts the animation when the design is built.
   void SetEnabled(bool enabled);
+
+  // A recorded state rebuilt (a kept run played again): the time run so far; out of the clock where
+  // it stands, with no event; back in as the newest, elapsed seconds into its run, its property set
+  // there, with no event and no clock reading.
+  double Elapsed() const { return time_; }
+  void Halt();
+  void Resume(double elapsed);
 
 protected:
   virtual bool Prepare() { return true; } // resolves what it animates; false when it cannot start

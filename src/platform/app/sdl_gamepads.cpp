@@ -88,13 +88,17 @@ void TSdlGamepads::Open(int deviceIndex) {
   pads_.push_back(pad);
 }
 
+std::optional<TGamepadButton> GamepadButtonOf(Uint8 button) {
+  return ButtonOf(button);
+}
+
 TSdlGamepads::TPad* TSdlGamepads::Find(SDL_JoystickID id) {
   for (TPad& pad : pads_)
     if (pad.Id == id) return &pad;
   return nullptr;
 }
 
-void TSdlGamepads::HandleEvent(TForm& form, const SDL_Event& event) {
+void TSdlGamepads::HandleEvent(TForm& form, const SDL_Event& event, TInputRecorder* recorder) {
   if (!started_) return;
   switch (event.type) {
   case SDL_CONTROLLERDEVICEADDED:
@@ -112,8 +116,11 @@ void TSdlGamepads::HandleEvent(TForm& form, const SDL_Event& event) {
     break;
   case SDL_CONTROLLERAXISMOTION:
     if (TPad* pad = Find(event.caxis.which))
-      if (const auto axis = AxisOf(event.caxis.axis))
-        pad->Sticks.Read(form, *axis, std::max(-1.0f, float(event.caxis.value) / 32767.0f));
+      if (const auto axis = AxisOf(event.caxis.axis)) {
+        const float reading = std::max(-1.0f, float(event.caxis.value) / 32767.0f);
+        if (recorder) recorder->PadAxis(*axis, reading);
+        pad->Sticks.Read(form, *axis, reading);
+      }
     break;
   case SDL_CONTROLLERBUTTONDOWN:
   case SDL_CONTROLLERBUTTONUP:
@@ -122,6 +129,7 @@ void TSdlGamepads::HandleEvent(TForm& form, const SDL_Event& event) {
         const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
         if (down == bool(pad->Held & Bit(*button))) break; // nothing new
         pad->Held ^= Bit(*button);
+        if (recorder) recorder->PadButton(*button, down);
         if (down)
           form.GamepadButtonDown(*button);
         else

@@ -3,13 +3,18 @@
 // controller's accelerometer is read apart, as a tilt sensor (sdl_gamepad_sensors.h).
 #pragma once
 
+#include "platform/application/input_recorder.h"
 #include "platform/controls/form.h"
 #include "platform/controls/gamepad_sticks.h"
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+// The form's name for an SDL controller button, if it has one.
+std::optional<TGamepadButton> GamepadButtonOf(Uint8 button);
 
 class TSdlGamepads {
 public:
@@ -23,8 +28,9 @@ public:
 
   // Acts on SDL's controller events: one plugged in is opened, one unplugged closed (the form hears
   // its sticks back at rest and its held buttons up), sticks and buttons go to the form. Other
-  // events, and those of buttons the form has no name for, are left alone.
-  void HandleEvent(TForm& form, const SDL_Event& event);
+  // events, and those of buttons the form has no name for, are left alone. A recorder hears the
+  // sticks' readings and the buttons as they go to the form.
+  void HandleEvent(TForm& form, const SDL_Event& event, TInputRecorder* recorder = nullptr);
   std::size_t Count() const { return pads_.size(); }
 
 private:

@@ -19,6 +19,7 @@
 #include "platform/core/wrap_lines.h"
 #include "platform/application/screen_scale.h"
 #include "platform/application/settings_folder.h"
+#include "platform/controls/gamepad_sticks.h"
 #include "platform/render/view_sampler.h"
 #include "platform/render/window_renderer.h"
 #include "platform/scene/viewport3d.h"
@@ -85,6 +86,76 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
 
 } // namespace
 
+// A recorded run's events, to the form in place of live input. draw draws a frame in the window.
+// Quick: everything left played at once (the playback stopped), its frames only traversed and its
+// sounds unheard.
+class TFormPlayback final : public TPlaybackSink {
+public:
+  TFormPlayback(TApplication& app, TForm& form, std::vector<TViewport3D*>& views, std::function<void()> draw)
+      : app_(app), form_(form), views_(views), draw_(std::move(draw)) {}
+
+  void BeginQuick() { quick_ = true; }
+  void EndQuick() {
+    quick_ = false;
+    if (muted_) app_.Sound.SetOn(wasOn_);
+    muted_ = false;
+  }
+
+  void Timer() override {
+    if (quick_ && !muted_) {
+      wasOn_ = app_.Sound.On();
+      app_.Sound.SetOn(false);
+      muted_ = true;
+    }
+    app_.Recorder.Timer();
+    app_.Clock.Tick();
+  }
+  void Frame() override {
+    if (!quick_) {
+      draw_();
+      return;
+    }
+    RenderUnseenFrames(views_);
+    form_.Painted();
+  }
+  void Key(const std::string& name, int position, bool down) override {
+    const SDL_Keycode sym = SDL_GetKeyFromName(name.c_str());
+    const bool types = sym > 0 && !(sym & SDLK_SCANCODE_MASK);
+    const TKeyEvent key{name, position, types ? char32_t(sym) : U'\0'};
+    if (!down) {
+      form_.KeyUp(key);
+      return;
+    }
+    form_.KeyDown(key);
+    if (types && sym != SDLK_ESCAPE) form_.KeyDown(char32_t(sym));
+  }
+  void MouseDown(TMouseButton button, TShiftState held, float x, float y) override {
+    form_.MouseDown(button, held, x, y);
+  }
+  void MouseUp(TMouseButton button, TShiftState held, float x, float y) override {
+    form_.MouseUp(button, held, x, y);
+  }
+  void MouseMove(TShiftState held, float x, float y) override { form_.MouseMove(held, x, y); }
+  void CancelPress(float x, float y) override { form_.CancelPress(x, y); }
+  void PadAxis(TGamepadAxis axis, float reading) override { sticks_.Read(form_, axis, reading); }
+  void PadButton(TGamepadButton button, bool down) override {
+    if (down)
+      form_.GamepadButtonDown(button);
+    else
+      form_.GamepadButtonUp(button);
+  }
+  void Window(TWindowEvent event) override { form_.WindowStateChanged(event); }
+  void Resize(float w, float h, int ow, int oh) override { form_.Resize(w, h, ow, oh); }
+
+private:
+  TApplication& app_;
+  TForm& form_;
+  std::vector<TViewport3D*>& views_;
+  std::function<void()> draw_;
+  TGamepadSticks sticks_;
+  bool quick_ = false, muted_ = false, wasOn_ = true;
+};
+
 struct TSdlHost::TImpl {
   TProgramIdentity Identity;
   TSensorService Sensors;
@@ -100,9 +171,11 @@ struct TSdlHost::TImpl {
   SDL_Cursor* Arrow = nullptr;
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
-  bool Rehearsed = false; // a frame was drawn, unseen, to load what the first one needs
-  bool Prepared = false;  // the renderer has loaded ahead what later frames need
-  bool Seen = false;      // the window was shown and not hidden or minimised at the last frame
+  std::unique_ptr<TFormPlayback> Playback; // the form's, for a recorded run played again
+  bool Playing = false;                    // it played at the last turn of the loop
+  bool Rehearsed = false;                  // a frame was drawn, unseen, to load what the first one needs
+  bool Prepared = false;                   // the renderer has loaded ahead what later frames need
+  bool Seen = false; // the window was shown and not hidden or minimised at the last frame
   int PresentedWidth = 0, PresentedHeight = 0; // the drawable's size at the last present
   TSettledSizeTrim Trim;
   bool Ok = false;
@@ -311,6 +384,8 @@ struct TSdlHost::TImpl {
     int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowSize(Window, &w, &h);
     if (SDL_GetWindowBordersSize(Window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    Application.Recorder.Resize(float(w) / Units, float(h) / Units, Logical(w + left + right),
+                                Logical(h + top + bottom));
     form.Resize(float(w) / Units, float(h) / Units, Logical(w + left + right), Logical(h + top + bottom));
   }
 
@@ -323,6 +398,7 @@ struct TSdlHost::TImpl {
   // whole frames are drawn and swapped. A window nobody can see gets no picture, but its scenes
   // still go through their frames, whose render events the rules need.
   void Paint(TForm& form, const std::function<void()>& presented) {
+    Application.Recorder.Frame(); // the frame's render events are part of the rules
     if (!Visible()) {
       if (Rehearsed) {
         RenderUnseenFrames(Views);
@@ -396,14 +472,28 @@ struct TSdlHost::TImpl {
   // The buttons held and the keyboard's modifiers, as the form must see them.
   TShiftState Shift() const { return Modifiers() | HeldButtons(Held); }
 
+  // Live input while a recorded run plays: it holds the run, lets it go or stops it, and reaches
+  // the form no further. Stopping plays the rest at once.
+  template <class F> void Live(F&& f) {
+    Playback->BeginQuick();
+    f(Application.Playback, MonotonicSeconds(), *Playback);
+    Playback->EndQuick();
+  }
+
   void Press(TForm& form, Uint8 sdlButton, int x, int y) {
     TMouseButton button;
     if (!ButtonOf(sdlButton, button)) return;
     const Uint32 mask = SDL_BUTTON(sdlButton);
+    if (Application.Playback.Active()) {
+      Ended |= mask; // its release belongs to nothing
+      Live([](TInputPlayback& p, double now, TPlaybackSink& sink) { p.LivePress(now, sink); });
+      return;
+    }
     Ended &= ~mask; // a new press of it: a release from now on is its own
     Held |= mask;
     PointerX = x, PointerY = y;
     SDL_CaptureMouse(SDL_TRUE); // a drag goes on outside the window (refused when unfocused)
+    Application.Recorder.MouseDown(button, float(x) / Units, float(y) / Units);
     form.MouseDown(button, Shift(), float(x) / Units, float(y) / Units);
   }
 
@@ -424,6 +514,7 @@ struct TSdlHost::TImpl {
   void GiveRelease(TForm& form, TMouseButton button, TShiftState shift, int x, int y) {
     PointerX = x, PointerY = y;
     if (!Held) SDL_CaptureMouse(SDL_FALSE);
+    Application.Recorder.MouseUp(button, float(x) / Units, float(y) / Units);
     form.MouseUp(button, shift, float(x) / Units, float(y) / Units);
   }
 
@@ -436,6 +527,7 @@ struct TSdlHost::TImpl {
     SDL_CaptureMouse(SDL_FALSE);
     // Wayland tells no client where the pointer is once it left: the last place it was seen.
     const TPointerState p = OnX11 ? QueryPointer(Window) : TPointerState{PointerX, PointerY, 0};
+    Application.Recorder.CancelPress(float(p.X) / Units, float(p.Y) / Units);
     form.CancelPress(float(p.X) / Units, float(p.Y) / Units);
   }
 
@@ -455,6 +547,7 @@ struct TSdlHost::TImpl {
     const bool outside = p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h;
     if (!captured && outside && (p.X != PointerX || p.Y != PointerY)) {
       PointerX = p.X, PointerY = p.Y;
+      Application.Recorder.MouseMove(Shift(), float(p.X) / Units, float(p.Y) / Units);
       form.MouseMove(Shift(), float(p.X) / Units, float(p.Y) / Units);
     }
     for (Uint8 b : {Uint8(SDL_BUTTON_LEFT), Uint8(SDL_BUTTON_MIDDLE), Uint8(SDL_BUTTON_RIGHT)}) {
@@ -472,11 +565,16 @@ struct TSdlHost::TImpl {
   // The form hears when the window comes on screen or leaves it (hidden or minimised), told from
   // the window's flags after each window event, and when it gains or loses the focus.
   void TellWindowState(TForm& form, Uint8 event) {
-    if (event == SDL_WINDOWEVENT_FOCUS_GAINED) form.WindowStateChanged(TWindowEvent::FocusGained);
-    if (event == SDL_WINDOWEVENT_FOCUS_LOST) form.WindowStateChanged(TWindowEvent::FocusLost);
+    if (event == SDL_WINDOWEVENT_FOCUS_GAINED) TellForm(form, TWindowEvent::FocusGained);
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST) TellForm(form, TWindowEvent::FocusLost);
     if (Visible() == ToldVisible) return;
     ToldVisible = !ToldVisible;
-    form.WindowStateChanged(ToldVisible ? TWindowEvent::Shown : TWindowEvent::Hidden);
+    TellForm(form, ToldVisible ? TWindowEvent::Shown : TWindowEvent::Hidden);
+  }
+
+  void TellForm(TForm& form, TWindowEvent event) {
+    Application.Recorder.Window(event);
+    form.WindowStateChanged(event);
   }
 
   void ToggleFullScreen(bool on) {
@@ -550,7 +648,47 @@ struct TSdlHost::TImpl {
     SDL_SetWindowPosition(Window, w.X, w.Y);
   }
 
+  // What a recorded run playing does with a live event; false when the event goes on as usual.
+  bool DuringPlayback(TForm& form, const SDL_Event& e) {
+    if (!Application.Playback.Active() || e.type == SDL_QUIT) return false;
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        Renderer->ForgetPixels();
+        form.Invalidate();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Application.Playback.LiveWindow(TWindowEvent::Hidden, MonotonicSeconds());
+      return true;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return true;
+      Live([&](TInputPlayback& p, double now, TPlaybackSink& sink) {
+        p.LiveKey(KeyOf(e.key.keysym), now, sink);
+      });
+      // The window's own keys still do what they do.
+      if (e.key.keysym.sym == SDLK_F11)
+        ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+      else if (e.key.keysym.sym == SDLK_ESCAPE)
+        ToggleFullScreen(false);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const auto button = GamepadButtonOf(e.cbutton.button))
+        Live(
+            [&](TInputPlayback& p, double now, TPlaybackSink& sink) { p.LivePadButton(*button, now, sink); });
+      return true;
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONUP:
+      return true;
+    default:
+      return false; // presses (Press), releases and devices as usual
+    }
+  }
+
   void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
+    if (DuringPlayback(form, e)) return;
     switch (e.type) {
     case SDL_QUIT:
       quit = true;
@@ -599,6 +737,7 @@ struct TSdlHost::TImpl {
     case SDL_KEYDOWN:
       // Full screen on the desktop's own mode: F11 toggles it, Escape leaves it.
       if (e.key.repeat) break;
+      Application.Recorder.KeyDown(KeyOf(e.key.keysym));
       form.KeyDown(KeyOf(e.key.keysym));
       if (e.key.keysym.sym == SDLK_F11)
         ToggleFullScreen(!(SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
@@ -608,6 +747,7 @@ struct TSdlHost::TImpl {
         form.KeyDown(char32_t(e.key.keysym.sym)); // a key that types a character
       break;
     case SDL_KEYUP:
+      Application.Recorder.KeyUp(KeyOf(e.key.keysym));
       form.KeyUp(KeyOf(e.key.keysym));
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -618,6 +758,7 @@ struct TSdlHost::TImpl {
       break;
     case SDL_MOUSEMOTION:
       PointerX = e.motion.x, PointerY = e.motion.y;
+      Application.Recorder.MouseMove(Shift(), float(e.motion.x) / Units, float(e.motion.y) / Units);
       form.MouseMove(Shift(), float(e.motion.x) / Units, float(e.motion.y) / Units);
       break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -628,7 +769,7 @@ struct TSdlHost::TImpl {
     case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (Pads) Pads->HandleEvent(form, e);
+      if (Pads) Pads->HandleEvent(form, e, &Application.Recorder);
       break;
     default:
       break;
@@ -644,6 +785,7 @@ TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>())
   app.NumberFormat = TNumberFormat::FromUserLocale();
   app.ExeName = ExecutablePath(impl_->Identity.Name);
   app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
+  app.Recorder.Enabled = true; // a match played in the window is kept
 
   impl_->Sensors.AddBackend(std::make_unique<TIioSensorBackend>());
   auto gamepads = std::make_unique<TSdlGamepadSensorBackend>();
@@ -704,6 +846,8 @@ int TSdlHost::Run(TForm& form) {
   // From here on the options file is written off the timer's path.
   app.SettingsWriter.StartThread();
   impl_->Views = ViewsIn(form);
+  impl_->Playback = std::make_unique<TFormPlayback>(app, form, impl_->Views,
+                                                    [this, &form] { impl_->Paint(form, OnPresented); });
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, impl_->Identity);
   impl_->PlaceOpeningWindow();
@@ -733,10 +877,19 @@ int TSdlHost::Run(TForm& form) {
         impl_->Dispatch(form, e, quit);
     }
     if (form.CloseRequested()) break;
-    impl_->FollowHeldPointer(form);
+    if (!app.Playback.Active()) impl_->FollowHeldPointer(form);
     app.ReportSettingsErrors();
+    // A recorded run playing owns the clock and the frames, except while it is held.
+    app.Playback.Run(MonotonicSeconds(), *impl_->Playback);
+    const bool playing = app.Playback.Active() && !app.Playback.Held();
+    if (impl_->Playing && !app.Playback.Active()) { // over: the form takes the window's size again
+      impl_->UpdateSize(form);
+      form.Invalidate();
+    }
+    impl_->Playing = app.Playback.Active();
     if (SDL_GetPerformanceCounter() >= due) {
-      app.Clock.Tick();
+      app.Recorder.Timer();
+      if (!app.Playback.Active()) app.Clock.Tick();
       showOnceStarted();
       impl_->Sensors.Poll();
       const bool settled = impl_->Trim.Poll(MonotonicSeconds());
@@ -751,7 +904,7 @@ int TSdlHost::Run(TForm& form) {
       impl_->Renderer->ForgetPixels();
       form.Invalidate();
     }
-    if (form.NeedsPaint()) {
+    if (form.NeedsPaint() && !playing) {
       impl_->Paint(form, OnPresented);
       // The first frame is out: the wait for the first tick is the time to load what comes next.
       if (!impl_->Prepared) impl_->Renderer->Prepare(form);

@@ -2,7 +2,14 @@
 #include "platform/application/application.h"
 
 TApplication::TApplication(std::function<double()> monotonicSeconds)
-    : Clock(std::move(monotonicSeconds), *this) {}
+    : Clock(
+          [this, read = std::move(monotonicSeconds)] {
+            double reading = 0;
+            if (!Playback.Reading(reading)) reading = read();
+            Recorder.Reading(reading);
+            return reading;
+          },
+          *this) {}
 
 void TApplication::RunHandler(const std::function<void()>& handler) {
   try {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/animation/animation.h"
+#include "platform/application/input_playback.h"
+#include "platform/application/input_recorder.h"
 #include "platform/application/settings_writer.h"
 #include "platform/audio/sound_board.h"
 #include "platform/core/handlers.h"
@@ -29,10 +31,17 @@ public:
   std::string ExeName;               // full path of the running executable
   TSensorService* Sensors = nullptr; // the platform's sensor service, owned by the host
   TSoundBoard Sound;                 // silent until the host gives it an output
+  // What the host hands the window, written down while the program asks (every clock reading too).
+  TInputRecorder Recorder;
+  // A recorded run played again: while it plays, the clock reads what the live run read.
+  TInputPlayback Playback;
 
   // The folder the program keeps its settings in, with its trailing '/': beside the executable, or
   // the user's configuration folder for an installed program (see settings_folder.h).
   std::string SettingsFolder() const;
+  // The folder the program keeps what it makes for the player in (a kept run), with its trailing
+  // '/': beside the executable, or the user's data folder for an installed program.
+  std::string DataFolder() const;
   // The user's cache folder for the program, with its trailing '/' (see settings_folder.h); empty
   // when the account has no home.
   std::string CacheFolder() const;

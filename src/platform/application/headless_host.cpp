@@ -2,7 +2,7 @@
 #include "platform/application/headless_host.h"
 
 THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed, const std::string& exeName)
-    : application_([this] { return double(milliseconds_) / 1000.0; }) {
+    : application_([this] { return Reading(); }) {
   auto fake = std::make_unique<TFakeSensorBackend>();
   sensorBackend_ = fake.get();
   sensors_.AddBackend(std::move(fake));
@@ -22,11 +22,35 @@ void THeadlessHost::Create(TForm& form) {
   if (!application_.Clock.Delaying()) Appear(form);
 }
 
+double THeadlessHost::Reading() {
+  if (!readings_.empty()) {
+    exact_ = true;
+    last_ = readings_.front();
+    readings_.pop_front();
+  }
+  return exact_ ? last_ : double(milliseconds_) / 1000.0;
+}
+
 void THeadlessHost::TimerEvent(TForm& form) {
+  TimerEventOnly(form);
+  FrameIfAsked(form);
+}
+
+void THeadlessHost::TimerEventOnly(TForm& form) {
+  application_.Recorder.Timer();
   milliseconds_ += TAnimationClock::TimerPeriodMs;
   application_.Clock.Tick();
   if (!shown_ && !application_.Clock.Delaying()) Appear(form);
-  FrameIfAsked(form);
+}
+
+void THeadlessHost::Frame(TForm& form) {
+  application_.Recorder.Frame();
+  if (Painter && Shown()) {
+    Painter(form);
+    return;
+  }
+  RenderUnseenFrames(views_);
+  form.Painted();
 }
 
 void THeadlessHost::Appear(TForm& form) {
@@ -35,7 +59,15 @@ void THeadlessHost::Appear(TForm& form) {
 }
 
 void THeadlessHost::WindowEvent(TForm& form, TWindowEvent event, float x, float y) {
-  if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) form.CancelPress(x, y);
+  if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) {
+    application_.Recorder.CancelPress(x, y);
+    form.CancelPress(x, y);
+  }
+  TellWindowState(form, event);
+}
+
+void THeadlessHost::TellWindowState(TForm& form, TWindowEvent event) {
+  application_.Recorder.Window(event);
   if (event == TWindowEvent::Hidden) hidden_ = true;
   if (event == TWindowEvent::Shown) hidden_ = false;
   form.WindowStateChanged(event);
@@ -43,9 +75,13 @@ void THeadlessHost::WindowEvent(TForm& form, TWindowEvent event, float x, float 
 
 void THeadlessHost::FrameIfAsked(TForm& form) {
   if (Painter && Shown()) {
-    if (form.NeedsPaint()) Painter(form);
+    if (form.NeedsPaint()) {
+      application_.Recorder.Frame();
+      Painter(form);
+    }
     return;
   }
+  application_.Recorder.Frame();
   RenderUnseenFrames(views_);
   form.Painted();
 }

@@ -10,6 +10,7 @@
 #include "platform/sensors/fake_sensors.h"
 #include "platform/sensors/sensor_service.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ public:
   void Create(TForm& form);
   // One timer event 10 ms after the last, then a frame if the view asked for one.
   void TimerEvent(TForm& form);
+
+  // A run recorded live, played again exactly: the clock's readings the live run took, given in
+  // order to the reads that follow (the last one given stands once they run out), timer events
+  // without a frame, and frames where the live window drew one.
+  void QueueReading(double seconds) { readings_.push_back(seconds); }
+  void DropReadings() { readings_.clear(); } // what the event before did not read
+  void TimerEventOnly(TForm& form);
+  void Frame(TForm& form);
+  // The window's state changed, and no press ends with it (the live run says when one ends).
+  void TellWindowState(TForm& form, TWindowEvent event);
   // Draws a frame when one was asked for: what the real loop does after every event. Before the
   // window is shown the frame is only traversed, as for a hidden window.
   void FrameIfAsked(TForm& form);
@@ -44,13 +55,20 @@ public:
   void WindowEvent(TForm& form, TWindowEvent event, float x, float y);
   // A gamepad's stick read (in [-1, 1]): the form hears it past the dead zone, when that changed,
   // as from the real host.
-  void GamepadAxis(TForm& form, TGamepadAxis axis, float reading) { sticks_.Read(form, axis, reading); }
+  void GamepadAxis(TForm& form, TGamepadAxis axis, float reading) {
+    application_.Recorder.PadAxis(axis, reading);
+    sticks_.Read(form, axis, reading);
+  }
 
   // Set when frames go to a real window: draws the whole form (its 3D view rendered anew when asked).
   std::function<void(TForm&)> Painter;
 
 private:
-  void Appear(TForm& form);         // the window first shown
+  void Appear(TForm& form);     // the window first shown
+  double Reading();             // what the clock reads now
+  std::deque<double> readings_; // live readings still to give
+  bool exact_ = false;          // a live reading was given: the clock reads the last one
+  double last_ = 0;
   std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation
   long long milliseconds_ = 0;
   bool shown_ = false;

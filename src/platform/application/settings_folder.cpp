@@ -50,14 +50,28 @@ bool IsInstalledProgram(const std::string& exePath) {
   return IsFolder(folder.substr(0, slash + 1) + "share/" + name);
 }
 
-std::string SettingsFolderFor(const std::string& exePath, const char* xdgConfigHome, const char* home) {
+namespace {
+
+// An installed program's folder of one XDG kind: the variable's, or the fallback under home.
+std::string UserFolderFor(const std::string& exePath, const char* xdgFolder, const char* home,
+                          const char* fallback) {
   if (!IsInstalledProgram(exePath)) return FolderOf(exePath);
   const std::string name = NameOf(exePath);
-  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return WithSlash(xdgConfigHome) + name + "/";
+  if (xdgFolder != nullptr && xdgFolder[0] == '/') return WithSlash(xdgFolder) + name + "/";
   std::string base = home != nullptr && home[0] != '\0' ? home : AccountHome();
   // No home at all: beside the executable, as an uninstalled program would.
   if (base.empty()) return FolderOf(exePath);
-  return WithSlash(base) + ".config/" + name + "/";
+  return WithSlash(base) + fallback + name + "/";
+}
+
+} // namespace
+
+std::string SettingsFolderFor(const std::string& exePath, const char* xdgConfigHome, const char* home) {
+  return UserFolderFor(exePath, xdgConfigHome, home, ".config/");
+}
+
+std::string DataFolderFor(const std::string& exePath, const char* xdgDataHome, const char* home) {
+  return UserFolderFor(exePath, xdgDataHome, home, ".local/share/");
 }
 
 std::string CacheFolderFor(const std::string& exePath, const char* xdgCacheHome, const char* home) {
@@ -71,6 +85,10 @@ std::string CacheFolderFor(const std::string& exePath, const char* xdgCacheHome,
 
 std::string TApplication::SettingsFolder() const {
   return SettingsFolderFor(ExeName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::string TApplication::DataFolder() const {
+  return DataFolderFor(ExeName, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 std::string TApplication::CacheFolder() const {

@@ -18,6 +18,11 @@ bool IsInstalledProgram(const std::string& exePath);
 // unset); a missing home falls back on the account's home folder.
 std::string SettingsFolderFor(const std::string& exePath, const char* xdgConfigHome, const char* home);
 
+// Where the program keeps what it makes for the player, told apart the same way: beside the
+// executable, or $XDG_DATA_HOME/<name>/ (~/.local/share/<name>/ when that is unset, empty or not
+// absolute) for an installed program.
+std::string DataFolderFor(const std::string& exePath, const char* xdgDataHome, const char* home);
+
 // The folder the program keeps passing files in, with its trailing '/': $XDG_CACHE_HOME/<name>/, or
 // ~/.cache/<name>/ when that variable is unset, empty or not an absolute path; empty without a home.
 std::string CacheFolderFor(const std::string& exePath, const char* xdgCacheHome, const char* home);

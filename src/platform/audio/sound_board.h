@@ -4,6 +4,8 @@
 
 #include "platform/audio/sound.h"
 
+#include <functional>
+
 class TSoundOutput {
 public:
   virtual ~TSoundOutput() = default;
@@ -14,10 +16,14 @@ public:
 class TSoundBoard {
 public:
   TSoundOutput* Output = nullptr; // owned by the host
+  // Hears every sound that starts, as the output does (a program noting what it played).
+  std::function<void(const TSound&)> Heard;
 
   // Nothing starts while the sound is off; turning it off silences what rings.
   void Play(const TSound& sound, float strength = 1) {
-    if (on_ && Output) Output->Start(sound, strength);
+    if (!on_) return;
+    if (Output) Output->Start(sound, strength);
+    if (Heard) Heard(sound);
   }
   bool On() const { return on_; }
   void SetOn(bool on) {

@@ -207,3 +207,38 @@ TEST_F(ClockFixture, AHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
   EXPECT_EQ(boxes, (std::vector<std::string>{"Impossible.", "Impossible."}));
   EXPECT_TRUE(a->Running());
 }
+
+namespace {
+
+// A recorded state rebuilt: halted, an animation says and does nothing; put back, it stands where
+// it was told and runs on from there as the newest, the time step still counted from the clock's
+// last reading (a rebuilt state keeps the recorded reading).
+TEST_F(ClockFixture, AHaltedAnimationResumesWhereItStoodAsTheNewest) {
+  TFloatAnimation* a = Animation("a", 1, 0, 100);
+  TFloatAnimation* b = Animation("b", 1, 0, 100);
+  a->Start();
+  b->Start();
+  Event();
+  log.clear();
+  a->Halt();
+  EXPECT_FALSE(a->Running());
+  EXPECT_TRUE(log.empty());
+  a->Resume(0.5);
+  EXPECT_TRUE(a->Running());
+  EXPECT_FLOAT_EQ(target->X(), 50);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(app.Clock.Entered().back(), a);
+  Event(100);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.process", "b.process"})); // the newest first
+  EXPECT_NEAR(a->Elapsed(), 0.6, 1e-9);
+
+  a->Halt();
+  b->Halt(); // nothing runs: no reading is taken
+  ms += 1000;
+  log.clear();
+  a->Resume(0.5);
+  Event(10); // 1.01 s since the last reading: past its end
+  EXPECT_EQ(log, (std::vector<std::string>{"a.process", "a.finish"}));
+}
+
+} // namespace

@@ -121,6 +121,26 @@ TEST(SettingsFolder, AnInstalledProgramUsesXdgConfigHomeOnlyWhenItIsAnAbsolutePa
   EXPECT_EQ(fallback.front(), '/');
 }
 
+// What the program makes for the player (the last match) follows the same rule, in the data folder.
+TEST(SettingsFolder, AnInstalledProgramKeepsItsDataInTheUsersDataFolder) {
+  TTree tree;
+  tree.Folder("usr/share/rondelo");
+  const std::string installed = tree / "usr/games/rondelo", unpacked = tree / "unpacked/rondelo";
+  const struct {
+    const char *xdg, *home, *installedFolder;
+  } cases[] = {
+      {nullptr, "/home/player", "/home/player/.local/share/rondelo/"},
+      {"", "/home/player", "/home/player/.local/share/rondelo/"},
+      {"data", "/home/player/", "/home/player/.local/share/rondelo/"},
+      {"/var/data/", "/home/player", "/var/data/rondelo/"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(DataFolderFor(installed, c.xdg, c.home), c.installedFolder) << what;
+    EXPECT_EQ(DataFolderFor(unpacked, c.xdg, c.home), tree / "unpacked/") << what;
+  }
+}
+
 // The cache folder, where a rewrite in place keeps the old bytes, is the user's whether or not the
 // program is installed: beside the executable it would be in the very folder that takes no new file.
 TEST(SettingsFolder, TheCacheFolderFollowsXdgCacheHomeOnlyWhenItIsAnAbsolutePath) {

@@ -39,6 +39,14 @@ TEST(CommandLine, EachArgumentGetsItsAnswerAndStatus) {
   }
 }
 
+TEST(CommandLine, TheHelpNamesWhereTheLastMatchIsKept) {
+  const TCommandLineAnswer a =
+      ReadCommandLine({"--help"}, "/o/options.ini", "/d/rondelo/derniere-partie.replay");
+  for (const char* part :
+       {"R  ", "Y  ", "Dernière partie (rondelo-replay la rejoue) : /d/rondelo/derniere-partie.replay\n"})
+    EXPECT_NE(a.Out.find(part), std::string::npos) << part;
+}
+
 TEST(CommandLine, TheHelpNamesTheOptionsTheKeysAndWhereTheOptionsAre) {
   const TCommandLineAnswer a = ReadCommandLine({"--help"}, "/home/joueur/.config/rondelo/options.ini");
   for (const char* part : {"--help", "--version", "bouton gauche", "F11", "Échap", "M  ", "Z Q S D (W A S D)",

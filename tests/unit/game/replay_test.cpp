@@ -219,6 +219,16 @@ TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
       {"dump\nwait -5\n", "line 2: not a command"},
       {"dump\nresize 99999999999 400\n", "line 2: not a command"},
       {"dump\nframe home.png\n", "line 2: frame needs a real window (--gl)"},
+      {"dump\nclock inf\n", "line 2: not a command"},
+      {"dump\ntimer 3\n", "line 2: not a command"},
+      {"dump\nkeydown Space 512\n", "line 2: not a command"},
+      {"dump\nkeyup Left Shift x\n", "line 2: not a command"},
+      {"dump\nmatch 1 1 0 0 19 0.5 0 0 0\n", "line 2: not a command"},
+      {"dump\nmatch 1 2 0 0 19 0.5 0 0 0 1 1\n", "line 2: not a command"},
+      {"dump\nmatch 1 1 0 0 19 0.5 16 0 0 1 1\n", "line 2: not a command"},
+      {"dump\nresize 10.5 99999\n", "line 2: not a command"},
+      {"dump\nrunning lumiere 0 1 0 1\n", "line 2: not a command"},
+      {"dump\nrunning CPUAI nan 1 0 1\n", "line 2: not a command"},
   };
   for (const TCase& c : cases) {
     const TRun run = Replay(c.Script);

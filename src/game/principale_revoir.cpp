@@ -1,0 +1,269 @@
+// A match kept: recorded from its first serve as the replay tool's script (the state it starts
+// from, then every input, timer event, clock reading and frame the host gave), written for the
+// player when it ends, so that rondelo-replay plays it again to the same result.
+#include "principale.h"
+
+#include "platform/application/input_recorder.h"
+#include "platform/core/error.h"
+#include "platform/ini/ini_folder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::string Nombre(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", double(v));
+  return text;
+}
+
+// Written whole beside, then put in place: a reader never meets half a match.
+void EcritureFichier(const std::string& path, const std::string& text) {
+  CreateIniFolder(path);
+  const std::string temporaire = path + ".tmp";
+  {
+    std::ofstream out(temporaire, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out)
+      throw TPlatformError("Impossible d'écrire le fichier \"" + temporaire + "\". " + std::strerror(errno));
+  }
+  if (std::rename(temporaire.c_str(), path.c_str()) != 0) {
+    const std::string cause = std::strerror(errno);
+    std::remove(temporaire.c_str());
+    throw TPlatformError("Impossible d'écrire le fichier \"" + path + "\". " + cause);
+  }
+}
+
+} // namespace
+
+TFloatAnimation* TfPrincipale::AnimationDePartie(const std::string& nom) const {
+  for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI})
+    if (a->Name == nom) return a;
+  return nullptr;
+}
+
+std::string TfPrincipale::FichierPartieGardee() const {
+  return Application().DataFolder() + FichierPartie;
+}
+
+void TfPrincipale::EnregistrementDebut() {
+  TInputRecorder& rec = Application().Recorder;
+  if (!rec.Enabled || revoir_) return; // a match played again is the one already kept
+  const TObject3D* cpu = CPUPaddle();
+  const TPoint3 joueur = raquetteJoueur->Position.Point();
+  const bool son = Application().Sound.On();
+  sonsEnregistres_.clear();
+  Application().Sound.Heard = [this](const TSound& s) { sonsEnregistres_.emplace_back(s.Name); };
+  std::vector<std::string> entete = {
+      "# Rondelo : la dernière partie, que rondelo-replay rejoue telle qu'elle fut jouée :",
+      "#   rondelo-replay < " + std::string(FichierPartie),
+      "resize " + Nombre(ClientWidth()) + " " + Nombre(ClientHeight()) + " " + std::to_string(OuterWidth) +
+          " " + std::to_string(OuterHeight),
+      "wait 1000",
+  };
+  for (const TOption& o : Options) { // the options in force, as the panel shows them
+    const TControl* c = ControleOption(o);
+    const std::string valeur = o.Genre == TGenreOption::Curseur
+                                   ? Nombre(static_cast<const TTrackBar*>(c)->Value())
+                               : o.Genre == TGenreOption::Liste
+                                   ? std::to_string(static_cast<const TComboBox*>(c)->ItemIndex())
+                                   : std::string(static_cast<const TCheckBox*>(c)->IsChecked() ? "1" : "0");
+    entete.push_back(std::string("set ") + o.Controle + " " + valeur);
+  }
+  entete.insert(entete.end(),
+                {"live", "clock " + TInputRecorder::Exact(Application().Clock.LastReading()), "timer"});
+  // What still runs of the last match (a match started at once on the result): where it stands.
+  for (const TAnimation* a : Application().Clock.Entered())
+    if (auto* f = dynamic_cast<const TFloatAnimation*>(a); f && AnimationDePartie(f->Name) == f)
+      entete.push_back("running " + f->Name + " " + TInputRecorder::Exact(f->Elapsed()) + " " +
+                       TInputRecorder::Exact(f->Duration) + " " + Nombre(f->StartValue) + " " +
+                       Nombre(f->StopValue));
+  entete.push_back("match " + std::to_string(Application().Random.Seed()) + " " + (son ? "1" : "0") + " " +
+                   Nombre(cpu ? cpu->Position.X() : 0) + " " + Nombre(joueur.X) + " " + Nombre(joueur.Y) +
+                   " " + Nombre(joueur.Z) + " " + std::to_string(directions_) + " " + Nombre(manetteX_) +
+                   " " + Nombre(manetteY_) + " " + (dmyPalet->OwnVisible() ? "1" : "0") + " " +
+                   Nombre(dmyPalet->Opacity()));
+  rec.Start(entete);
+}
+
+void TfPrincipale::EnregistrementFin() {
+  TInputRecorder& rec = Application().Recorder;
+  Application().Sound.Heard = nullptr;
+  if (!rec.Recording()) return; // none, or given up: the last match kept stays as it was
+  std::string sons;
+  for (const std::string& s : sonsEnregistres_)
+    sons += " " + s;
+  PartieGardee = rec.Stop({"dump",
+                           "# fin : jeu " + std::to_string(jeu) + ", joueur " + std::to_string(scoreJoueur) +
+                               ", CPU " + std::to_string(scoreCPU),
+                           "# sons :" + sons});
+  const std::string path = FichierPartieGardee();
+  const std::string text = PartieGardee;
+  Application().SettingsWriter.Write([path, text] { EcritureFichier(path, text); });
+}
+
+void TfPrincipale::DebutPartie(const TDebutPartie& d) {
+  // The match's animations as they stood, in their order, whatever runs here now; the player's
+  // glides end.
+  for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI})
+    if (a->Running()) a->Halt();
+  for (const TDebutPartie::TAnimationEnCours& e : d.Animations)
+    if (TFloatAnimation* a = AnimationDePartie(e.Nom)) {
+      a->Duration = e.Duree;
+      a->StartValue = e.Depart;
+      a->StopValue = e.Arrivee;
+      a->Resume(e.Temps);
+    }
+  std::vector<TAnimation*> glissements;
+  for (const auto& child : raquetteJoueur->Children())
+    if (auto* a = dynamic_cast<TAnimation*>(child.get()); a && a != aniClavier && a->Running())
+      glissements.push_back(a);
+  for (TAnimation* a : glissements)
+    a->StopAtCurrent();
+  Application().Random.Randomize(d.Graine);
+  Application().Sound.SetOn(d.Son);
+  MarqueSon();
+  if (TObject3D* cpu = CPUPaddle()) cpu->Position.SetX(d.CPUX);
+  raquetteJoueur->Position.SetPoint(d.Joueur);
+  directions_ = d.Directions;
+  manetteX_ = d.ManetteX, manetteY_ = d.ManetteY;
+  MouvementJoueur();
+  // Shown, the puck fades in at the serve; the first match's, never shown yet, does not.
+  dmyPalet->SetVisible(d.PaletVisible);
+  dmyPalet->SetOpacity(d.PaletOpacite);
+  actJouerExecute(btnPlay);
+}
+
+// --- Played again in the window ---------------------------------------------------------------------
+
+namespace {
+
+constexpr TColour CouleurCarte = 0xE0101010, CouleurBordCarte = 0xFFE88754, CouleurTexte = 0xFFF0F0F0;
+constexpr float LargeurCarte = 250, HauteurCarte = 64, MargeCarte = 10;
+
+std::vector<std::string> Mots(const std::string& ligne) {
+  std::istringstream in(ligne);
+  std::vector<std::string> mots;
+  for (std::string m; in >> m;)
+    mots.push_back(m);
+  return mots;
+}
+
+float Valeur(const std::string& texte) {
+  return std::strtof(texte.c_str(), nullptr);
+}
+
+} // namespace
+
+bool TfPrincipale::ToucheRevoir(char32_t Key) {
+  if (Key == U'r') return RevoirPartie();
+  return Key == U'm' && revoir_; // the player's sound stays as the player left it
+}
+
+bool TfPrincipale::RevoirPartie() {
+  if ((jeu != JeuPerdu && jeu != JeuGagne) || pauses_ || revoir_ || PartieGardee.empty()) return false;
+  TInputPlayback& lecture = Application().Playback;
+  if (!lecture.Load(PartieGardee)) return false;
+  revoir_ = true;
+  optionsAvantRevoir_ = OptionsDuPanneau();
+  appliqueesAvantRevoir_ = optionsAppliquees_;
+  // The recorded part's first lines: the window's size and the options the match was played with.
+  std::istringstream in(PartieGardee);
+  for (std::string ligne; std::getline(in, ligne);) {
+    const std::vector<std::string> m = Mots(ligne.substr(0, ligne.find('#')));
+    if (m.empty()) continue;
+    if (m[0] == "live") break;
+    if (m[0] == "resize" && m.size() == 5)
+      Resize(Valeur(m[1]), Valeur(m[2]), std::atoi(m[3].c_str()), std::atoi(m[4].c_str()));
+    if (m[0] != "set" || m.size() != 3) continue;
+    for (const TOption& o : Options) {
+      if (m[1] != o.Controle) continue;
+      TControl* c = ControleOption(o);
+      if (o.Genre == TGenreOption::Curseur) static_cast<TTrackBar*>(c)->SetValue(Valeur(m[2]));
+      if (o.Genre == TGenreOption::Liste) static_cast<TComboBox*>(c)->SetItemIndex(std::atoi(m[2].c_str()));
+      if (o.Genre == TGenreOption::Case) static_cast<TCheckBox*>(c)->SetIsChecked(m[2] == "1");
+    }
+  }
+  auto debut = std::make_shared<TDebutPartie>();
+  lecture.OnLine = [this, debut](const std::vector<std::string>& m) {
+    if (m[0] == "running" && m.size() == 6) {
+      debut->Animations.push_back({m[1], std::strtod(m[2].c_str(), nullptr),
+                                   std::strtod(m[3].c_str(), nullptr), Valeur(m[4]), Valeur(m[5])});
+      return;
+    }
+    if (m[0] != "match" || m.size() != 12) return;
+    TDebutPartie& d = *debut;
+    d.Graine = std::uint32_t(std::strtoul(m[1].c_str(), nullptr, 10));
+    d.Son = Application().Sound.On(); // muted, the match is watched muted
+    d.CPUX = Valeur(m[3]);
+    d.Joueur = {Valeur(m[4]), Valeur(m[5]), Valeur(m[6])};
+    d.Directions = unsigned(std::strtoul(m[7].c_str(), nullptr, 10));
+    d.ManetteX = Valeur(m[8]), d.ManetteY = Valeur(m[9]);
+    d.PaletVisible = m[10] == "1";
+    d.PaletOpacite = Valeur(m[11]);
+    DebutPartie(d);
+  };
+  lecture.PauseKey = [](const TKeyEvent& k) { return k.Character == U'p' || k.Name == "Pause"; };
+  lecture.ResumeKey = [](const TKeyEvent& k) { return k.Character == U' '; };
+  lecture.PauseButton = [](TGamepadButton b) { return b == TGamepadButton::Start; };
+  lecture.ResumeButton = [](TGamepadButton b) { return b == TGamepadButton::A; };
+  lecture.OnHold = [this](bool tenue) { MontreCarteRevoir(tenue); };
+  lecture.OnEnd = [this] { FinRevoir(); };
+  lecture.Begin();
+  MontreCarteRevoir(false);
+  return true;
+}
+
+void TfPrincipale::FinRevoir() {
+  for (std::size_t i = 0; i < std::size(Options) && i < optionsAvantRevoir_.size(); ++i) {
+    TControl* c = ControleOption(Options[i]);
+    const TValeurOption& v = optionsAvantRevoir_[i];
+    if (const float* f = std::get_if<float>(&v)) static_cast<TTrackBar*>(c)->SetValue(*f);
+    if (const bool* b = std::get_if<bool>(&v)) static_cast<TCheckBox*>(c)->SetIsChecked(*b);
+    if (const std::string* s = std::get_if<std::string>(&v)) {
+      auto* list = static_cast<TComboBox*>(c);
+      for (std::size_t k = 0; k < list->Items.size(); ++k)
+        if (list->Items[k] == *s) list->SetItemIndex(int(k));
+    }
+  }
+  ApplicationAnticrenelage();
+  optionsAppliquees_ = appliqueesAvantRevoir_;
+  revoir_ = false;
+  if (CarteRevoir) CarteRevoir->SetVisible(false);
+  Invalidate();
+}
+
+void TfPrincipale::MontreCarteRevoir(bool tenue) {
+  if (!CarteRevoir) {
+    CarteRevoir = affichage3D->Add<TRectangle>("CarteRevoir");
+    CarteRevoir->HitTest = false;
+    CarteRevoir->SetSize(LargeurCarte, HauteurCarte);
+    CarteRevoir->Fill = TFillStyle::Solid(CouleurCarte);
+    CarteRevoir->Stroke = {CouleurBordCarte, 2};
+    CarteRevoir->CornerRadius = 12;
+    titreRevoir_ = CarteRevoir->Add<TLabel>("lRevoir");
+    TLabel* titre = titreRevoir_;
+    titre->SetBounds(0, 6, LargeurCarte, 28);
+    titre->TextStyle = {20, true, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+    aideRevoir_ = CarteRevoir->Add<TLabel>("lArretRevoir");
+    TLabel* aide = aideRevoir_;
+    aide->SetBounds(0, 34, LargeurCarte, 22);
+    aide->TextStyle = {13, false, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+  }
+  // Under the header, over the view's far end: clear of the score and of the pause card.
+  CarteRevoir->SetX(std::round((affichage3D->Width() - LargeurCarte) / 2));
+  CarteRevoir->SetY(std::round(layHaut->Y() + layHaut->Height() + MargeCarte));
+  titreRevoir_->SetText(tenue ? "Revoir : pause" : "Revoir");
+  aideRevoir_->SetText(tenue ? "P, Espace ou un clic pour reprendre"
+                             : "Une touche, un clic ou B pour arrêter");
+  CarteRevoir->SetVisible(true);
+  Invalidate();
+}
