@@ -334,11 +334,11 @@ private:
       DrawIfAsked();
     } else if (c.Verb == "pad") {
       if (a[0] == "axis")
-        host_.GamepadAxis(*form_, *PadAxisNamed(a[1]), std::strtof(a[2].c_str(), nullptr));
+        host_.GamepadAxis(*form_, *GamepadAxisOfWord(a[1]), std::strtof(a[2].c_str(), nullptr));
       else if (a[2] == "down")
-        form_->GamepadButtonDown(*PadButtonNamed(a[1]));
+        form_->GamepadButtonDown(*GamepadButtonOfWord(a[1]));
       else
-        form_->GamepadButtonUp(*PadButtonNamed(a[1]));
+        form_->GamepadButtonUp(*GamepadButtonOfWord(a[1]));
       DrawIfAsked();
     } else if (c.Verb == "window") {
       const TWindowEvent event = WindowEventNamed(a[0]);

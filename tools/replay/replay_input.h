@@ -1,6 +1,8 @@
-// The names the replay's key and pad commands take, and the events they stand for.
+// The names the replay's key commands take, and the events they stand for; the pad's words are the
+// platform's own (input_words.h).
 #pragma once
 
+#include "platform/application/input_words.h"
 #include "platform/controls/input_events.h"
 
 #include <optional>
@@ -10,8 +12,3 @@
 // name, its place on a US keyboard, the character it types (0 for none, and for Escape, which the
 // real host keeps for leaving full screen). Nothing for a name SDL does not know.
 std::optional<TKeyEvent> KeyNamed(const std::string& name);
-
-// leftx, lefty, rightx, righty.
-std::optional<TGamepadAxis> PadAxisNamed(const std::string& name);
-// a, b, x, y, start, back, dpup, dpdown, dpleft, dpright.
-std::optional<TGamepadButton> PadButtonNamed(const std::string& name);

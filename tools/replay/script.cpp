@@ -119,8 +119,8 @@ bool Valid(const TCommand& c, bool realWindow) {
            std::all_of(a.begin() + 2, a.begin() + 6, [](const std::string& s) { return IsFloat(s); }) &&
            ParseWhole(a[6], 0, 15, ignored) && IsStickReading(a[7]) && IsStickReading(a[8]);
   if (c.Verb == "pad")
-    return n == 3 && ((a[0] == "axis" && PadAxisNamed(a[1]) && IsStickReading(a[2])) ||
-                      (a[0] == "button" && PadButtonNamed(a[1]) && (a[2] == "down" || a[2] == "up")));
+    return n == 3 && ((a[0] == "axis" && GamepadAxisOfWord(a[1]) && IsStickReading(a[2])) ||
+                      (a[0] == "button" && GamepadButtonOfWord(a[1]) && (a[2] == "down" || a[2] == "up")));
   if (c.Verb == "window")
     return n == 1 && (a[0] == "hidden" || a[0] == "shown" || a[0] == "focus-lost" || a[0] == "focus-gained");
   if (c.Verb == "dump") return n == 0;

@@ -1,6 +1,8 @@
 // The recorded run's lines read back into events, and played on time.
 #include "platform/application/input_playback.h"
 
+#include "platform/application/input_words.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -15,32 +17,15 @@ TMouseButton ButtonNamed(const std::string& name) {
 }
 
 bool AxisNamed(const std::string& name, TGamepadAxis& axis) {
-  static const char* const names[] = {"leftx", "lefty", "rightx", "righty"};
-  for (int i = 0; i < GamepadAxisCount; ++i)
-    if (name == names[i]) {
-      axis = TGamepadAxis(i);
-      return true;
-    }
-  return false;
+  const auto a = GamepadAxisOfWord(name);
+  if (a) axis = *a;
+  return a.has_value();
 }
 
 bool PadButtonNamed(const std::string& name, TGamepadButton& button) {
-  static const std::pair<const char*, TGamepadButton> names[] = {{"a", TGamepadButton::A},
-                                                                 {"b", TGamepadButton::B},
-                                                                 {"x", TGamepadButton::X},
-                                                                 {"y", TGamepadButton::Y},
-                                                                 {"start", TGamepadButton::Start},
-                                                                 {"back", TGamepadButton::Back},
-                                                                 {"dpup", TGamepadButton::DpadUp},
-                                                                 {"dpdown", TGamepadButton::DpadDown},
-                                                                 {"dpleft", TGamepadButton::DpadLeft},
-                                                                 {"dpright", TGamepadButton::DpadRight}};
-  for (const auto& [n, b] : names)
-    if (name == n) {
-      button = b;
-      return true;
-    }
-  return false;
+  const auto b = GamepadButtonOfWord(name);
+  if (b) button = *b;
+  return b.has_value();
 }
 
 TWindowEvent WindowNamed(const std::string& name) {

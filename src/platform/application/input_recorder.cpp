@@ -2,6 +2,8 @@
 // them, then the event itself.
 #include "platform/application/input_recorder.h"
 
+#include "platform/application/input_words.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,38 +17,6 @@ const char* ButtonName(TMouseButton button) {
     return "middle";
   default:
     return "left";
-  }
-}
-
-const char* AxisName(TGamepadAxis axis) {
-  static const char* const names[] = {"leftx", "lefty", "rightx", "righty"};
-  return names[int(axis)];
-}
-
-const char* PadButtonName(TGamepadButton button) {
-  switch (button) {
-  case TGamepadButton::A:
-    return "a";
-  case TGamepadButton::B:
-    return "b";
-  case TGamepadButton::X:
-    return "x";
-  case TGamepadButton::Y:
-    return "y";
-  case TGamepadButton::Start:
-    return "start";
-  case TGamepadButton::Back:
-    return "back";
-  case TGamepadButton::DpadUp:
-    return "dpup";
-  case TGamepadButton::DpadDown:
-    return "dpdown";
-  case TGamepadButton::DpadLeft:
-    return "dpleft";
-  case TGamepadButton::DpadRight:
-    return "dpright";
-  default:
-    return nullptr; // the sticks' and shoulders' buttons: the script has no word for them
   }
 }
 
@@ -160,11 +130,11 @@ void TInputRecorder::CancelPress(float x, float y) {
 }
 
 void TInputRecorder::PadAxis(TGamepadAxis axis, float reading) {
-  Event(std::string("pad axis ") + AxisName(axis) + " " + Float(reading));
+  Event(std::string("pad axis ") + GamepadAxisWord(axis) + " " + Float(reading));
 }
 
 void TInputRecorder::PadButton(TGamepadButton button, bool down) {
-  if (const char* name = PadButtonName(button))
+  if (const char* name = GamepadButtonWord(button))
     Event(std::string("pad button ") + name + (down ? " down" : " up"));
 }
 
