@@ -101,10 +101,11 @@ w=$(game_window)
 poll 10 maximised "$w" || fail "the window made again is not maximised"
 poll 10 has_width "$w" 1920 || fail "the window made again is $(client_size "$w")"
 above_on_second_desktop "$w" || fail "made again maximised, it lost its desktop or above: $(states "$w")"
-click "$w" 960 540 # minimised, the match paused: a click resumes it
+# Minimised, the match paused: a click resumes it. The window made again may still be telling the
+# game it went and came back (which pauses it anew), so the click is given until the match shows.
 size=$(client_size "$w")
-shot_until "$w" "$artifacts/2-maximised.png" 10 laid_out "$artifacts/2-maximised.png" $size ||
-  fail "the window made again is not laid out at $size, in a match"
+resumed() { click "$w" 960 540; shot "$w" "$1"; laid_out "$1" $size; }
+poll 10 resumed "$artifacts/2-maximised.png" || fail "the window made again is not laid out at $size, in a match"
 poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 
 wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz
