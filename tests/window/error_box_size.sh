@@ -13,13 +13,7 @@ folder=$run
 while [ ${#folder} -lt 3980 ]; do folder=$folder/$(printf 'dossier%.0s' $(seq 1 25)); done
 mkdir -p "$folder"
 printf '[OPTIONS]\r\nIA=0.5\r\n\r\n' > "$folder/options.ini"
-# Root writes through permission bits, so as root the game runs as the unprivileged "nobody".
-as=""
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R 65534:65534 "$run"
-  as="setpriv --reuid=65534 --regid=65534 --clear-groups"
-  $as xdpyinfo >/dev/null 2>&1 || fail "user nobody cannot reach display $DISPLAY (start Xvfb with -ac)"
-fi
+as_unprivileged "$run"
 chmod 444 "$folder/options.ini"
 cp "$game" "$folder/rondelo"
 ( cd "$folder" && exec $as ./rondelo ) > "$artifacts/stdout.txt" 2> "$artifacts/stderr.txt" &

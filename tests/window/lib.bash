@@ -18,6 +18,17 @@ poll() {
   done
 }
 
+# as_unprivileged FOLDER: root writes through permission bits, so as root the game is to run as the
+# unprivileged "nobody", who is given FOLDER; sets $as to the command prefix that does it ("" when not
+# root).
+as_unprivileged() {
+  as=""
+  [ "$(id -u)" -eq 0 ] || return 0
+  chown -R 65534:65534 "$1"
+  as="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  $as xdpyinfo >/dev/null 2>&1 || fail "user nobody cannot reach display $DISPLAY (start Xvfb with -ac)"
+}
+
 # start_game BINARY FOLDER: copies the game into FOLDER (where its options.ini lives) and starts it.
 start_game() {
   mkdir -p "$2"

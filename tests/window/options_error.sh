@@ -13,13 +13,7 @@ trap 'stop_game; rm -rf "$run"' EXIT
 printf '[OPTIONS]\r\nIA=0.5\r\n\r\n' > "$run/options.ini"
 before=$(cat "$run/options.ini")
 
-# Root writes through permission bits, so as root the game runs as the unprivileged "nobody".
-as=""
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R 65534:65534 "$run"
-  as="setpriv --reuid=65534 --regid=65534 --clear-groups"
-  $as xdpyinfo >/dev/null 2>&1 || fail "user nobody cannot reach display $DISPLAY (start Xvfb with -ac)"
-fi
+as_unprivileged "$run"
 chmod 444 "$run/options.ini"
 cp "$game" "$run/rondelo"
 ( cd "$run" && exec $as ./rondelo ) > "$artifacts/stdout.txt" 2> "$artifacts/stderr.txt" &
