@@ -229,6 +229,12 @@ TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
       {"dump\nresize 10.5 99999\n", "line 2: not a command"},
       {"dump\nrunning lumiere 0 1 0 1\n", "line 2: not a command"},
       {"dump\nrunning CPUAI nan 1 0 1\n", "line 2: not a command"},
+      {"dump\nrunning raquetteJoueur.Opacity 0 1 0 1\n", "line 2: not a command"},
+      {"dump\nrun-up 0.05 2 0\n", "line 2: not a command"},
+      {"dump\nrun-up inf 1 0\n", "line 2: not a command"},
+      {"dump\npanel 2 7 -321\n", "line 2: not a command"},
+      {"dump\npanel 1 7\n", "line 2: not a command"},
+      {"dump\npad heard leftx 1.5\n", "line 2: not a command"},
   };
   for (const TCase& c : cases) {
     const TRun run = Replay(c.Script);
