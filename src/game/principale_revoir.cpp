@@ -123,7 +123,10 @@ void TfPrincipale::EnregistrementDebut() {
   entete.push_back("pad heard lefty " + Nombre(manetteY_));
   capteurEcrit_ = {};
   if (MotionSensor) {
-    if (MotionSensor->Sensor()) Application().RunHandler([&] { MotionSensor->Active(); }); // its state now
+    try { // its state now; a failing service is the first tick's to report, as always
+      if (MotionSensor->Sensor()) MotionSensor->Active();
+    } catch (const std::exception&) {
+    }
     capteurEcrit_.Etat = MotionSensor->Sensor() ? MotionSensor->Seen() : TSensorState::Removed;
     entete.push_back(std::string("sensor 0 0 ") + SensorStateName(capteurEcrit_.Etat));
   }
