@@ -250,9 +250,10 @@ public:
     double Elan = 0; // the keys' run-up (elanTouches_ and the way they went)
     int SensX = 0, SensY = 0;
     bool Capteur = false; // the tilt sensor was attached
-    // The options panel: shown (it stays so, parked above the window, once closed), and its place.
-    bool PanneauVisible = false;
-    float PanneauX = 0, PanneauY = -321;
+    // The options panel, when the file says (PanneauDonne): shown (it stays so, parked above the
+    // window, once closed), and its place.
+    bool PanneauDonne = false, PanneauVisible = false;
+    float PanneauX = 0, PanneauY = 0;
     // The animations still running (the last match's fades, the loop, the CPU's glide, the keys'
     // moves, the paddle's glides home, the options panel's slide), in the order they entered the
     // clock, each where it stood.

@@ -42,10 +42,6 @@ void EcritureFichier(const std::string& path, const std::string& text) {
   }
 }
 
-} // namespace
-
-namespace {
-
 constexpr const char* GlissementJoueur = "raquetteJoueur."; // a glide's name: this, then its property
 
 TSensorState EtatNomme(const std::string& nom) {
@@ -166,9 +162,13 @@ void TfPrincipale::DebutPartie(const TDebutPartie& d) {
       glissements.push_back(a);
   for (TAnimation* a : glissements)
     a->StopAtCurrent();
-  layOptions->SetVisible(d.PanneauVisible);
-  layOptions->SetX(d.PanneauX), layOptions->SetY(d.PanneauY); // on its way up, the slide sets it
+  if (d.PanneauDonne) { // on its way up, the slide sets it
+    layOptions->SetVisible(d.PanneauVisible);
+    layOptions->SetX(d.PanneauX), layOptions->SetY(d.PanneauY);
+  }
+  bool clavier = false;
   for (const TDebutPartie::TAnimationEnCours& e : d.Animations) {
+    clavier = clavier || e.Nom == "aniClavier";
     TFloatAnimation* a = e.Nom == "aniClavier" ? AnimationClavier() : AnimationDePartie(e.Nom);
     if (!a && e.Nom.rfind(GlissementJoueur, 0) == 0) { // a glide, made again as AnimateFloat made it
       auto glissement = std::make_unique<TFloatAnimation>();
@@ -194,6 +194,8 @@ void TfPrincipale::DebutPartie(const TDebutPartie& d) {
   directions_ = d.Directions;
   manetteX_ = d.ManetteX, manetteY_ = d.ManetteY;
   elanTouches_ = d.Elan, sensTouchesX_ = d.SensX, sensTouchesY_ = d.SensY;
+  if (!clavier && (directions_ != 0 || manetteX_ != 0 || manetteY_ != 0))
+    MouvementJoueur(); // a file that does not say where they stood: they start here
   if (!revoir_ && MotionSensor) Application().RunHandler([&] { MotionSensor->SetActive(d.Capteur); });
   // Shown, the puck fades in at the serve; the first match's, never shown yet, does not.
   dmyPalet->SetVisible(d.PaletVisible);
@@ -260,6 +262,7 @@ bool TfPrincipale::RevoirPartie() {
       return;
     }
     if (m[0] == "panel" && m.size() == 4) {
+      debut->PanneauDonne = true;
       debut->PanneauVisible = m[1] == "1";
       debut->PanneauX = Valeur(m[2]), debut->PanneauY = Valeur(m[3]);
       return;

@@ -254,7 +254,7 @@ private:
       running_.push_back({a[0], std::strtod(a[1].c_str(), nullptr), std::strtod(a[2].c_str(), nullptr),
                           std::strtof(a[3].c_str(), nullptr), std::strtof(a[4].c_str(), nullptr)});
     } else if (c.Verb == "panel") {
-      panel_ = {a[0] == "1", std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr)};
+      panel_ = {true, a[0] == "1", std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr)};
     } else if (c.Verb == "run-up") {
       runUp_ = {std::strtod(a[0].c_str(), nullptr), std::atoi(a[1].c_str()), std::atoi(a[2].c_str())};
     } else if (c.Verb == "match") {
@@ -263,6 +263,7 @@ private:
       running_.clear();
       start.Elan = runUp_.Step, start.SensX = runUp_.X, start.SensY = runUp_.Y;
       runUp_ = {};
+      start.PanneauDonne = panel_.Given;
       start.PanneauVisible = panel_.Shown, start.PanneauX = panel_.X, start.PanneauY = panel_.Y;
       panel_ = {};
       // The live game had the sensor attached unless it saw none.
@@ -545,9 +546,9 @@ private:
     int X = 0, Y = 0;
   } runUp_; // the keys' run-up, for the next match line
   struct TPanel {
-    bool Shown = false;
-    float X = 0, Y = -321; // parked above the window, as the game starts it
-  } panel_;                // the options panel, for the next match line
+    bool Given = false, Shown = false;
+    float X = 0, Y = 0;
+  } panel_; // the options panel, for the next match line
   long long ticks_ = 0;
   TShiftState held_ = 0;
   float pointerX_ = 0, pointerY_ = 0; // where the last pointer command left the pointer
