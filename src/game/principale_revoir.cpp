@@ -162,7 +162,7 @@ void TfPrincipale::DebutPartie(const TDebutPartie& d) {
       glissements.push_back(a);
   for (TAnimation* a : glissements)
     a->StopAtCurrent();
-  if (d.PanneauDonne) { // on its way up, the slide sets it
+  if (d.PanneauDonne) {
     layOptions->SetVisible(d.PanneauVisible);
     layOptions->SetX(d.PanneauX), layOptions->SetY(d.PanneauY);
   }
@@ -184,6 +184,8 @@ void TfPrincipale::DebutPartie(const TDebutPartie& d) {
     if (a->Parent() == raquetteJoueur) a->Pause = MatchGele();
     a->Resume(e.Temps);
   }
+  // Where the slide had put it: a resize since its last step moved its end, not the panel.
+  if (d.PanneauDonne) layOptions->SetY(d.PanneauY);
   Application().Random.Randomize(d.Graine);
   Application().Sound.SetOn(d.Son);
   MarqueSon();

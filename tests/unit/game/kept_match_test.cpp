@@ -513,6 +513,15 @@ TEST_F(TKeptCourse, AnimationsRunningAtTheStartPlayAgainAlongTheSameCourse) {
          g.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
          g.Wait(150);
        }},
+      {"panel slide, the window resized on its way",
+       [](TfPrincipale& f, TGame& g) {
+         g.Host.Application().RunHandler([&] { f.actOptionsExecute(f.btnOptions); });
+         g.Wait(700);
+         g.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
+         g.Wait(100);
+         f.Resize(420, 600, 420, 600);
+         g.Wait(50);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
