@@ -23,9 +23,8 @@ public:
   void Start(const std::vector<std::string>& header);
   // The script written so far, ended with the given lines (empty when given up); recording stops.
   std::string Stop(const std::vector<std::string>& trailer);
-  void Cancel() {
-    recording_ = false, text_ = {}, pending_ = {}, readings_ = {}, sensor_ = {};
-  } // its memory too
+  // Recording stops, its memory given back too.
+  void Cancel() { recording_ = false, text_ = {}, pending_ = {}, readings_ = {}, sensor_ = {}; }
 
   // The clock was read during the current event.
   void Reading(double seconds);
