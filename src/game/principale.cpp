@@ -88,7 +88,7 @@ void TfPrincipale::aniBouclePrincipaleProcess(TNode*) {
     dmyPalet->SetVisible(true);
     palet->SetVisible(true);
     DeplacementPalet();
-    if (MotionSensor && MotionSensor->Active()) DeplacementGyroscope();
+    CapteurDuTour();
     CPU(); // also after a goal in this very tick: the seventh point ends the match at once
     if (jeu != JeuMatch) EnregistrementFin();
     break;
@@ -283,13 +283,40 @@ TObject3D* TfPrincipale::CPUPaddle() const {
 
 // --- The player's paddle by motion sensor -----------------------------------------------------------
 
-void TfPrincipale::DeplacementGyroscope() {
-  TSensorDevice* S = MotionSensor ? MotionSensor->Sensor() : nullptr;
-  if (!S) return;
-  const float ax = float(S->AccelerationX() * tbGyroSensibilite->Value());
-  const float ay = float(S->AccelerationY() * tbGyroSensibilite->Value());
+void TfPrincipale::CapteurDuTour() {
+  TCapteurVu vu;
+  if (revoir_) { // the match played again steers as the kept one saw the sensor
+    vu = capteurRevoir_;
+  } else {
+    if (!MotionSensor) return;
+    if (MotionSensor->Active()) {
+      if (TSensorDevice* S = MotionSensor->Sensor()) {
+        vu.X = S->AccelerationX();
+        vu.Y = S->AccelerationY();
+        vu.Etat = MotionSensor->Seen();
+      }
+    } else {
+      vu.Etat = MotionSensor->Seen();
+    }
+    if (!(vu == capteurEcrit_)) Application().Recorder.Sensor(vu.X, vu.Y, vu.Etat);
+    capteurEcrit_ = vu;
+  }
+  if (SensorStateWorks(vu.Etat)) DeplacementGyroscope(vu.X, vu.Y);
+}
+
+void TfPrincipale::DeplacementGyroscope(double ax, double ay) {
+  const float x = float(ax * tbGyroSensibilite->Value());
+  const float y = float(ay * tbGyroSensibilite->Value());
   // A reading that is not a number (no such axis, no data) moves nothing on its axis.
-  if (!std::isnan(ax)) raquetteJoueur->Position.SetX(raquetteJoueur->Position.X() + ax);
-  if (!std::isnan(ay)) raquetteJoueur->Position.SetY(raquetteJoueur->Position.Y() - ay);
+  if (!std::isnan(x)) raquetteJoueur->Position.SetX(raquetteJoueur->Position.X() + x);
+  if (!std::isnan(y)) raquetteJoueur->Position.SetY(raquetteJoueur->Position.Y() - y);
   raquetteJoueur->Position.SetPoint(LimitationRaquette(raquetteJoueur->Position.Point()));
+}
+
+bool TfPrincipale::TCapteurVu::operator==(const TCapteurVu& o) const {
+  // NaN as NaN: a reading that stays missing is no change; -0 is not 0 (it can leave a -0 behind).
+  const auto same = [](double a, double b) {
+    return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
+  };
+  return Etat == o.Etat && same(X, o.X) && same(Y, o.Y);
 }

@@ -247,8 +247,16 @@ public:
     float ManetteX = 0, ManetteY = 0;
     bool PaletVisible = false;
     float PaletOpacite = 1;
-    // The match's own animations still running (the last one's fades, the loop, the CPU's glide),
-    // in the order they entered the clock, each where it stood.
+    double Elan = 0; // the keys' run-up (elanTouches_ and the way they went)
+    int SensX = 0, SensY = 0;
+    bool Capteur = false; // the tilt sensor was attached
+    // The options panel, when the file says (PanneauDonne): shown (it stays so, parked above the
+    // window, once closed), and its place.
+    bool PanneauDonne = false, PanneauVisible = false;
+    float PanneauX = 0, PanneauY = 0;
+    // The animations still running (the last match's fades, the loop, the CPU's glide, the keys'
+    // moves, the paddle's glides home, the options panel's slide), in the order they entered the
+    // clock, each where it stood.
     struct TAnimationEnCours {
       std::string Nom;
       double Temps = 0, Duree = 0;
@@ -256,8 +264,16 @@ public:
     };
     std::vector<TAnimationEnCours> Animations;
   };
-  // The animations TDebutPartie names, by name; null for another name.
+  // The animations TDebutPartie names, by name (a glide of the paddle by its property,
+  // "raquetteJoueur.Position.X"); null for another name or a glide not running.
   TFloatAnimation* AnimationDePartie(const std::string& nom) const;
+  std::string NomAnimation(const TFloatAnimation& a) const; // the name it goes by there, or ""
+  // How the tilt sensor was seen at a tick: its state, and its readings when it steered.
+  struct TCapteurVu {
+    TSensorState Etat = TSensorState::Removed;
+    double X = 0, Y = 0;
+    bool operator==(const TCapteurVu& o) const;
+  };
   void DebutPartie(const TDebutPartie& d); // sets them and starts the match as play would
   // On the result screen, R and the pad's Y play the kept match again in the window; a card says
   // so and how to stop. False when there is nothing to play.
@@ -288,7 +304,9 @@ private:
   float ForcePalet() const; // how hard the puck hits, for the sound
   void RetourAccueil();
   void ApplicationAnticrenelage();
-  void DeplacementGyroscope();
+  void DeplacementGyroscope(double ax, double ay);
+  void CapteurDuTour();                     // the sensor read at a tick of the match, and steering by it
+  TCapteurVu capteurEcrit_, capteurRevoir_; // the last written down; the one the match played again saw
   void PreparationTerrain();
   TPoint3 LimitationRaquette(TPoint3 P);
 
@@ -307,6 +325,7 @@ private:
   bool ctrl_ = false, maj_ = false; // Ctrl, Shift held
   void DirectionPressee(unsigned direction);
   void MouvementJoueur();
+  TFloatAnimation* AnimationClavier(); // aniClavier, made at the first call
   void DeplacementClavier();
   double PasTouches();                      // the keys' step this tick, with their run-up
   double elanTouches_ = 0;                  // the keys' last step, 0 at rest

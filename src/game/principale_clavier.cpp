@@ -42,14 +42,18 @@ void TfPrincipale::MouvementJoueur() {
     if (aniClavier) aniClavier->StopAtCurrent();
     return;
   }
+  AnimationClavier()->Pause = MatchGele();
+  if (!aniClavier->Running()) aniClavier->Start();
+}
+
+TFloatAnimation* TfPrincipale::AnimationClavier() {
   if (!aniClavier) {
     aniClavier = raquetteJoueur->Add<TFloatAnimation>("aniClavier"); // held with the paddle's glides
     aniClavier->Loop = true;
     aniClavier->Duration = 1;
     aniClavier->OnProcess = [this](TNode*) { DeplacementClavier(); };
   }
-  aniClavier->Pause = MatchGele();
-  if (!aniClavier->Running()) aniClavier->Start();
+  return aniClavier;
 }
 
 void TfPrincipale::DeplacementClavier() {

@@ -50,8 +50,8 @@ void TfPrincipale::btnOkClick(TNode*) {
 
   // A sensor that refuses or a file that cannot be written is reported, yet the rest still applies
   // and the game resumes: a failed confirmation must not leave the game frozen behind the panel.
-  Application().RunHandler([&] {
-    if (MotionSensor) MotionSensor->SetActive(cbGyroActive->IsChecked());
+  Application().RunHandler([&] { // a match played again steers by what its kept file says
+    if (MotionSensor && !revoir_) MotionSensor->SetActive(cbGyroActive->IsChecked());
   });
   optionsAppliquees_ = OptionsDuPanneau();
   Application().RunHandler([&] { SauvegardeOptions(); });

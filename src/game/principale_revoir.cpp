@@ -42,12 +42,32 @@ void EcritureFichier(const std::string& path, const std::string& text) {
   }
 }
 
+constexpr const char* GlissementJoueur = "raquetteJoueur."; // a glide's name: this, then its property
+
+TSensorState EtatNomme(const std::string& nom) {
+  for (const TSensorState e :
+       {TSensorState::Added, TSensorState::Removed, TSensorState::Initializing, TSensorState::Ready,
+        TSensorState::NoData, TSensorState::AccessDenied, TSensorState::Error})
+    if (nom == SensorStateName(e)) return e;
+  return TSensorState::Removed;
+}
+
 } // namespace
 
 TFloatAnimation* TfPrincipale::AnimationDePartie(const std::string& nom) const {
-  for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI})
-    if (a->Name == nom) return a;
+  for (TFloatAnimation* a :
+       {aniBouclePrincipale, apparition, disparition, CPUAI, FloatAnimation1, aniClavier})
+    if (a && a->Name == nom) return a;
+  for (const auto& child : raquetteJoueur->Children())
+    if (auto* a = dynamic_cast<TFloatAnimation*>(child.get());
+        a && a != aniClavier && a->Running() && NomAnimation(*a) == nom)
+      return a;
   return nullptr;
+}
+
+std::string TfPrincipale::NomAnimation(const TFloatAnimation& a) const {
+  if (a.Parent() == raquetteJoueur && &a != aniClavier) return GlissementJoueur + a.PropertyName;
+  return AnimationDePartie(a.Name) == &a ? a.Name : std::string();
 }
 
 std::string TfPrincipale::FichierPartieGardee() const {
@@ -80,12 +100,32 @@ void TfPrincipale::EnregistrementDebut() {
   }
   entete.insert(entete.end(),
                 {"live", "clock " + TInputRecorder::Exact(Application().Clock.LastReading()), "timer"});
-  // What still runs of the last match (a match started at once on the result): where it stands.
+  // What still runs (the last match's fades when started at once on the result, the keys' moves,
+  // the paddle's glide home, the panel's slide): where it stands, in the clock's order.
   for (const TAnimation* a : Application().Clock.Entered())
-    if (auto* f = dynamic_cast<const TFloatAnimation*>(a); f && AnimationDePartie(f->Name) == f)
-      entete.push_back("running " + f->Name + " " + TInputRecorder::Exact(f->Elapsed()) + " " +
-                       TInputRecorder::Exact(f->Duration) + " " + Nombre(f->StartValue) + " " +
-                       Nombre(f->StopValue));
+    if (auto* f = dynamic_cast<const TFloatAnimation*>(a))
+      if (const std::string nom = NomAnimation(*f); !nom.empty())
+        entete.push_back("running " + nom + " " + TInputRecorder::Exact(f->Elapsed()) + " " +
+                         TInputRecorder::Exact(f->Duration) + " " + Nombre(f->StartValue) + " " +
+                         Nombre(f->StopValue));
+  // The keys' run-up, the sticks as last heard (the replay's own start from there, heard by no
+  // one) and the tilt sensor as attached: a key or a stick held into the match goes on as it went.
+  if (elanTouches_ != 0 || sensTouchesX_ != 0 || sensTouchesY_ != 0)
+    entete.push_back("run-up " + TInputRecorder::Exact(elanTouches_) + " " + std::to_string(sensTouchesX_) +
+                     " " + std::to_string(sensTouchesY_));
+  entete.push_back(std::string("panel ") + (layOptions->OwnVisible() ? "1" : "0") + " " +
+                   Nombre(layOptions->X()) + " " + Nombre(layOptions->Y()));
+  entete.push_back("pad heard leftx " + Nombre(manetteX_));
+  entete.push_back("pad heard lefty " + Nombre(manetteY_));
+  capteurEcrit_ = {};
+  if (MotionSensor) {
+    try { // its state now; a failing service is the first tick's to report, as always
+      if (MotionSensor->Sensor()) MotionSensor->Active();
+    } catch (const std::exception&) {
+    }
+    capteurEcrit_.Etat = MotionSensor->Sensor() ? MotionSensor->Seen() : TSensorState::Removed;
+    entete.push_back(std::string("sensor 0 0 ") + SensorStateName(capteurEcrit_.Etat));
+  }
   entete.push_back("match " + std::to_string(Application().Random.Seed()) + " " + (son ? "1" : "0") + " " +
                    Nombre(cpu ? cpu->Position.X() : 0) + " " + Nombre(joueur.X) + " " + Nombre(joueur.Y) +
                    " " + Nombre(joueur.Z) + " " + std::to_string(directions_) + " " + Nombre(manetteX_) +
@@ -111,31 +151,54 @@ void TfPrincipale::EnregistrementFin() {
 }
 
 void TfPrincipale::DebutPartie(const TDebutPartie& d) {
-  // The match's animations as they stood, in their order, whatever runs here now; the player's
-  // glides end.
-  for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI})
-    if (a->Running()) a->Halt();
-  for (const TDebutPartie::TAnimationEnCours& e : d.Animations)
-    if (TFloatAnimation* a = AnimationDePartie(e.Nom)) {
-      a->Duration = e.Duree;
-      a->StartValue = e.Depart;
-      a->StopValue = e.Arrivee;
-      a->Resume(e.Temps);
-    }
+  // The animations as they stood, in their order, whatever runs here now: the paddle's glides end
+  // and the panel's slide parks it, then those of the start come back where they were.
+  for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI, aniClavier})
+    if (a && a->Running()) a->Halt();
+  if (FloatAnimation1->Running()) FloatAnimation1->Stop();
   std::vector<TAnimation*> glissements;
   for (const auto& child : raquetteJoueur->Children())
     if (auto* a = dynamic_cast<TAnimation*>(child.get()); a && a != aniClavier && a->Running())
       glissements.push_back(a);
   for (TAnimation* a : glissements)
     a->StopAtCurrent();
+  if (d.PanneauDonne) {
+    layOptions->SetVisible(d.PanneauVisible);
+    layOptions->SetX(d.PanneauX), layOptions->SetY(d.PanneauY);
+  }
+  bool clavier = false;
+  for (const TDebutPartie::TAnimationEnCours& e : d.Animations) {
+    clavier = clavier || e.Nom == "aniClavier";
+    TFloatAnimation* a = e.Nom == "aniClavier" ? AnimationClavier() : AnimationDePartie(e.Nom);
+    if (!a && e.Nom.rfind(GlissementJoueur, 0) == 0) { // a glide, made again as AnimateFloat made it
+      auto glissement = std::make_unique<TFloatAnimation>();
+      glissement->PropertyName = e.Nom.substr(std::strlen(GlissementJoueur));
+      glissement->AutoFree = true;
+      a = glissement.get();
+      raquetteJoueur->AddObject(std::move(glissement));
+    }
+    if (!a) continue;
+    a->Duration = e.Duree;
+    a->StartValue = e.Depart;
+    a->StopValue = e.Arrivee;
+    if (a->Parent() == raquetteJoueur) a->Pause = MatchGele();
+    a->Resume(e.Temps);
+  }
+  // Where the slide had put it: a resize since its last step moved its end, not the panel.
+  if (d.PanneauDonne) layOptions->SetY(d.PanneauY);
   Application().Random.Randomize(d.Graine);
   Application().Sound.SetOn(d.Son);
   MarqueSon();
   if (TObject3D* cpu = CPUPaddle()) cpu->Position.SetX(d.CPUX);
   raquetteJoueur->Position.SetPoint(d.Joueur);
+  // The keys as they were held, their moves running already (started here, they would take a
+  // step the live game did not).
   directions_ = d.Directions;
   manetteX_ = d.ManetteX, manetteY_ = d.ManetteY;
-  MouvementJoueur();
+  elanTouches_ = d.Elan, sensTouchesX_ = d.SensX, sensTouchesY_ = d.SensY;
+  if (!clavier && (directions_ != 0 || manetteX_ != 0 || manetteY_ != 0))
+    MouvementJoueur(); // a file that does not say where they stood: they start here
+  if (!revoir_ && MotionSensor) Application().RunHandler([&] { MotionSensor->SetActive(d.Capteur); });
   // Shown, the puck fades in at the serve; the first match's, never shown yet, does not.
   dmyPalet->SetVisible(d.PaletVisible);
   dmyPalet->SetOpacity(d.PaletOpacite);
@@ -193,7 +256,24 @@ bool TfPrincipale::RevoirPartie() {
     }
   }
   auto debut = std::make_shared<TDebutPartie>();
+  capteurRevoir_ = {};
   lecture.OnLine = [this, debut](const std::vector<std::string>& m) {
+    if (m[0] == "sensor" && m.size() == 4) {
+      capteurRevoir_ = {EtatNomme(m[3]), std::strtod(m[1].c_str(), nullptr),
+                        std::strtod(m[2].c_str(), nullptr)};
+      return;
+    }
+    if (m[0] == "panel" && m.size() == 4) {
+      debut->PanneauDonne = true;
+      debut->PanneauVisible = m[1] == "1";
+      debut->PanneauX = Valeur(m[2]), debut->PanneauY = Valeur(m[3]);
+      return;
+    }
+    if (m[0] == "run-up" && m.size() == 4) {
+      debut->Elan = std::strtod(m[1].c_str(), nullptr);
+      debut->SensX = std::atoi(m[2].c_str()), debut->SensY = std::atoi(m[3].c_str());
+      return;
+    }
     if (m[0] == "running" && m.size() == 6) {
       debut->Animations.push_back({m[1], std::strtod(m[2].c_str(), nullptr),
                                    std::strtod(m[3].c_str(), nullptr), Valeur(m[4]), Valeur(m[5])});

@@ -253,10 +253,22 @@ private:
     } else if (c.Verb == "running") {
       running_.push_back({a[0], std::strtod(a[1].c_str(), nullptr), std::strtod(a[2].c_str(), nullptr),
                           std::strtof(a[3].c_str(), nullptr), std::strtof(a[4].c_str(), nullptr)});
+    } else if (c.Verb == "panel") {
+      panel_ = {true, a[0] == "1", std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr)};
+    } else if (c.Verb == "run-up") {
+      runUp_ = {std::strtod(a[0].c_str(), nullptr), std::atoi(a[1].c_str()), std::atoi(a[2].c_str())};
     } else if (c.Verb == "match") {
       TfPrincipale::TDebutPartie start;
       start.Animations = std::move(running_);
       running_.clear();
+      start.Elan = runUp_.Step, start.SensX = runUp_.X, start.SensY = runUp_.Y;
+      runUp_ = {};
+      start.PanneauDonne = panel_.Given;
+      start.PanneauVisible = panel_.Shown, start.PanneauX = panel_.X, start.PanneauY = panel_.Y;
+      panel_ = {};
+      // The live game had the sensor attached unless it saw none.
+      const TFakeSensorDevice* sensor = host_.Sensor().Listed();
+      start.Capteur = sensor && sensor->State() != TSensorState::Removed;
       start.Graine = std::uint32_t(std::strtoull(a[0].c_str(), nullptr, 10));
       start.Son = a[1] == "1";
       start.CPUX = std::strtof(a[2].c_str(), nullptr);
@@ -335,6 +347,8 @@ private:
     } else if (c.Verb == "pad") {
       if (a[0] == "axis")
         host_.GamepadAxis(*form_, *GamepadAxisOfWord(a[1]), std::strtof(a[2].c_str(), nullptr));
+      else if (a[0] == "heard")
+        host_.HeardStick(*GamepadAxisOfWord(a[1]), std::strtof(a[2].c_str(), nullptr));
       else if (a[2] == "down")
         form_->GamepadButtonDown(*GamepadButtonOfWord(a[1]));
       else
@@ -527,6 +541,14 @@ private:
   long long carry_ = 0;                      // part of a wait shorter than one timer period
   bool live_ = false;                        // from a `live` line on: a run recorded in the window
   std::vector<TfPrincipale::TDebutPartie::TAnimationEnCours> running_; // for the next match line
+  struct TRunUp {
+    double Step = 0;
+    int X = 0, Y = 0;
+  } runUp_; // the keys' run-up, for the next match line
+  struct TPanel {
+    bool Given = false, Shown = false;
+    float X = 0, Y = 0;
+  } panel_; // the options panel, for the next match line
   long long ticks_ = 0;
   TShiftState held_ = 0;
   float pointerX_ = 0, pointerY_ = 0; // where the last pointer command left the pointer

@@ -111,16 +111,23 @@ bool Valid(const TCommand& c, bool realWindow) {
   if (c.Verb == "running") // an animation of the match where it stood: name, time, duration, start, stop
     return n == 5 &&
            (a[0] == "aniBouclePrincipale" || a[0] == "apparition" || a[0] == "disparition" ||
-            a[0] == "CPUAI") &&
+            a[0] == "CPUAI" || a[0] == "aniClavier" || a[0] == "FloatAnimation1" ||
+            a[0] == "raquetteJoueur.Position.X" || a[0] == "raquetteJoueur.Position.Y") &&
            IsFinite(a[1]) && IsFinite(a[2]) && IsFloat(a[3]) && IsFloat(a[4]);
+  // the keys' run-up where it stood: the step, the way each axis went (-1, 0 or 1)
+  if (c.Verb == "run-up")
+    return n == 3 && IsFinite(a[0]) && ParseWhole(a[1], -1, 1, ignored) && ParseWhole(a[2], -1, 1, ignored);
+  if (c.Verb == "panel") // the options panel where it stood: shown, x, y
+    return n == 3 && (a[0] == "0" || a[0] == "1") && IsFloat(a[1]) && IsFloat(a[2]);
   if (c.Verb == "match")
     return n == 11 && (a[9] == "0" || a[9] == "1") && IsFloat(a[10]) &&
            ParseWhole(a[0], 0, UINT32_MAX, ignored) && (a[1] == "0" || a[1] == "1") &&
            std::all_of(a.begin() + 2, a.begin() + 6, [](const std::string& s) { return IsFloat(s); }) &&
            ParseWhole(a[6], 0, 15, ignored) && IsStickReading(a[7]) && IsStickReading(a[8]);
   if (c.Verb == "pad")
-    return n == 3 && ((a[0] == "axis" && GamepadAxisOfWord(a[1]) && IsStickReading(a[2])) ||
-                      (a[0] == "button" && GamepadButtonOfWord(a[1]) && (a[2] == "down" || a[2] == "up")));
+    return n == 3 &&
+           (((a[0] == "axis" || a[0] == "heard") && GamepadAxisOfWord(a[1]) && IsStickReading(a[2])) ||
+            (a[0] == "button" && GamepadButtonOfWord(a[1]) && (a[2] == "down" || a[2] == "up")));
   if (c.Verb == "window")
     return n == 1 && (a[0] == "hidden" || a[0] == "shown" || a[0] == "focus-lost" || a[0] == "focus-gained");
   if (c.Verb == "dump") return n == 0;

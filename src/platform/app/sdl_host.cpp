@@ -138,6 +138,7 @@ public:
   void MouseMove(TShiftState held, float x, float y) override { form_.MouseMove(held, x, y); }
   void CancelPress(float x, float y) override { form_.CancelPress(x, y); }
   void PadAxis(TGamepadAxis axis, float reading) override { sticks_.Read(form_, axis, reading); }
+  void PadHeard(TGamepadAxis axis, float value) override { sticks_.Heard(axis, value); }
   void PadButton(TGamepadButton button, bool down) override {
     if (down)
       form_.GamepadButtonDown(button);

@@ -60,6 +60,9 @@ public:
     sticks_.Read(form, axis, reading);
   }
 
+  // The stick as the form last heard it, set without telling it (a recorded run played again).
+  void HeardStick(TGamepadAxis axis, float value) { sticks_.Heard(axis, value); }
+
   // Set when frames go to a real window: draws the whole form (its 3D view rendered anew when asked).
   std::function<void(TForm&)> Painter;
 

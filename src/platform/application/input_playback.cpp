@@ -46,11 +46,12 @@ bool Known(const std::vector<std::string>& w) {
   if (v == "press" || v == "release" || v == "move") return n == 3;
   if (v == "cancel") return n == 2;
   if (v == "pad")
-    return n == 3 &&
-           ((w[1] == "axis" && AxisNamed(w[2], axis)) || (w[1] == "button" && PadButtonNamed(w[2], button)));
+    return n == 3 && (((w[1] == "axis" || w[1] == "heard") && AxisNamed(w[2], axis)) ||
+                      (w[1] == "button" && PadButtonNamed(w[2], button)));
   if (v == "window") return n == 1;
   if (v == "resize") return n == 4;
-  return v == "match" || v == "running"; // the program's own
+  if (v == "sensor") return n == 3; // the program's own from here on
+  return v == "match" || v == "running" || v == "run-up" || v == "panel";
 }
 
 } // namespace
@@ -210,6 +211,7 @@ void TInputPlayback::Play(const TStep& step, TPlaybackSink& sink) {
     TGamepadAxis axis;
     TGamepadButton button;
     if (w[1] == "axis" && AxisNamed(w[2], axis)) sink.PadAxis(axis, Number(w[3]));
+    if (w[1] == "heard" && AxisNamed(w[2], axis)) sink.PadHeard(axis, Number(w[3]));
     if (w[1] == "button" && PadButtonNamed(w[2], button)) sink.PadButton(button, w[3] == "down");
   } else if (v == "window") {
     sink.Window(WindowNamed(w[1]));

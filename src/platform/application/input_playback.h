@@ -24,6 +24,8 @@ public:
   virtual void MouseMove(TShiftState held, float x, float y) = 0;
   virtual void CancelPress(float x, float y) = 0;
   virtual void PadAxis(TGamepadAxis axis, float reading) = 0;
+  // The stick as the window last heard it when the run began (past its dead zone), told to no one.
+  virtual void PadHeard(TGamepadAxis axis, float value) = 0;
   virtual void PadButton(TGamepadButton button, bool down) = 0;
   virtual void Window(TWindowEvent event) = 0;
   virtual void Resize(float clientWidth, float clientHeight, int outerWidth, int outerHeight) = 0;

@@ -78,7 +78,13 @@ void TInputRecorder::Reading(double seconds) {
   if (recording_) readings_.push_back(seconds);
 }
 
+void TInputRecorder::Sensor(double ax, double ay, TSensorState state) {
+  if (recording_) sensor_ = "sensor " + Exact(ax) + " " + Exact(ay) + " " + SensorStateName(state);
+}
+
 void TInputRecorder::Flush() {
+  if (!sensor_.empty()) text_ += sensor_ + "\n";
+  sensor_.clear();
   for (const double r : readings_)
     text_ += "clock " + Exact(r) + "\n";
   readings_.clear();

@@ -5,6 +5,7 @@
 
 #include "platform/controls/input_events.h"
 #include "platform/core/values.h"
+#include "platform/sensors/sensor.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +23,14 @@ public:
   void Start(const std::vector<std::string>& header);
   // The script written so far, ended with the given lines (empty when given up); recording stops.
   std::string Stop(const std::vector<std::string>& trailer);
-  void Cancel() { recording_ = false, text_ = {}, pending_ = {}, readings_ = {}; } // its memory too
+  // Recording stops, its memory given back too.
+  void Cancel() { recording_ = false, text_ = {}, pending_ = {}, readings_ = {}, sensor_ = {}; }
 
   // The clock was read during the current event.
   void Reading(double seconds);
+  // The program saw the tilt sensor so during the current event: written before the event, and
+  // before its clock readings, so that the replay sets the sensor so first.
+  void Sensor(double ax, double ay, TSensorState state);
 
   // What the host hands the form, each reported before the form hears of it.
   void Timer();
@@ -52,4 +57,5 @@ private:
   std::string text_;
   std::string pending_;          // the current event's line, written after its readings
   std::vector<double> readings_; // taken during the current event
+  std::string sensor_;           // the current event's sensor line, if any
 };

@@ -14,6 +14,9 @@ class TGamepadSticks {
 public:
   // A new reading of the axis: the form's GamepadAxis when its value past the dead zone changed.
   void Read(TForm& form, TGamepadAxis axis, float reading);
+  // The form heard value last, as far as later readings go; it hears nothing now (a recorded run
+  // played again from where the live one stood).
+  void Heard(TGamepadAxis axis, float value) { told_[int(axis)] = value; }
   // Every axis back at rest (the gamepad unplugged): the form hears those that were not.
   void Rest(TForm& form);
 

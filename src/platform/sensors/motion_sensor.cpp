@@ -12,12 +12,8 @@ TMotionSensor::~TMotionSensor() {
   service_.RemoveRemovalHandler(removalTicket_);
 }
 
-bool TMotionSensor::Active() const {
-  if (!service_.Started()) return false;
-  // Held locally: the state query itself may find the device gone and detach it under us.
-  TSensorDevice* sensor = sensor_;
-  if (!sensor) return false;
-  switch (sensor->State()) {
+bool SensorStateWorks(TSensorState state) {
+  switch (state) {
   case TSensorState::Removed:
   case TSensorState::AccessDenied:
   case TSensorState::Error:
@@ -29,6 +25,16 @@ bool TMotionSensor::Active() const {
     return true;
   }
   return false;
+}
+
+bool TMotionSensor::Active() const {
+  seen_ = TSensorState::Removed;
+  if (!service_.Started()) return false;
+  // Held locally: the state query itself may find the device gone and detach it under us.
+  TSensorDevice* sensor = sensor_;
+  if (!sensor) return false;
+  seen_ = sensor->State();
+  return SensorStateWorks(seen_);
 }
 
 void TMotionSensor::SetActive(bool value) {

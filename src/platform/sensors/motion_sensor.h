@@ -5,6 +5,9 @@
 
 #include "platform/sensors/sensor_service.h"
 
+// Whether a sensor in this state steers: not Removed, AccessDenied or Error.
+bool SensorStateWorks(TSensorState state);
+
 class TMotionSensor {
 public:
   // The service must outlive the component.
@@ -23,6 +26,9 @@ public:
   void SetActive(bool value);
   // The attached sensor, or nullptr.
   TSensorDevice* Sensor() const { return sensor_; }
+  // The state the last Active() found: the attached sensor's, Removed when none was attached. What a
+  // recorded run writes down without asking the sensor again.
+  TSensorState Seen() const { return seen_; }
 
 private:
   void SensorRemoved(TSensorDevice& sensor);
@@ -30,4 +36,5 @@ private:
   TSensorService& service_;
   TSensorDevice* sensor_ = nullptr;
   int removalTicket_ = 0;
+  mutable TSensorState seen_ = TSensorState::Removed;
 };

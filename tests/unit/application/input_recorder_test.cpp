@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -65,6 +66,7 @@ struct TLog final : TPlaybackSink {
   void MouseMove(TShiftState, float, float) override { Note("move"); }
   void CancelPress(float, float) override { Note("cancel"); }
   void PadAxis(TGamepadAxis, float v) override { Note("axis " + TInputRecorder::Exact(v)); }
+  void PadHeard(TGamepadAxis, float v) override { Note("heard " + TInputRecorder::Exact(v)); }
   void PadButton(TGamepadButton, bool d) override { Note(d ? "button down" : "button up"); }
   void Window(TWindowEvent) override { Note("window"); }
   void Resize(float, float, int, int) override { Note("resize"); }
@@ -100,6 +102,33 @@ TEST(InputPlayback, PlaysTheRecordedEventsOnTheirTimeAndNotWhileHeld) {
   EXPECT_FALSE(p.Reading(r)); // the clock is the host's again
   EXPECT_FALSE(p.Load("live\nteleport 3\n"));
   EXPECT_FALSE(p.Load("timer\n")); // nothing recorded live
+}
+
+// What the program saw of the sensor during an event is set before the event replays, before the
+// clock readings that go with it; the sticks' start is given to the sink, and the program's own
+// lines to the program.
+TEST(InputRecorder, ASensorReadingComesBeforeItsEventsReadings) {
+  TInputRecorder r;
+  r.Sensor(1, 2, TSensorState::Ready); // not recording: nothing
+  r.Start({"live", "match"});
+  r.Timer();
+  r.Reading(5);
+  r.Sensor(0.1, std::nan(""), TSensorState::NoData);
+  r.Reading(6);
+  r.Timer();
+  EXPECT_EQ(r.Stop({}), "live\nmatch\nsensor 0.1 nan NoData\nclock 5\nclock 6\ntimer\ntimer\n");
+
+  TInputPlayback p;
+  ASSERT_TRUE(p.Load("live\nclock 1\ntimer\npanel 1 7 -30\nrun-up 0.05 -1 0\npad heard leftx 0.75\n"
+                     "sensor 0 0 Ready\nmatch 7\nsensor 0.1 nan NoData\nclock 2\ntimer\n"));
+  std::string program;
+  p.OnLine = [&](const std::vector<std::string>& w) { program += w[0] + " "; };
+  TLog log;
+  log.Playback = &p;
+  p.Begin();
+  p.Finish(log);
+  EXPECT_EQ(log.Text, "timer @1\nheard 0.75\ntimer @2\n");
+  EXPECT_EQ(program, "panel run-up sensor match sensor ");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -49,6 +51,7 @@ public:
   void MouseMove(TShiftState s, float x, float y) override { g_.Form->MouseMove(s, x, y); }
   void CancelPress(float x, float y) override { g_.Form->CancelPress(x, y); }
   void PadAxis(TGamepadAxis axis, float reading) override { sticks_.Read(*g_.Form, axis, reading); }
+  void PadHeard(TGamepadAxis axis, float value) override { sticks_.Heard(axis, value); }
   void PadButton(TGamepadButton b, bool down) override {
     down ? g_.Form->GamepadButtonDown(b) : g_.Form->GamepadButtonUp(b);
   }
@@ -257,6 +260,278 @@ TEST_F(TKeptMatch, ThePadsYPlaysItAgainOnTheResultOnly) {
   f.actJouerExecute(f.btnPlay); // in a match, Y is no command
   f.GamepadButtonDown(TGamepadButton::Y);
   EXPECT_FALSE(f.EnRevoir());
+}
+
+// --- The course, timer by timer -------------------------------------------------------------------
+
+// What a timer event starts from: the paddles, the puck, the options panel, the score.
+std::string Course(TfPrincipale& f) {
+  const TPoint3 p = f.raquetteJoueur->Position.Point(), puck = f.dmyPalet->Position.Point();
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "player %.9g %.9g puck %.9g %.9g cpu %.9g panel %d %.9g %.9g score %d %d %d", double(p.X),
+                double(p.Y), double(puck.X), double(puck.Y), double(f.CPUPaddle()->Position.X()),
+                int(f.layOptions->Visible()), double(f.layOptions->X()), double(f.layOptions->Y()),
+                int(f.scoreJoueur), int(f.scoreCPU), int(f.jeu));
+  return text;
+}
+
+// The same from one of the tool's dumps.
+std::string CourseOfDump(const std::string& dump) {
+  std::size_t at = 0;
+  const auto number = [&](const std::string& key) {
+    at = dump.find("\"" + key + "\":", at);
+    if (at == std::string::npos) return 0.0f;
+    at += key.size() + 3;
+    return float(std::strtod(dump.c_str() + at, nullptr));
+  };
+  const auto whole = [&](const std::string& key) { return int(number(key)); };
+  const int jeu = whole("jeu"), joueur = whole("scoreJoueur"), cpu = whole("scoreCPU");
+  const float puckX = number("x"), puckY = number("y");
+  at = dump.find("\"raquetteJoueur\"");
+  const float px = number("x"), py = number("y");
+  at = dump.find("\"raquetteCPU\"");
+  const float cx = number("x");
+  at = dump.find("\"layOptions\"");
+  const bool shown = dump.compare(dump.find("\"visible\":", at) + 10, 4, "true") == 0;
+  const float lx = number("x"), ly = number("y");
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "player %.9g %.9g puck %.9g %.9g cpu %.9g panel %d %.9g %.9g score %d %d %d", double(px),
+                double(py), double(puckX), double(puckY), double(cx), int(shown), double(lx), double(ly),
+                joueur, cpu, jeu);
+  return text;
+}
+
+// The tool's course through a kept file: a dump before every timer event of the match (before the
+// sensor and clock lines that belong to it), and the file's own at the end.
+std::vector<std::string> ToolCourse(const std::string& kept) {
+  std::istringstream in(kept);
+  std::string script, block;
+  bool match = false;
+  for (std::string line; std::getline(in, line);) {
+    if (match && (line.rfind("clock ", 0) == 0 || line.rfind("sensor ", 0) == 0)) {
+      block += line + "\n";
+      continue;
+    }
+    if (match && line == "timer") script += "dump\n";
+    script += block + line + "\n";
+    block.clear();
+    match = match || line.rfind("match ", 0) == 0;
+  }
+  TTempFolder other;
+  std::ofstream(other.Path / "script.replay") << script;
+  const std::string cmd = std::string(RONDELO_REPLAY) + " --seed 1 --dir " + other.Path.string() + " < " +
+                          (other.Path / "script.replay").string();
+  FILE* out = ::popen(cmd.c_str(), "r");
+  std::vector<std::string> course;
+  std::string line;
+  char piece[1 << 12];
+  while (out && std::fgets(piece, sizeof piece, out)) {
+    line += piece;
+    if (line.back() != '\n') continue;
+    course.push_back(CourseOfDump(line));
+    line.clear();
+  }
+  EXPECT_EQ(out ? ::pclose(out) : -1, 0);
+  return course;
+}
+
+// The playback's events to the game, the course noted before each timer event of the match.
+class TCoursePlayback final : public TPlaybackSink {
+public:
+  explicit TCoursePlayback(TGame& game) : g_(game), inner_(game) {}
+  std::vector<std::string> Course;
+  void Timer() override {
+    if (timers_++ > 0) Course.push_back(::Course(*g_.Form)); // not the one before the match line
+    inner_.Timer();
+  }
+  void Frame() override { inner_.Frame(); }
+  void Key(const std::string& name, int position, bool down) override { inner_.Key(name, position, down); }
+  void MouseDown(TMouseButton b, TShiftState s, float x, float y) override { inner_.MouseDown(b, s, x, y); }
+  void MouseUp(TMouseButton b, TShiftState s, float x, float y) override { inner_.MouseUp(b, s, x, y); }
+  void MouseMove(TShiftState s, float x, float y) override { inner_.MouseMove(s, x, y); }
+  void CancelPress(float x, float y) override { inner_.CancelPress(x, y); }
+  void PadAxis(TGamepadAxis axis, float reading) override { inner_.PadAxis(axis, reading); }
+  void PadHeard(TGamepadAxis axis, float value) override { inner_.PadHeard(axis, value); }
+  void PadButton(TGamepadButton b, bool down) override { inner_.PadButton(b, down); }
+  void Window(TWindowEvent e) override { inner_.Window(e); }
+  void Resize(float w, float h, int ow, int oh) override { inner_.Resize(w, h, ow, oh); }
+
+private:
+  TGame& g_;
+  THeadlessPlayback inner_;
+  int timers_ = 0;
+};
+
+void ExpectSameCourse(const std::vector<std::string>& live, const std::vector<std::string>& again,
+                      const std::string& what) {
+  ASSERT_EQ(again.size(), live.size()) << what;
+  for (std::size_t i = 0; i < live.size(); ++i)
+    ASSERT_EQ(again[i], live[i]) << what << ", before timer event " << i << " of " << live.size();
+}
+
+// A match on a host that keeps runs, set up by a case just before play, then played with the case's
+// input at each timer event: the course noted before each, and after the last.
+struct TKeptCourse : ::testing::Test {
+  TTempFolder folder;
+  std::unique_ptr<TGame> game;
+  std::vector<std::string> live;
+
+  void SetUp() override {
+    std::ofstream(folder.Path / "options.ini", std::ios::binary)
+        << "[OPTIONS]\r\nIA=0.5\r\nVitesse=2.8\r\nMultisample=Aucun\r\nGyroscope=0\r\nGyroSensibilite=2."
+           "5\r\n";
+    game = std::make_unique<TGame>(folder.Path.string() + "/", 77);
+    game->Host.Application().Recorder.Enabled = true;
+    game->RunTicks(1);
+  }
+  TInputRecorder& Recorder() { return game->Host.Application().Recorder; }
+  void Key(const TKeyEvent& key, bool down) {
+    TfPrincipale& f = game->F();
+    if (down) {
+      Recorder().KeyDown(key);
+      f.KeyDown(key);
+      if (key.Character) f.KeyDown(key.Character);
+    } else {
+      Recorder().KeyUp(key);
+      f.KeyUp(key);
+    }
+  }
+  void Button(TGamepadButton b, bool down) {
+    Recorder().PadButton(b, down);
+    down ? game->F().GamepadButtonDown(b) : game->F().GamepadButtonUp(b);
+  }
+  template <class Input> void PlayMatch(Input input) {
+    TfPrincipale& f = game->F();
+    game->Play();
+    ASSERT_EQ(f.jeu, TfPrincipale::JeuMatch);
+    for (int event = 0; event < 60000 && f.jeu == TfPrincipale::JeuMatch; ++event) {
+      input(event);
+      live.push_back(Course(f));
+      game->Host.TimerEventOnly(f);
+      if (f.jeu != TfPrincipale::JeuMatch) break;
+      game->Host.FrameIfAsked(f);
+    }
+    live.push_back(Course(f));
+    ASSERT_NE(f.jeu, TfPrincipale::JeuMatch);
+    ASSERT_FALSE(f.PartieGardee.empty());
+  }
+  // The tool plays the kept file along the same course, and so does the game played again.
+  void ExpectItPlaysAgainAlongTheSameCourse() {
+    TfPrincipale& f = game->F();
+    ExpectSameCourse(live, ToolCourse(f.PartieGardee), "the tool");
+    game->Wait(2000);
+    ASSERT_TRUE(f.RevoirPartie());
+    TCoursePlayback sink(*game);
+    f.Application().Playback.Finish(sink);
+    sink.Course.push_back(Course(f));
+    ExpectSameCourse(live, sink.Course, "played again");
+  }
+};
+
+// Steered by tilt, the match is kept with what the game read of the sensor: readings that change,
+// go missing, a state that stops steering a while, the sensor unplugged and another plugged.
+TEST_F(TKeptCourse, ATiltSteeredMatchPlaysAgainAlongTheSameCourse) {
+  TfPrincipale& f = game->F();
+  TFakeSensorBackend& sensor = game->Host.Sensor();
+  sensor.Plug(0.05, -0.02);
+  f.cbGyroActive->SetIsChecked(true);
+  game->Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
+  game->Wait(1000); // the panel's slide over
+  const long long start = game->Ticks;
+  long long last = -1; // each change at the tick of the match it names, once
+  PlayMatch([&](int) {
+    const long long tick = game->Ticks - start;
+    if (tick == last) return;
+    last = tick;
+    if (tick % 3 == 0 && tick < 80)
+      sensor.SetReadings(0.3 * std::sin(double(tick) * 0.7), 0.2 * std::cos(double(tick) * 0.3));
+    if (tick == 31) sensor.SetReadings(NAN, 0.1), sensor.SetState(TSensorState::NoData);
+    if (tick == 40) sensor.SetState(TSensorState::Ready);
+    if (tick == 50) sensor.SetState(TSensorState::Error);
+    if (tick == 60) sensor.SetState(TSensorState::Ready);
+    if (tick == 80) sensor.Unplug();
+    if (tick == 85) sensor.Plug(-0.4, 0.4); // listed, not attached: it steers nothing
+  });
+  EXPECT_NE(f.PartieGardee.find("\nsensor nan 0.1 NoData\n"), std::string::npos);
+  EXPECT_NE(f.PartieGardee.find(" Error\n"), std::string::npos);
+  EXPECT_NE(f.PartieGardee.find("\nsensor 0 0 Removed\n"), std::string::npos);
+  sensor.Plug(0.9, -0.9); // the window's sensor, tilted otherwise while the match plays again
+  f.cbGyroActive->SetIsChecked(true);
+  game->Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
+  game->Wait(1000);
+  ExpectItPlaysAgainAlongTheSameCourse();
+}
+
+// A key, the d-pad or the stick held from before the match into it: its moves go on as they went,
+// with the keys' run-up, and the stick let go into its dead zone is heard let go.
+TEST_F(TKeptCourse, InputsHeldIntoTheMatchPlayAgainAlongTheSameCourse) {
+  const TKeyEvent left{"Left", 80, U'\0'};
+  const struct {
+    const char* name;
+    std::function<void(TKeptCourse&, bool)> hold;
+  } cases[] = {
+      {"key", [&](TKeptCourse& t, bool down) { t.Key(left, down); }},
+      {"d-pad", [](TKeptCourse& t, bool down) { t.Button(TGamepadButton::DpadRight, down); }},
+      {"stick",
+       [](TKeptCourse& t, bool down) {
+         t.game->Host.GamepadAxis(t.game->F(), TGamepadAxis::LeftX, down ? -0.9f : 0.1f);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    live.clear();
+    c.hold(*this, true);
+    game->Wait(150); // under way before the match
+    PlayMatch([&](int event) {
+      if (event == 25) c.hold(*this, false);
+    });
+    ExpectItPlaysAgainAlongTheSameCourse();
+  }
+}
+
+// The paddle gliding home from a drag, the options panel sliding away after OK: the match starts
+// while they run, and they run on as they did.
+TEST_F(TKeptCourse, AnimationsRunningAtTheStartPlayAgainAlongTheSameCourse) {
+  const struct {
+    const char* name;
+    std::function<void(TfPrincipale&, TGame&)> before;
+  } cases[] = {
+      {"glide home",
+       [](TfPrincipale& f, TGame& g) {
+         f.raquetteJoueur->Position.SetPoint({4, 14, f.raquetteJoueur->Position.Z()});
+         f.raquetteJoueurMouseUp(f.raquetteJoueur, TMouseButton::Left, 0, 0, 0, {}, {});
+         g.Wait(60);
+       }},
+      {"panel slide",
+       [](TfPrincipale& f, TGame& g) {
+         g.Host.Application().RunHandler([&] { f.actOptionsExecute(f.btnOptions); });
+         g.Wait(700);
+         g.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
+         g.Wait(150);
+       }},
+      {"panel slide, the window resized on its way",
+       [](TfPrincipale& f, TGame& g) {
+         g.Host.Application().RunHandler([&] { f.actOptionsExecute(f.btnOptions); });
+         g.Wait(700);
+         g.Host.Application().RunHandler([&] { f.btnOkClick(f.btnOk); });
+         g.Wait(100);
+         f.Resize(420, 600, 420, 600);
+         g.Wait(50);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    live.clear();
+    c.before(game->F(), *game);
+    PlayMatch([](int) {});
+    ExpectItPlaysAgainAlongTheSameCourse();
+  }
 }
 
 // Installed, the match is kept in the user's data folder, made for it (mode 0700).

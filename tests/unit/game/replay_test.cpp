@@ -201,6 +201,26 @@ TEST(Replay, AResizedWindowKeepsTheOpenPanelCentredOnTheOuterSize) {
     EXPECT_EQ(Replay(bad).Status, 2) << bad;
 }
 
+// The Left key held into a kept match: where its moves stood (their run-up) they go on from; a file
+// that does not say starts them at the match line, from rest, with the step a first press takes.
+TEST(Replay, HeldKeysGoOnFromWhereTheKeptMatchSaysTheyStood) {
+  const std::string start = "live\nclock 1\ntimer\n", match = "match 1 1 0 0 19 0.5 1 0 0 0 1\n",
+                    ticks = "clock 1.01\ntimer\nclock 1.02\ntimer\ndump\n";
+  const struct {
+    std::string Lines;
+    float X; // the paddle after two timer events
+  } cases[] = {
+      {start + "running aniClavier 0.5 1 0 0\nrun-up 0.2 -1 0\n" + match + ticks,
+       float(-0.23) + float(-0.26)},
+      {start + match + ticks, float(float(-0.05) - 0.08f) - 0.11f},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Replay(c.Lines);
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    EXPECT_FLOAT_EQ(float(Number(run.Dumps.at(0), "raquetteJoueur.x")), c.X) << c.Lines;
+  }
+}
+
 TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
   struct TCase {
     const char* Script;
@@ -229,6 +249,12 @@ TEST(Replay, ScriptsBeyondWhatCanRunAreRefusedBeforeAnythingRuns) {
       {"dump\nresize 10.5 99999\n", "line 2: not a command"},
       {"dump\nrunning lumiere 0 1 0 1\n", "line 2: not a command"},
       {"dump\nrunning CPUAI nan 1 0 1\n", "line 2: not a command"},
+      {"dump\nrunning raquetteJoueur.Opacity 0 1 0 1\n", "line 2: not a command"},
+      {"dump\nrun-up 0.05 2 0\n", "line 2: not a command"},
+      {"dump\nrun-up inf 1 0\n", "line 2: not a command"},
+      {"dump\npanel 2 7 -321\n", "line 2: not a command"},
+      {"dump\npanel 1 7\n", "line 2: not a command"},
+      {"dump\npad heard leftx 1.5\n", "line 2: not a command"},
   };
   for (const TCase& c : cases) {
     const TRun run = Replay(c.Script);
