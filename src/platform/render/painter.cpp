@@ -2,7 +2,7 @@
 // damaged rectangles with one shared quad, three kinds of program and uniforms per draw.
 #include "platform/render/painter.h"
 
-#include "platform/render/colour_channels.h"
+#include "platform/frame/colour_channels.h"
 #include "platform/render/painter_shaders.h"
 
 #include <cmath>

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "platform/controls/control.h"
-#include "platform/render/damage.h"
+#include "platform/frame/damage.h"
 #include "platform/render/gl_log.h"
 #include "platform/render/gl_program.h"
-#include "platform/render/paint_list.h"
+#include "platform/frame/paint_list.h"
 
 #include <epoxy/gl.h>
 

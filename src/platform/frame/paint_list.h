@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/controls/control.h"
-#include "platform/render/damage.h"
+#include "platform/frame/damage.h"
 
 #include <cstddef>
 #include <cstdint>

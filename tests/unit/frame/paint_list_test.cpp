@@ -1,6 +1,6 @@
 // The 2D frame's paint list: where two frames in turn differ, the device pixels a primitive reaches
 // and those it surely covers opaque. No display: the list is plain data.
-#include "platform/render/paint_list.h"
+#include "platform/frame/paint_list.h"
 
 #include <gtest/gtest.h>
 

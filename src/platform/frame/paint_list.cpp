@@ -1,6 +1,6 @@
 // Recording 2D primitives with the pixels they reach, and comparing a frame with the last one.
 // Arithmetic only: how a primitive is drawn is the painter's business.
-#include "platform/render/paint_list.h"
+#include "platform/frame/paint_list.h"
 
 #include <algorithm>
 #include <cmath>
