@@ -41,7 +41,7 @@ void AddImageDamage(const TViewport3D& view, float scale, int width, int height,
                 int(std::ceil(left + d.X1 * sx)) + 1, int(std::ceil(top + d.Y1 * sy)) + 1});
 }
 
-const TViewRecord* TFrameRecords::Find(const TViewport3D& view) const {
+TViewRecord* TFrameRecords::Find(const TViewport3D& view) const {
   for (const auto& record : Views)
     if (record->View == &view) return record.get();
   return nullptr;
@@ -56,6 +56,12 @@ const TFrameRecords& TFrameRecorder::RecordFrame(TForm& form, const TFrameTarget
   records_.ViewDamage.Reset(target.PixelWidth, target.PixelHeight);
   if (target.Seen) {
     RecordViews(form);
+    // The frame seen last becomes the one this is compared with.
+    records_.Paint.Keep();
+    records_.Paint.Begin(form.ClientWidth(), form.ClientHeight(), records_.Scale);
+    controls_.RecordForm(form, records_, records_.Paint);
+    records_.Damage = records_.ViewDamage;
+    records_.Paint.Compare(records_.Damage);
   } else {
     unseen_.clear();
     FindViews(form, unseen_);

@@ -1,11 +1,13 @@
 // The frame, as recorded: first every shown 3D view's image is brought up to date in its own target,
-// where it changed; then the controls are recorded, compared with the last frame, and painted over
-// the window's background inside what changed there, the views' images among them.
+// where it changed; then the controls' paint list is painted over the window's background inside
+// what changed there, the views' images among them.
 #include "platform/render/window_renderer.h"
 
 #include "platform/frame/colour_channels.h"
-#include "platform/render/control_painter.h"
+#include "platform/render/bitmap_textures.h"
 #include "platform/render/font.h"
+#include "platform/render/mark_textures.h"
+#include "platform/render/painter.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/viewport3d.h"
@@ -14,12 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// Rows per band of a view's cover: thinner follows a tilted table closer, at a draw call a band.
-constexpr int CoverBand = 16;
 
 // The rows of a view's image its target holds, from the bottom: at least those its objects reach,
 // with some to spare when it must grow, so that a turning table does not make it anew every frame;
@@ -32,15 +33,19 @@ int RowsToHold(int held, int reached, int height, bool fresh) {
 
 } // namespace
 
-struct TWindowRenderer::TImpl : TViewImageSource {
+struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
   struct TViewImage {
     const TViewport3D* View = nullptr;
     const TViewRecord* Record = nullptr; // this frame's
     TGlRenderTarget Target;
     bool Drawn = false;
-    unsigned Frame = 0;            // the last frame the view was shown in
-    TDamage Damage;                // of the image, at its last update
-    std::vector<TPixelRect> Cover; // the window's device pixels where the image may show anything
+    unsigned Frame = 0; // the last frame the view was shown in
+    TDamage Damage;     // of the image, at its last update
+  };
+  // A line of text's texture, while a list names it.
+  struct TTextTexture {
+    TGlTexture Texture;
+    bool Named = false;
   };
 
   TGlLog Log;
@@ -48,12 +53,10 @@ struct TWindowRenderer::TImpl : TViewImageSource {
   std::unique_ptr<TFontLibrary> Fonts;
   std::unique_ptr<TGlBitmapTextures> Bitmaps;
   std::unique_ptr<TGlPainter> Painter;
-  std::unique_ptr<TGlTextPainter> Text;
   std::unique_ptr<TGlSceneRenderer> Scene;
   std::unique_ptr<TGlMarkTextures> Marks;
-  std::unique_ptr<TPaintKit> Kit;
-  std::unique_ptr<TControlPainter> Controls;
   std::vector<std::unique_ptr<TViewImage>> Views;
+  std::map<std::pair<const TTextBitmap*, std::uint64_t>, TTextTexture> Texts;
   TDamage Damage; // of the window, this frame
   unsigned Frame = 0;
   float Scale = 1;
@@ -73,12 +76,59 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     }
     Bitmaps = std::make_unique<TGlBitmapTextures>(Log);
     Painter = std::make_unique<TGlPainter>(Log);
-    Text = std::make_unique<TGlTextPainter>(Log, Fonts.get(), *Painter);
     Scene = std::make_unique<TGlSceneRenderer>(Log, Fonts.get(), *Bitmaps);
     Frames.SetTextShapes(Scene.get());
+    if (Fonts) Frames.SetTextRaster(this);
     Marks = std::make_unique<TGlMarkTextures>(Log);
-    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Marks, nullptr});
-    Controls = std::make_unique<TControlPainter>(*Kit, *this);
+  }
+
+  std::shared_ptr<const TTextBitmap> Rasterize(std::string_view utf8, TFontStyle style, float size,
+                                               float scale) override {
+    try {
+      return Fonts->Rasterize(utf8, style, size, scale);
+    } catch (const std::exception& e) {
+      Log.Once(std::string("le texte ne peut pas être dessiné : ") + e.what());
+      throw;
+    }
+  }
+
+  GLuint TextureOf(const TPaintCommand& c, int& samples) override {
+    samples = 1;
+    switch (c.Kind) {
+    case TPaintCommand::TKind::Image:
+      return c.Bitmap ? Bitmaps->Get(*c.Bitmap) : 0;
+    case TPaintCommand::TKind::Mask:
+      if (c.Mark == TPaintMark::Tick) return Marks->Tick();
+      if (c.Mark == TPaintMark::Arrow) return Marks->Arrow();
+      if (c.Text) {
+        TTextTexture& t = Texts[{c.Text, c.Content}];
+        if (!t.Texture.Id() && c.Text->Width > 0 && c.Text->Height > 0)
+          t.Texture = TGlTexture::FromCoverage(Log, "text", c.Text->Width, c.Text->Height, c.Text->Pitch,
+                                               c.Text->Coverage.data(), false);
+        return t.Texture.Id();
+      }
+      return 0;
+    case TPaintCommand::TKind::View:
+      for (auto& image : Views)
+        if (image->View == c.View && image->Drawn && image->Target.Ok()) {
+          samples = image->Target.Samples();
+          return image->Target.Texture();
+        }
+      return 0;
+    case TPaintCommand::TKind::Shape:
+      break;
+    }
+    return 0;
+  }
+
+  // Textures of lines no list names any more are let go.
+  void DropUnnamedTexts(const TPaintList& list) {
+    for (auto& [key, text] : Texts)
+      text.Named = false;
+    for (const TPaintCommand& c : list.Commands())
+      if (c.Text)
+        if (auto it = Texts.find({c.Text, c.Content}); it != Texts.end()) it->second.Named = true;
+    std::erase_if(Texts, [](const auto& entry) { return !entry.second.Named; });
   }
 
   TViewImage& ImageFor(const TViewport3D& view) {
@@ -87,18 +137,6 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     Views.push_back(std::make_unique<TViewImage>());
     Views.back()->View = &view;
     return *Views.back();
-  }
-
-  TViewImageRef ImageOf(const TViewport3D& view) override {
-    for (auto& image : Views)
-      if (image->View == &view && image->Drawn && image->Target.Ok() && image->Record) {
-        const int w = image->Target.Width(), h = image->Target.Height();
-        const TRect r = view.AbsoluteRect();
-        ImageCover(image->Record->Last(), {r.Left * Scale, r.Top * Scale},
-                   {r.Width() / float(w) * Scale, r.Height() / float(h) * Scale}, CoverBand, image->Cover);
-        return {image->Target.Texture(), image->Target.Samples(), w, h, &image->Cover};
-      }
-    return {};
   }
 
   // Brings the view's image up to the frame recorded for it: the target made at the size and the
@@ -146,12 +184,10 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     for (const auto& record : records.Views)
       Play(*record);
     std::erase_if(Views, [&](const auto& image) { return image->Frame != Frame; });
-    Painter->Begin(form.ClientWidth(), form.ClientHeight(), Scale);
-    Controls->PaintForm(form);
     if (!keepsPixels || Forget || Whole || framebuffer != LastFramebuffer)
       Damage.AddAll();
     else
-      Painter->Compare(Damage);
+      records.Paint.Compare(Damage);
 
     Forget = true; // until this frame is whole
     for (const auto& image : Views)
@@ -164,7 +200,8 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     float background[4];
     ColourChannels(StyleOf(form).Background, background);
     background[3] = 1;
-    Painter->Paint(Damage, background);
+    Painter->Paint(records.Paint, Damage, background, *this);
+    DropUnnamedTexts(records.Paint);
     Forget = false;
     LastFramebuffer = framebuffer;
   }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,12 +61,13 @@ TEST(RecordedFrames, AFrameWhereNothingChangedHasNoDamage) {
   const TFrameRecords& still = g.Record();
   EXPECT_FALSE(g.View().Recorded);
   EXPECT_TRUE(still.ViewDamage.Empty());
+  EXPECT_TRUE(still.Damage.Empty()); // the window's, the controls' part included
   // Asked for, but the scene is the same: recorded, and still nothing to redraw.
   g.F().affichage3D->RequestRedraw();
   const TFrameRecords& same = g.Record();
   ASSERT_TRUE(g.View().Recorded);
   EXPECT_TRUE(g.View().Damage.Empty());
-  EXPECT_TRUE(same.ViewDamage.Empty());
+  EXPECT_TRUE(same.Damage.Empty());
 }
 
 TEST(RecordedFrames, AMovingPaddlesDamageHoldsItsWholeBoxBeforeAndAfterCornersIncluded) {
@@ -131,6 +133,8 @@ TEST(RecordedFrames, ANewSizeOrScaleDamagesTheWholeImageAndTheViewsPlace) {
     for (const TPixelRect& d : frame.ViewDamage.Rects())
       held = held || d.Contains(inWindow);
     EXPECT_TRUE(held) << c.What;
+    // The window itself has a new size: all of it.
+    EXPECT_TRUE(frame.Damage.All()) << c.What;
   }
 }
 
@@ -161,8 +165,9 @@ int Lightness(const TBitmap& b, int x, int y) {
 }
 
 // The options panel open as in the reference frame tests/gl/reference/options.png (345 x 540, scale
-// 1): every control where the picture has it. The outlined ones are held against the picture itself:
-// each edge's outline on the rectangle's first and last pixels, darker than either side of it.
+// 1): every control where the picture has it. The outlined ones are held against the picture itself
+// (each edge's outline on the rectangle's first and last pixels, darker than either side of it) and
+// against the frame's paint list, which outlines them there.
 TEST(RecordedFrames, TheOptionsPanelsControlsLieWhereTheReferenceFrameShowsThem) {
   TRecordedGame g;
   g.RunTicks(15); // as the reference frame's test opens it
@@ -179,6 +184,7 @@ TEST(RecordedFrames, TheOptionsPanelsControlsLieWhereTheReferenceFrameShowsThem)
       {f.cbMultisample, {125, 267, 287, 297}, true},      {f.cbGyroActive, {125, 315, 245, 334}, false},
       {f.tbGyroSensibilite, {125, 339, 287, 357}, false}, {f.btnOk, {67, 372, 277, 416}, false},
   };
+  const TFrameRecords& frame = g.Record();
   TBitmap reference;
   ASSERT_TRUE(ReadPng(std::string(RONDELO_GL_REFERENCE) + "/options.png", reference));
   ASSERT_EQ(reference.Width, int(f.ClientWidth()));
@@ -190,6 +196,12 @@ TEST(RecordedFrames, TheOptionsPanelsControlsLieWhereTheReferenceFrameShowsThem)
     EXPECT_EQ(r.Right, c.At.Right) << c.Control->Name;
     EXPECT_EQ(r.Bottom, c.At.Bottom) << c.Control->Name;
     if (!c.Outlined) continue;
+    const auto outline = [&](const TPaintCommand& p) {
+      return p.Kind == TPaintCommand::TKind::Shape && p.StrokeWidth > 0 && p.Shape.Left == r.Left &&
+             p.Shape.Top == r.Top && p.Shape.Right == r.Right && p.Shape.Bottom == r.Bottom;
+    };
+    EXPECT_TRUE(std::any_of(frame.Paint.Commands().begin(), frame.Paint.Commands().end(), outline))
+        << c.Control->Name;
     const int x0 = int(r.Left), y0 = int(r.Top), x1 = int(r.Right) - 1, y1 = int(r.Bottom) - 1;
     const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
     const struct {
