@@ -41,10 +41,14 @@ void AddImageDamage(const TViewport3D& view, float scale, int width, int height,
                 int(std::ceil(left + d.X1 * sx)) + 1, int(std::ceil(top + d.Y1 * sy)) + 1});
 }
 
-TViewRecord* TFrameRecords::Find(const TViewport3D& view) const {
+TViewRecord* TFrameRecords::Find(const TViewport3D& view) {
   for (const auto& record : Views)
     if (record->View == &view) return record.get();
   return nullptr;
+}
+
+const TViewRecord* TFrameRecords::Find(const TViewport3D& view) const {
+  return const_cast<TFrameRecords*>(this)->Find(view);
 }
 
 const TFrameRecords& TFrameRecorder::RecordFrame(TForm& form, const TFrameTarget& target) {
@@ -68,6 +72,7 @@ const TFrameRecords& TFrameRecorder::RecordFrame(TForm& form, const TFrameTarget
     RenderUnseenFrames(unseen_);
     for (auto& record : records_.Views)
       record->Recorded = record->Fresh = false;
+    records_.Damage = records_.ViewDamage; // nothing: no picture
   }
   if (target.Seen) std::erase_if(records_.Views, [&](const auto& record) { return record->Frame != frame_; });
   form.Painted();

@@ -47,7 +47,8 @@ struct TFrameRecords {
   TDamage ViewDamage; // the window's device pixels where a view's image changed this frame
   TPaintList Paint;   // the 2D frame, the last seen one kept for the comparison
   TDamage Damage;     // the window's device pixels that differ from the last seen frame
-  TViewRecord* Find(const TViewport3D& view) const;
+  TViewRecord* Find(const TViewport3D& view);
+  const TViewRecord* Find(const TViewport3D& view) const;
 };
 
 // The samples per pixel a view asks for.

@@ -7,9 +7,9 @@
 
 #include "platform/controls/control.h"
 #include "platform/frame/damage.h"
+#include "platform/frame/paint_list.h"
 #include "platform/render/gl_log.h"
 #include "platform/render/gl_program.h"
-#include "platform/frame/paint_list.h"
 
 #include <epoxy/gl.h>
 

@@ -5,14 +5,13 @@
 // builds the 3D text's shapes the recorder asks for, with the fonts. Needs a current GL context.
 #pragma once
 
-#include "platform/render/bitmap_textures.h"
 #include "platform/frame/damage.h"
+#include "platform/frame/scene_frame.h"
+#include "platform/render/bitmap_textures.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
-#include "platform/frame/scene_frame.h"
 #include "platform/render/view_sampler.h"
-#include "platform/scene/viewport3d.h"
 
 #include <map>
 #include <memory>
