@@ -9,11 +9,12 @@
 //   rondelo_clear_share [--size WxH] [--samples 1|2|4] [--share S] [--frames N]
 #include "platform/app/offscreen_window.h"
 #include "platform/application/headless_host.h"
+#include "platform/frame/scene_recorder.h"
 #include "platform/render/font.h"
 #include "platform/render/gl_log.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
-#include "principale.h"
+#include "game/principale.h"
 #include "process_stats.h"
 
 #include <epoxy/gl.h>
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
   target.Prepare(log, w, h, h, samples);
   view.SetMultisample(MultisampleOf(samples));
   TSceneFrame frame;
-  scene.Record(view, w, h, frame);
+  TSceneRecorder recorder(&scene);
+  recorder.Record(view, w, h, frame);
 
   // The band across the middle of what the objects reach.
   TPixelRect reach = frame.Items.empty() ? TPixelRect{0, 0, w, h} : frame.Items.front().Bounds;

@@ -4,7 +4,7 @@
 # library headers. The headless folders (everything below render) and the game include no SDL,
 # OpenGL or GLM header. Besides the two, src/ holds only the entry point, Rondelo.cpp.
 # Run with: cmake -DSOURCE_DIR=<top of the tree> -P check_layers.cmake
-set(layers core geometry animation controls scene ini sensors audio application render app)
+set(layers core geometry animation controls scene frame ini sensors audio application render app)
 list(FIND layers render first_drawing_layer)
 set(forbidden_headless "SDL|SDL2/|epoxy/|GL/|glm/|X11/|ft2build")
 

@@ -7,8 +7,7 @@
 // RONDELO_RECORD_FRAMES=DIR writes the frames drawn now into DIR instead of comparing them.
 #include "gl_test_support.h"
 #include "platform/render/png_writer.h"
-
-#include <png.h>
+#include "support/read_png.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,20 +15,6 @@
 #include <string>
 
 namespace {
-
-bool ReadPng(const std::string& path, TBitmap& out) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  out.Width = int(image.width);
-  out.Height = int(image.height);
-  out.Pixels.assign(PNG_IMAGE_SIZE(image), 0);
-  const bool ok = png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
 
 struct TFrameDifference {
   double MeanPerChannel[3] = {0, 0, 0};

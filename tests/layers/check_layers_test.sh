@@ -59,6 +59,12 @@ fail platform/core/utf8.cpp      #include "absent.h"
 fail platform/controls/form.cpp  #include <SDL.h>
 fail platform/controls/form.cpp  #include "SDL.h"
 fail platform/core/values.h      #include <epoxy/gl.h>
+# The recorded frames: above the scene, below the hosts, and headless.
+pass platform/frame/scene_frame.cpp   #include "platform/scene/viewport3d.h"
+pass platform/application/app.cpp     #include "platform/frame/frame_recorder.h"
+fail platform/scene/viewport3d.cpp    #include "platform/frame/damage.h"
+fail platform/frame/scene_frame.cpp   #include "platform/application/application.h"
+fail platform/frame/scene_frame.cpp   #include <glm/glm.hpp>
 # The game: the headless layers, nothing drawing.
 pass game/principale.cpp         #include "game/principale.h"
 pass game/principale.cpp         #include "platform/controls/form.h"

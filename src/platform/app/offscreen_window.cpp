@@ -125,8 +125,8 @@ void TOffscreenWindow::Draw(TForm& form) {
   if (!Ok()) return;
   impl_->MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->Framebuffer);
-  impl_->Renderer->DrawForm(form, impl_->Width, impl_->Height, true); // its framebuffer keeps the last frame
-  form.Painted();
+  const TFrameRecords& records = impl_->Renderer->RecordFrame(form, {impl_->Width, impl_->Height});
+  impl_->Renderer->DrawForm(form, records, true); // its framebuffer keeps the last frame
 }
 
 void TOffscreenWindow::DrawWhole() {

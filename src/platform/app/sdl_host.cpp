@@ -91,8 +91,8 @@ bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
 // sounds unheard.
 class TFormPlayback final : public TPlaybackSink {
 public:
-  TFormPlayback(TApplication& app, TForm& form, std::vector<TViewport3D*>& views, std::function<void()> draw)
-      : app_(app), form_(form), views_(views), draw_(std::move(draw)) {}
+  TFormPlayback(TApplication& app, TForm& form, std::function<void()> draw)
+      : app_(app), form_(form), draw_(std::move(draw)) {}
 
   void BeginQuick() { quick_ = true; }
   void EndQuick() {
@@ -115,8 +115,7 @@ public:
       draw_();
       return;
     }
-    RenderUnseenFrames(views_);
-    form_.Painted();
+    unseen_.RecordFrame(form_, {0, 0, false});
   }
   void Key(const std::string& name, int position, bool down) override {
     const SDL_Keycode sym = SDL_GetKeyFromName(name.c_str());
@@ -151,7 +150,7 @@ public:
 private:
   TApplication& app_;
   TForm& form_;
-  std::vector<TViewport3D*>& views_;
+  TFrameRecorder unseen_; // its frames are only traversed
   std::function<void()> draw_;
   TGamepadSticks sticks_;
   bool quick_ = false, muted_ = false, wasOn_ = true;
@@ -168,7 +167,6 @@ struct TSdlHost::TImpl {
   SDL_GLContext Context = nullptr;
   std::unique_ptr<TWindowRenderer> Renderer;
   std::unique_ptr<TSubBufferPresenter> Presenter;
-  std::vector<TViewport3D*> Views; // the form's 3D views, for frames nobody sees
   SDL_Cursor* Arrow = nullptr;
   SDL_Cursor* Hand = nullptr;
   TCursor Shown = TCursor::Default;
@@ -402,7 +400,7 @@ struct TSdlHost::TImpl {
     Application.Recorder.Frame(); // the frame's render events are part of the rules
     if (!Visible()) {
       if (Rehearsed) {
-        RenderUnseenFrames(Views);
+        Renderer->RecordFrame(form, {0, 0, false});
       } else {
         // The first frame is drawn but never shown, while the window waits for the start-up
         // animations: the driver builds its programs and takes the textures then, not in the frame
@@ -412,12 +410,11 @@ struct TSdlHost::TImpl {
         Rehearsed = true;
         int pw = 0, ph = 0;
         SDL_GL_GetDrawableSize(Window, &pw, &ph);
-        Renderer->DrawForm(form, pw, ph, false);
+        Renderer->DrawForm(form, Renderer->RecordFrame(form, {pw, ph}), false);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         glFlush();
       }
-      form.Painted();
       Seen = false;
       return;
     }
@@ -438,8 +435,7 @@ struct TSdlHost::TImpl {
     }
     PresentedWidth = pw;
     PresentedHeight = ph;
-    const TDamage& damage = Renderer->DrawForm(form, pw, ph, inParts);
-    form.Painted();
+    const TDamage& damage = Renderer->DrawForm(form, Renderer->RecordFrame(form, {pw, ph}), inParts);
     if (inParts) {
       if (damage.Empty()) return; // the same picture as the one on screen
       if (!Presenter->Present(damage)) PresentWhole(form);
@@ -846,9 +842,8 @@ int TSdlHost::Run(TForm& form) {
   }
   // From here on the options file is written off the timer's path.
   app.SettingsWriter.StartThread();
-  impl_->Views = ViewsIn(form);
-  impl_->Playback = std::make_unique<TFormPlayback>(app, form, impl_->Views,
-                                                    [this, &form] { impl_->Paint(form, OnPresented); });
+  impl_->Playback =
+      std::make_unique<TFormPlayback>(app, form, [this, &form] { impl_->Paint(form, OnPresented); });
   SDL_SetWindowTitle(impl_->Window, form.Caption.c_str());
   SetWindowIdentity(impl_->Window, impl_->Identity);
   impl_->PlaceOpeningWindow();

@@ -10,7 +10,7 @@
 // handler takes the image-copy requests' errors, and passes every other error on.
 #pragma once
 
-#include "platform/render/damage.h"
+#include "platform/frame/damage.h"
 
 #include <SDL.h>
 

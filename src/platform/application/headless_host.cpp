@@ -15,7 +15,6 @@ THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed, c
 }
 
 void THeadlessHost::Create(TForm& form) {
-  views_ = ViewsIn(form);
   application_.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
@@ -49,8 +48,7 @@ void THeadlessHost::Frame(TForm& form) {
     Painter(form);
     return;
   }
-  RenderUnseenFrames(views_);
-  form.Painted();
+  frames_.RecordFrame(form, {0, 0, false}); // nobody sees it: only the render events
 }
 
 void THeadlessHost::Appear(TForm& form) {
@@ -82,6 +80,5 @@ void THeadlessHost::FrameIfAsked(TForm& form) {
     return;
   }
   application_.Recorder.Frame();
-  RenderUnseenFrames(views_);
-  form.Painted();
+  frames_.RecordFrame(form, {0, 0, false}); // nobody sees it: only the render events
 }

@@ -6,6 +6,7 @@
 #include "platform/application/application.h"
 #include "platform/controls/form.h"
 #include "platform/controls/gamepad_sticks.h"
+#include "platform/frame/frame_recorder.h"
 #include "platform/scene/viewport3d.h"
 #include "platform/sensors/fake_sensors.h"
 #include "platform/sensors/sensor_service.h"
@@ -72,7 +73,7 @@ private:
   std::deque<double> readings_; // live readings still to give
   bool exact_ = false;          // a live reading was given: the clock reads the last one
   double last_ = 0;
-  std::vector<TViewport3D*> views_; // the form's 3D views, found once at creation
+  TFrameRecorder frames_;
   long long milliseconds_ = 0;
   bool shown_ = false;
   bool hidden_ = false; // by a WindowEvent

@@ -2,7 +2,7 @@
 // damaged rectangles with one shared quad, three kinds of program and uniforms per draw.
 #include "platform/render/painter.h"
 
-#include "platform/render/colour_channels.h"
+#include "platform/frame/colour_channels.h"
 #include "platform/render/painter_shaders.h"
 
 #include <cmath>
@@ -71,36 +71,6 @@ TGlPainter::TViewProgram& TGlPainter::ViewProgram(int samples) {
   return v;
 }
 
-// --- Recording ------------------------------------------------------------------------------------
-
-void TGlPainter::Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke,
-                       float strokeWidth, float opacity) {
-  if (!shape_.Ok() || opacity <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
-  list_.Shape(r, radius, fill, stroke, strokeWidth, opacity);
-}
-
-void TGlPainter::Fill(const TRect& r, float radius, TColour colour, float opacity) {
-  Shape(r, radius, TFillStyle::Solid(colour), 0, 0, opacity);
-}
-
-void TGlPainter::Image(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                       float opacity) {
-  if (!texture_.Ok() || !texture || opacity <= 0) return;
-  list_.Image(r, texture, content, uv, opacity);
-}
-
-void TGlPainter::Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv,
-                      TColour colour, float opacity) {
-  if (!texture_.Ok() || !texture || opacity <= 0) return;
-  list_.Mask(r, texture, content, uv, colour, opacity);
-}
-
-void TGlPainter::ViewImage(const TRect& r, GLuint texture, int samples, int width, int height,
-                           const std::vector<TPixelRect>* cover, float opacity) {
-  if (!texture || opacity <= 0 || width <= 0 || height <= 0 || !ViewProgram(samples).Program.Ok()) return;
-  list_.View(r, texture, samples, width, height, cover, opacity);
-}
-
 // --- Painting -------------------------------------------------------------------------------------
 
 void TGlPainter::UseProgram(GLuint program) {
@@ -113,6 +83,7 @@ void TGlPainter::Draw(const TPaintCommand& c) {
   const TRect& q = c.Quad;
   switch (c.Kind) {
   case TPaintCommand::TKind::Shape: {
+    if (!shape_.Ok()) return;
     const auto& u = shapeUniforms_;
     UseProgram(shape_.Id());
     glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
@@ -127,11 +98,14 @@ void TGlPainter::Draw(const TPaintCommand& c) {
   }
   case TPaintCommand::TKind::Image:
   case TPaintCommand::TKind::Mask: {
+    int samples = 1;
+    const GLuint texture = textures_->TextureOf(c, samples);
+    if (!texture || !texture_.Ok()) return;
     const auto& u = textureUniforms_;
     UseProgram(texture_.Id());
     glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
     glUniform4f(u.Uv, c.Uv.U0, c.Uv.V0, c.Uv.U1, c.Uv.V1);
-    glBindTexture(GL_TEXTURE_2D, c.Texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     const bool mask = c.Kind == TPaintCommand::TKind::Mask;
     glUniform1i(u.Mask, mask ? 1 : 0);
     if (mask) SetColour(u.Tint, c.Tint);
@@ -139,17 +113,20 @@ void TGlPainter::Draw(const TPaintCommand& c) {
     break;
   }
   case TPaintCommand::TKind::View: {
-    const bool multi = c.Samples > 1;
-    const TViewProgram& v = ViewProgram(c.Samples);
+    int samples = 1;
+    const GLuint texture = textures_->TextureOf(c, samples);
+    const TViewProgram& v = ViewProgram(samples);
+    if (!texture || !v.Program.Ok()) return;
+    const bool multi = samples > 1;
     const TViewUniforms& u = v.U;
     UseProgram(v.Program.Id());
     glUniform4f(u.Rect, q.Left, q.Top, q.Width(), q.Height());
-    const float scale = list_.Scale();
+    const float scale = list_->Scale();
     const float left = q.Left * scale, bottom = float(framebufferHeight_) - q.Bottom * scale;
     const float w = q.Width() * scale, h = q.Height() * scale;
     glUniform4f(u.Origin, left, bottom, w > 0 ? float(c.ImageWidth) / w : 1,
                 h > 0 ? float(c.ImageHeight) / h : 1);
-    glBindTexture(multi ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, c.Texture);
+    glBindTexture(multi ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, texture);
     glUniform1f(u.Opacity, c.Opacity);
     break;
   }
@@ -205,11 +182,20 @@ void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r) {
   Scissor(r);
 }
 
-void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
+void TGlPainter::Paint(const TPaintList& list, const TDamage& damage, const float background[4],
+                       TPaintTextures& textures) {
   framebufferHeight_ = damage.Height();
+  list_ = &list;
+  textures_ = &textures;
   if (!damage.Empty()) {
-    const float width = list_.Width(), height = list_.Height();
-    const std::vector<TPaintCommand>& frame = list_.Commands();
+    const float width = list.Width(), height = list.Height();
+    const std::vector<TPaintCommand>& frame = list.Commands();
+    // The views' programs are built before the frame's settings are set on every program.
+    for (const TPaintCommand& c : frame)
+      if (c.Kind == TPaintCommand::TKind::View) {
+        int samples = 1;
+        if (textures.TextureOf(c, samples)) ViewProgram(samples);
+      }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -225,7 +211,7 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
       UseProgram(shape_.Id());
       glUniform4f(shapeUniforms_.Uv, 0, 0, 1, 1);
       glUniform2f(shapeUniforms_.ViewSize, width, height);
-      glUniform1f(shapeUniforms_.Scale, list_.Scale());
+      glUniform1f(shapeUniforms_.Scale, list.Scale());
     }
     if (shapeInside_.Ok()) {
       UseProgram(shapeInside_.Id());
@@ -257,7 +243,7 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
       // blending there: its colour is what blending it over anything would give.
       std::size_t first = 0;
       glDisable(GL_BLEND);
-      if (const std::optional<std::size_t> cover = list_.LastCovering(r)) {
+      if (const std::optional<std::size_t> cover = list.LastCovering(r)) {
         DrawIn(frame[*cover], r);
         first = *cover + 1;
       } else if (damage.All() || !shape_.Ok()) {
@@ -274,5 +260,6 @@ void TGlPainter::Paint(const TDamage& damage, const float background[4]) {
     glUseProgram(0);
     usedProgram_ = 0;
   }
-  list_.Keep();
+  list_ = nullptr;
+  textures_ = nullptr;
 }

@@ -1,21 +1,29 @@
-// The 2D painter: the few primitives every control is drawn with (rounded shapes with fill and
-// outline, textured quads, tinted masks, the 3D view's image), in client pixels over a device-pixel
-// framebuffer. A frame's primitives go to a paint list first and are then painted only inside what
-// changed since the last frame, so an unchanged window costs no drawing at all. Blends premultiplied
-// alpha. Knows nothing of controls; a failed shader is logged and skipped.
+// The 2D painter: plays a frame's paint list (frame/paint_list.h), the few primitives every control
+// is drawn with (rounded shapes with fill and outline, textured quads, tinted masks, the 3D view's
+// image), in client pixels over a device-pixel framebuffer, only inside what changed since the last
+// frame, so an unchanged window costs no drawing at all. Blends premultiplied alpha. Knows nothing
+// of controls; a failed shader is logged and skipped, and so is a primitive without its texture.
 #pragma once
 
 #include "platform/controls/control.h"
-#include "platform/render/damage.h"
+#include "platform/frame/damage.h"
+#include "platform/frame/paint_list.h"
 #include "platform/render/gl_log.h"
 #include "platform/render/gl_program.h"
-#include "platform/render/paint_list.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The textures a list's primitives name: 0 when there is none.
+class TPaintTextures {
+public:
+  virtual ~TPaintTextures() = default;
+  // samples: the texture's samples per pixel (a view's image may be multisampled).
+  virtual GLuint TextureOf(const TPaintCommand& c, int& samples) = 0;
+};
 
 class TGlPainter {
 public:
@@ -24,36 +32,10 @@ public:
   TGlPainter(const TGlPainter&) = delete;
   TGlPainter& operator=(const TGlPainter&) = delete;
 
-  // Starts recording a frame of a clientWidth x clientHeight client area, scale device pixels per
-  // client pixel. The primitives below only record until Paint.
-  void Begin(float clientWidth, float clientHeight, float scale) {
-    list_.Begin(clientWidth, clientHeight, scale);
-  }
-  float Scale() const { return list_.Scale(); }
-
-  // A rectangle with corners rounded by radius, filled by the brush, outlined strokeWidth pixels
-  // inside its edge; everything times opacity.
-  void Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
-             float opacity);
-  void Fill(const TRect& r, float radius, TColour colour, float opacity);
-  // A premultiplied RGBA texture on r; content: see TPaintCommand.
-  void Image(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv, float opacity);
-  // A coverage mask (red channel) on r, inked in colour.
-  void Mask(const TRect& r, GLuint texture, std::uint64_t content, const TUvRect& uv, TColour colour,
-            float opacity);
-  // The 3D view's image on r: a width x height texture, rows bottom-up, premultiplied, multisampled
-  // when samples > 1 (the samples are averaged here). Its changes are the view's to report. cover:
-  // the framebuffer's device pixels where it may show anything, never overlapping (null: all of r);
-  // the image is transparent elsewhere, and is not drawn there.
-  void ViewImage(const TRect& r, GLuint texture, int samples, int width, int height,
-                 const std::vector<TPixelRect>* cover, float opacity);
-
-  // Adds to damage where the frame recorded since Begin differs from the last one painted, in a
-  // framebuffer of damage's size (everything when the size or the scale changed).
-  void Compare(TDamage& damage) const { list_.Compare(damage); }
   // Clears each damaged rectangle of the bound framebuffer to background (straight RGBA) and paints
-  // the recorded primitives that touch it, back to front. The recorded frame becomes the last one.
-  void Paint(const TDamage& damage, const float background[4]);
+  // the list's primitives that touch it, back to front.
+  void Paint(const TPaintList& list, const TDamage& damage, const float background[4],
+             TPaintTextures& textures);
 
 private:
   struct TViewUniforms {
@@ -89,5 +71,6 @@ private:
   GLuint quadVao_ = 0, quadBuffer_ = 0;
   int framebufferHeight_ = 0;
   GLuint usedProgram_ = 0;
-  TPaintList list_;
+  const TPaintList* list_ = nullptr;   // while painting
+  TPaintTextures* textures_ = nullptr; // while painting
 };

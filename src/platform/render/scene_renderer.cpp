@@ -1,16 +1,16 @@
-// The 3D draw calls. Recording: per object pick the unit mesh, stretch it, take its materials and
-// where it lands on the image. Drawing: per damaged rectangle, clear it and draw every object that
-// may touch it, in the traversal's order, so the rectangle ends up as a whole new frame would.
+// The 3D draw calls: per damaged rectangle, clear it and draw every item that may touch it, in the
+// traversal's order, so the rectangle ends up as a whole new frame would. And the 3D text's shapes.
 #include "platform/render/scene_renderer.h"
 
-#include "platform/render/camera_matrices.h"
-#include "platform/render/colour_channels.h"
+#include "platform/frame/colour_channels.h"
 #include "platform/render/text_mesh.h"
-#include "platform/scene/camera.h"
+#include "platform/render/scene_shaders.h"
 #include "platform/scene/meshes.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include <string>
 
 #include <span>
 
@@ -19,11 +19,8 @@ namespace {
 // The viewpoint of the specular term: the camera before its holder tips it, as the lighting rule has it.
 const glm::vec3 SpecularViewpoint(0, 0, -20);
 
-glm::vec3 Rgb(TColour colour) {
-  float c[4];
-  ColourChannels(colour, c);
-  return {c[0], c[1], c[2]};
-}
+static_assert(scene_shaders::MaxLights == MaxSceneLights);
+static_assert(sizeof(TSceneColour) == 3 * sizeof(float)); // a frame's lights go up as one array
 
 } // namespace
 
@@ -41,36 +38,41 @@ TGlSceneRenderer::TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TGlBitmapTe
 
 TGlSceneRenderer::~TGlSceneRenderer() = default;
 
-// --- Recording ------------------------------------------------------------------------------------
+// --- The 3D text's shapes ------------------------------------------------------------------------
 
-void TGlSceneRenderer::Record(TViewport3D& view, int width, int height, TSceneFrame& frame) {
-  frame.Width = width;
-  frame.Height = height;
-  frame.ViewProjection =
-      CameraProjectionMatrix(view.Width(), view.Height(), view.NarrowestAspect) * CameraViewMatrix();
-  frame.LightCount = 0;
-  for (const auto& child : view.Children()) {
-    const TObject3D* object = child->AsObject3D();
-    if (!object || object->Kind() != TShapeKind::Light) continue;
-    const auto* light = static_cast<const TLight*>(object);
-    if (!light->Enabled) continue;
-    if (frame.LightCount == scene_shaders::MaxLights) {
-      log_.Once("la vue 3D a plus de " + std::to_string(scene_shaders::MaxLights) +
-                " lumières ; les autres sont laissées de côté");
-      break;
-    }
-    const TPoint3 shine = light->ShineDirection();
-    frame.ToLight[frame.LightCount] = glm::vec3(-shine.X, -shine.Y, -shine.Z);
-    frame.LightColour[frame.LightCount] = Rgb(light->Color);
-    ++frame.LightCount;
+const TTextShape* TGlSceneRenderer::Shape(const std::string& text, float depth) {
+  auto it = texts_.find(std::string_view(text));
+  if (it != texts_.end() && it->second.Depth == depth)
+    return it->second.Front + it->second.Back + it->second.Walls > 0 ? &it->second : nullptr;
+  if (!fonts_) {
+    log_.Once("aucune police pour le texte 3D ; il n'est pas dessiné");
+    return nullptr;
   }
-  frame.Items.clear();
-  struct TRecording { // ends with the traversal, also when it throws
-    TSceneFrame*& Slot;
-    ~TRecording() { Slot = nullptr; }
-  } recording{recording_};
-  recording_ = program_.Ok() ? &frame : nullptr;
-  view.RenderFrame(this);
+  TTextMesh entry;
+  entry.Depth = depth;
+  entry.Made = ++textsMade_;
+  try {
+    entry.Data = BuildText3DMesh(*fonts_, text, 12, depth);
+  } catch (const std::exception& e) {
+    log_.Once(std::string("le texte 3D ne peut pas être construit : ") + e.what());
+  }
+  const TMeshData& data = entry.Data;
+  // Faces come front, back, walls; the first vertex of each triangle tells which it belongs to.
+  for (std::size_t i = 0; i + 2 < data.Indices.size(); i += 3) {
+    const float nz = data.Vertices[data.Indices[i]].NZ;
+    (nz < -0.5f ? entry.Front : nz > 0.5f ? entry.Back : entry.Walls) += 3;
+  }
+  for (std::size_t i = 0; i < data.Vertices.size(); ++i) {
+    const float p[3] = {data.Vertices[i].PX, data.Vertices[i].PY, data.Vertices[i].PZ};
+    for (int k = 0; k < 3; ++k) {
+      entry.Min[k] = i == 0 || p[k] < entry.Min[k] ? p[k] : entry.Min[k];
+      entry.Max[k] = i == 0 || p[k] > entry.Max[k] ? p[k] : entry.Max[k];
+    }
+  }
+  if (data.Indices.empty()) entry.Front = entry.Back = entry.Walls = 0;
+  if (it == texts_.end()) it = texts_.emplace(text, TTextMesh{}).first;
+  it->second = std::move(entry);
+  return it->second.Front + it->second.Back + it->second.Walls > 0 ? &it->second : nullptr;
 }
 
 const TGlMesh* TGlSceneRenderer::UnitMesh(const TMeshData& data) {
@@ -79,95 +81,15 @@ const TGlMesh* TGlSceneRenderer::UnitMesh(const TMeshData& data) {
   return slot.get();
 }
 
-const TGlSceneRenderer::TTextMesh* TGlSceneRenderer::TextMesh(const std::string& text, float depth) {
-  auto it = texts_.find(std::string_view(text));
-  if (it != texts_.end() && it->second.Depth == depth) return &it->second;
-  if (!fonts_) {
-    log_.Once("aucune police pour le texte 3D ; il n'est pas dessiné");
-    return nullptr;
+const TGlMesh* TGlSceneRenderer::MeshOf(const TSceneItem& item) {
+  if (item.Mesh) return UnitMesh(*item.Mesh);
+  // Only this renderer's shapes are in its frames.
+  auto* text = const_cast<TTextMesh*>(static_cast<const TTextMesh*>(item.Text));
+  if (!text->Mesh) {
+    text->Mesh = std::make_unique<TGlMesh>(text->Data);
+    text->Data = TMeshData();
   }
-  TTextMesh entry;
-  entry.Depth = depth;
-  TMeshData data;
-  try {
-    data = BuildText3DMesh(*fonts_, text, 12, depth);
-  } catch (const std::exception& e) {
-    log_.Once(std::string("le texte 3D ne peut pas être construit : ") + e.what());
-  }
-  // Faces come front, back, walls; the first vertex of each triangle tells which it belongs to.
-  for (std::size_t i = 0; i + 2 < data.Indices.size(); i += 3) {
-    const float nz = data.Vertices[data.Indices[i]].NZ;
-    (nz < -0.5f ? entry.Front : nz > 0.5f ? entry.Back : entry.Walls) += 3;
-  }
-  if (!data.Indices.empty()) entry.Mesh = std::make_unique<TGlMesh>(data);
-  if (it == texts_.end()) it = texts_.emplace(text, TTextMesh{}).first;
-  it->second = std::move(entry);
-  return &it->second;
-}
-
-TSceneMaterial TGlSceneRenderer::MaterialOf(const TLightMaterialSource& m) {
-  TSceneMaterial s;
-  s.Emissive = Rgb(m.Emissive);
-  s.Ambient = Rgb(m.Ambient);
-  s.Diffuse = Rgb(m.Diffuse);
-  s.Specular = Rgb(m.Specular);
-  s.Shininess = float(m.Shininess);
-  if (m.Texture) s.Texture = bitmaps_.Get(*m.Texture, &s.TextureContent, &s.TextureOpaque);
-  return s;
-}
-
-void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absolute, float absoluteOpacity) {
-  // Nothing to see, and a fully transparent object must not hide what lies behind it in depth.
-  if (!recording_ || !(absoluteOpacity > 0)) return;
-  const TShapeKind kind = object.Kind();
-  if (kind == TShapeKind::Dummy || kind == TShapeKind::Light) return;
-  const TLightMaterialSource& material = object.MaterialSource ? *object.MaterialSource : defaultMaterial_;
-
-  TSceneItem item;
-  item.Object = &object;
-  item.Opacity = absoluteOpacity;
-  if (kind == TShapeKind::Text3D) {
-    const auto& text = static_cast<const TText3D&>(object);
-    const TTextMesh* mesh = TextMesh(text.Text(), text.Depth());
-    if (!mesh || !mesh->Mesh) return;
-    item.Mesh = mesh->Mesh.get();
-    item.Model = ToColumnMajor(absolute); // the letters keep the font's size: no stretching
-    item.Parts = 3;
-    item.First[1] = mesh->Front;
-    item.First[2] = mesh->Front + mesh->Back;
-    item.Count[0] = mesh->Front;
-    item.Count[1] = mesh->Back;
-    item.Count[2] = mesh->Walls;
-    const TLightMaterialSource* back = text.MaterialBackSource ? text.MaterialBackSource : &material;
-    const TLightMaterialSource* shaft = text.MaterialShaftSource ? text.MaterialShaftSource : &material;
-    item.Material[0] = MaterialOf(material);
-    item.Material[1] = back == &material ? item.Material[0] : MaterialOf(*back);
-    item.Material[2] = shaft == back ? item.Material[1] : MaterialOf(*shaft);
-  } else {
-    const TMeshData* unit = UnitMeshOf(object);
-    if (!unit) return;
-    item.Mesh = UnitMesh(*unit);
-    item.Model =
-        ToColumnMajor(TMatrix4::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);
-    item.Count[0] = item.Mesh->IndexCount();
-    if (kind == TShapeKind::StrokeCube) {
-      float c[4];
-      ColourChannels(static_cast<const TStrokeCube&>(object).Color, c);
-      item.Primitive = TScenePrimitive::Lines;
-      item.Material[0].Lit = false;
-      item.Material[0].Emissive = {c[0], c[1], c[2]};
-      item.Opacity = absoluteOpacity * c[3];
-    } else {
-      item.Material[0] = MaterialOf(material);
-    }
-  }
-  item.Normal = glm::inverseTranspose(glm::mat3(item.Model));
-  // The mesh's box through the model and the camera onto the image.
-  const TSceneFrame& f = *recording_;
-  item.BoxInFront = ProjectBox(f.ViewProjection * item.Model, item.Mesh->Min(), item.Mesh->Max(), f.Width,
-                               f.Height, item.BoxCorners);
-  item.Bounds = item.BoxInFront ? CornerBounds(item.BoxCorners) : TPixelRect{0, 0, f.Width, f.Height};
-  recording_->Items.push_back(item);
+  return text->Mesh.get();
 }
 
 // --- Drawing --------------------------------------------------------------------------------------
@@ -175,15 +97,16 @@ void TGlSceneRenderer::DrawObject(const TObject3D& object, const TMatrix4& absol
 void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
   if (shownValid_ && m == shown_) return;
   glUniform1i(u_.Lit, m.Lit ? 1 : 0);
-  glUniform3fv(u_.Emissive, 1, glm::value_ptr(m.Emissive));
+  glUniform3fv(u_.Emissive, 1, &m.Emissive.R);
   if (m.Lit) {
-    glUniform3fv(u_.Ambient, 1, glm::value_ptr(m.Ambient));
-    glUniform3fv(u_.Diffuse, 1, glm::value_ptr(m.Diffuse));
-    glUniform3fv(u_.Specular, 1, glm::value_ptr(m.Specular));
+    glUniform3fv(u_.Ambient, 1, &m.Ambient.R);
+    glUniform3fv(u_.Diffuse, 1, &m.Diffuse.R);
+    glUniform3fv(u_.Specular, 1, &m.Specular.R);
     glUniform1f(u_.Shininess, m.Shininess);
   }
-  glUniform1i(u_.Textured, m.Texture ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, m.Texture);
+  const GLuint texture = m.Texture ? bitmaps_.Get(*m.Texture) : 0;
+  glUniform1i(u_.Textured, texture ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, texture);
   shown_ = m;
   shownValid_ = true;
 }
@@ -209,11 +132,11 @@ void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const TPixelRect& r
   glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(toFar));
   TSceneMaterial m;
   m.Lit = false;
-  if (clear[3] > 0) m.Emissive = glm::vec3(clear[0], clear[1], clear[2]) / clear[3];
+  if (clear[3] > 0) m.Emissive = {clear[0] / clear[3], clear[1] / clear[3], clear[2] / clear[3]};
   SetMaterial(m);
   glUniform1f(u_.Opacity, clear[3]);
   plane->Draw(GL_TRIANGLES);
-  glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
+  glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, &frame.ViewProjection.M[0][0]);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
 }
@@ -229,6 +152,9 @@ void TGlSceneRenderer::SetBlending(bool on) {
 }
 
 void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]) {
+  if (frame.MoreLights)
+    log_.Once("la vue 3D a plus de " + std::to_string(scene_shaders::MaxLights) +
+              " lumières ; les autres sont laissées de côté");
   if (damage.Empty()) return;
   glEnable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -248,12 +174,12 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     blending_ = true;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_.Id());
-    glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
+    glUniformMatrix4fv(u_.ViewProjection, 1, GL_FALSE, &frame.ViewProjection.M[0][0]);
     glUniform3fv(u_.Viewpoint, 1, glm::value_ptr(SpecularViewpoint));
     glUniform1i(u_.LightCount, frame.LightCount);
     if (frame.LightCount > 0) {
-      glUniform3fv(u_.ToLight, frame.LightCount, glm::value_ptr(frame.ToLight[0]));
-      glUniform3fv(u_.LightColour, frame.LightCount, glm::value_ptr(frame.LightColour[0]));
+      glUniform3fv(u_.ToLight, frame.LightCount, &frame.ToLight[0].R);
+      glUniform3fv(u_.LightColour, frame.LightCount, &frame.LightColour[0].R);
     }
     glUniform1i(u_.Texture, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -276,13 +202,16 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     for (const TSceneItem& item : frame.Items) {
       if (!item.Bounds.Intersects(r)) continue;
       const GLenum mode = item.Primitive == TScenePrimitive::Lines ? GL_LINES : GL_TRIANGLES;
-      glUniformMatrix4fv(u_.Model, 1, GL_FALSE, glm::value_ptr(item.Model));
-      glUniformMatrix3fv(u_.NormalMatrix, 1, GL_FALSE, glm::value_ptr(item.Normal));
+      const glm::mat4 model = glm::make_mat4(&item.Model.M[0][0]);
+      const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+      glUniformMatrix4fv(u_.Model, 1, GL_FALSE, &item.Model.M[0][0]);
+      glUniformMatrix3fv(u_.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
       glUniform1f(u_.Opacity, item.Opacity);
       SetBlending(!item.Opaque());
+      const TGlMesh* mesh = MeshOf(item);
       for (int part = 0; part < item.Parts; ++part) {
         SetMaterial(item.Material[part]);
-        item.Mesh->Draw(mode, item.First[part], item.Count[part]);
+        mesh->Draw(mode, item.First[part], item.Count[part]);
       }
     }
   }

@@ -1,11 +1,13 @@
-// The frame: first every shown 3D view's image is brought up to date in its own target, where it
-// changed; then the controls are recorded, compared with the last frame, and painted over the
-// window's background inside what changed there, the views' images among them.
+// The frame, as recorded: first every shown 3D view's image is brought up to date in its own target,
+// where it changed; then the controls' paint list is painted over the window's background inside
+// what changed there, the views' images among them.
 #include "platform/render/window_renderer.h"
 
-#include "platform/render/colour_channels.h"
-#include "platform/render/control_painter.h"
+#include "platform/frame/colour_channels.h"
+#include "platform/render/bitmap_textures.h"
 #include "platform/render/font.h"
+#include "platform/render/mark_textures.h"
+#include "platform/render/painter.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/scene/viewport3d.h"
@@ -14,24 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
-
-int SamplesOf(TMultisample m) {
-  switch (m) {
-  case TMultisample::None:
-    return 1;
-  case TMultisample::TwoSamples:
-    return 2;
-  case TMultisample::FourSamples:
-    return 4;
-  }
-  return 1;
-}
-
-// Rows per band of a view's cover: thinner follows a tilted table closer, at a draw call a band.
-constexpr int CoverBand = 16;
 
 // The rows of a view's image its target holds, from the bottom: at least those its objects reach,
 // with some to spare when it must grow, so that a turning table does not make it anew every frame;
@@ -44,28 +33,30 @@ int RowsToHold(int held, int reached, int height, bool fresh) {
 
 } // namespace
 
-struct TWindowRenderer::TImpl : TViewImageSource {
+struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
   struct TViewImage {
     const TViewport3D* View = nullptr;
+    const TViewRecord* Record = nullptr; // this frame's
     TGlRenderTarget Target;
-    TSceneFrame Frames[2]; // what the target shows, and the frame being made
-    int Shown = 0;
     bool Drawn = false;
-    unsigned Frame = 0;            // the last frame the view was shown in
-    TDamage Damage;                // of the image, at its last update
-    std::vector<TPixelRect> Cover; // the window's device pixels where the image may show anything
+    unsigned Frame = 0; // the last frame the view was shown in
+    TDamage Damage;     // of the image, at its last update
+  };
+  // A line of text's texture, while a list names it.
+  struct TTextTexture {
+    TGlTexture Texture;
+    bool Named = false;
   };
 
   TGlLog Log;
+  TFrameRecorder Frames; // its 3D text shaped by Scene, once that is made
   std::unique_ptr<TFontLibrary> Fonts;
   std::unique_ptr<TGlBitmapTextures> Bitmaps;
   std::unique_ptr<TGlPainter> Painter;
-  std::unique_ptr<TGlTextPainter> Text;
   std::unique_ptr<TGlSceneRenderer> Scene;
   std::unique_ptr<TGlMarkTextures> Marks;
-  std::unique_ptr<TPaintKit> Kit;
-  std::unique_ptr<TControlPainter> Controls;
   std::vector<std::unique_ptr<TViewImage>> Views;
+  std::map<std::pair<const TTextBitmap*, std::uint64_t>, TTextTexture> Texts;
   TDamage Damage; // of the window, this frame
   unsigned Frame = 0;
   float Scale = 1;
@@ -85,11 +76,59 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     }
     Bitmaps = std::make_unique<TGlBitmapTextures>(Log);
     Painter = std::make_unique<TGlPainter>(Log);
-    Text = std::make_unique<TGlTextPainter>(Log, Fonts.get(), *Painter);
     Scene = std::make_unique<TGlSceneRenderer>(Log, Fonts.get(), *Bitmaps);
+    Frames.SetTextShapes(Scene.get());
+    if (Fonts) Frames.SetTextRaster(this);
     Marks = std::make_unique<TGlMarkTextures>(Log);
-    Kit = std::make_unique<TPaintKit>(TPaintKit{*Painter, *Text, *Bitmaps, *Marks, nullptr});
-    Controls = std::make_unique<TControlPainter>(*Kit, *this);
+  }
+
+  std::shared_ptr<const TTextBitmap> Rasterize(std::string_view utf8, TFontStyle style, float size,
+                                               float scale) override {
+    try {
+      return Fonts->Rasterize(utf8, style, size, scale);
+    } catch (const std::exception& e) {
+      Log.Once(std::string("le texte ne peut pas être dessiné : ") + e.what());
+      throw;
+    }
+  }
+
+  GLuint TextureOf(const TPaintCommand& c, int& samples) override {
+    samples = 1;
+    switch (c.Kind) {
+    case TPaintCommand::TKind::Image:
+      return c.Bitmap ? Bitmaps->Get(*c.Bitmap) : 0;
+    case TPaintCommand::TKind::Mask:
+      if (c.Mark == TPaintMark::Tick) return Marks->Tick();
+      if (c.Mark == TPaintMark::Arrow) return Marks->Arrow();
+      if (c.Text) {
+        TTextTexture& t = Texts[{c.Text, c.Content}];
+        if (!t.Texture.Id() && c.Text->Width > 0 && c.Text->Height > 0)
+          t.Texture = TGlTexture::FromCoverage(Log, "text", c.Text->Width, c.Text->Height, c.Text->Pitch,
+                                               c.Text->Coverage.data(), false);
+        return t.Texture.Id();
+      }
+      return 0;
+    case TPaintCommand::TKind::View:
+      for (auto& image : Views)
+        if (image->View == c.View && image->Drawn && image->Target.Ok()) {
+          samples = image->Target.Samples();
+          return image->Target.Texture();
+        }
+      return 0;
+    case TPaintCommand::TKind::Shape:
+      break;
+    }
+    return 0;
+  }
+
+  // Textures of lines no list names any more are let go.
+  void DropUnnamedTexts(const TPaintList& list) {
+    for (auto& [key, text] : Texts)
+      text.Named = false;
+    for (const TPaintCommand& c : list.Commands())
+      if (c.Text)
+        if (auto it = Texts.find({c.Text, c.Content}); it != Texts.end()) it->second.Named = true;
+    std::erase_if(Texts, [](const auto& entry) { return !entry.second.Named; });
   }
 
   TViewImage& ImageFor(const TViewport3D& view) {
@@ -100,110 +139,69 @@ struct TWindowRenderer::TImpl : TViewImageSource {
     return *Views.back();
   }
 
-  TViewImageRef ImageOf(const TViewport3D& view) override {
-    for (auto& image : Views)
-      if (image->View == &view && image->Drawn && image->Target.Ok()) {
-        const int w = image->Target.Width(), h = image->Target.Height();
-        const TRect r = view.AbsoluteRect();
-        ImageCover(image->Frames[image->Shown], glm::vec2(r.Left, r.Top) * Scale,
-                   glm::vec2(r.Width() / float(w), r.Height() / float(h)) * Scale, CoverBand, image->Cover);
-        return {image->Target.Texture(), image->Target.Samples(), w, h, &image->Cover};
-      }
-    return {};
-  }
-
-  void RecordViews(TControl& control) {
-    for (const auto& child : control.Children()) {
-      TControl* c = child->AsControl();
-      if (!c || !c->Visible()) continue;
-      if (TViewport3D* view = c->AsViewport3D()) Record(*view);
-      RecordViews(*c);
-    }
-  }
-
-  // Brings the view's recorded frame up to date and finds what changed in its image; drawing waits
-  // until the whole window is recorded (see Draw).
-  void Record(TViewport3D& view) {
-    TViewImage& image = ImageFor(view);
+  // Brings the view's image up to the frame recorded for it: the target made at the size and the
+  // rows the frame needs, and what changed in the image found; drawing waits until the whole
+  // window is recorded (see Draw).
+  void Play(const TViewRecord& record) {
+    TViewImage& image = ImageFor(*record.View);
     image.Frame = Frame;
+    image.Record = &record;
     image.Damage.Reset(0, 0);
-    const int w = std::max(1, int(std::lround(view.Width() * Scale)));
-    const int h = std::max(1, int(std::lround(view.Height() * Scale)));
-    const int samples = SamplesOf(view.Multisample());
-    // The target is made once, after the frame tells which rows its objects reach: made at the new
-    // size first and then again at those rows, two images of a full screen were held at once.
-    const bool kept = image.Target.Keeps(w, h, samples);
-    if (!kept) image.Drawn = false;
-    if (image.Drawn && !view.NeedsRedraw()) return;
+    if (record.Fresh) image.Drawn = false;
+    if (!record.Recorded) return;
     if (Whole) image.Drawn = false;
-    if (kept && !image.Target.Ok()) {
-      // No image, but the game still hangs rules on the frame's render events.
-      if (view.NeedsRedraw()) view.RenderFrame(nullptr);
-      return;
-    }
-    const TSceneFrame& before = image.Frames[image.Shown];
-    TSceneFrame& now = image.Frames[1 - image.Shown];
-    Scene->Record(view, w, h, now);
-    ColourChannels(view.Color, now.Clear);
-    for (int k = 0; k < 3; ++k)
-      now.Clear[k] *= now.Clear[3];
+    const int w = record.Width, h = record.Height;
+    const TSceneFrame& now = record.Last();
     // At a new size as large a part of the rows as before, unless the frame's objects reach more.
     const TGlRenderTarget& t = image.Target;
     const int held = t.Height() == h ? t.Rows()
                      : t.Rows() > 0  ? int(std::lround(double(h) * t.Rows() / t.Height()))
                                      : h;
     if (image.Target.Prepare(Log, w, h, RowsToHold(std::clamp(held, 1, h), RowsReached(now), h, !image.Drawn),
-                             samples))
+                             record.Samples))
       image.Drawn = false;
     if (!image.Target.Ok()) return;
     image.Damage.Reset(w, h);
-    if (image.Drawn)
-      CompareFrames(before, now, image.Damage);
-    else
+    if (image.Drawn) {
+      image.Damage = record.Damage;
+    } else {
       image.Damage.AddAll();
-    image.Shown = 1 - image.Shown;
+      if (!record.Damage.All()) AddImageDamage(*record.View, Scale, w, h, image.Damage, Damage);
+    }
     image.Drawn = true;
-
-    // Where those pixels land in the window: the view's place, scaled as its image is drawn.
-    const TRect r = view.AbsoluteRect();
-    const double left = r.Left * Scale, top = r.Top * Scale;
-    const double sx = r.Width() * Scale / float(w), sy = r.Height() * Scale / float(h);
-    for (const TPixelRect& d : image.Damage.Rects())
-      Damage.Add({int(std::floor(left + d.X0 * sx)) - 1, int(std::floor(top + d.Y0 * sy)) - 1,
-                  int(std::ceil(left + d.X1 * sx)) + 1, int(std::ceil(top + d.Y1 * sy)) + 1});
   }
 
   // Everything is recorded and compared first, then drawn in one go, the views' images before the
   // window that shows them, so a driver that draws on threads of its own gets the two passes back to
   // back.
-  void Draw(TForm& form, int pixelWidth, int pixelHeight, bool keepsPixels) {
+  void Draw(TForm& form, const TFrameRecords& records, int pixelWidth, int pixelHeight, bool keepsPixels) {
     if (!Ready) Init();
     ++Frame;
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    Scale = form.ClientWidth() > 0 ? float(pixelWidth) / form.ClientWidth() : 1.0f;
-    Damage.Reset(pixelWidth, pixelHeight);
-    RecordViews(form);
+    Scale = records.Scale;
+    Damage = records.ViewDamage;
+    for (const auto& record : records.Views)
+      Play(*record);
     std::erase_if(Views, [&](const auto& image) { return image->Frame != Frame; });
-    Painter->Begin(form.ClientWidth(), form.ClientHeight(), Scale);
-    Controls->PaintForm(form);
     if (!keepsPixels || Forget || Whole || framebuffer != LastFramebuffer)
       Damage.AddAll();
     else
-      Painter->Compare(Damage);
+      records.Paint.Compare(Damage);
 
     Forget = true; // until this frame is whole
     for (const auto& image : Views)
       if (!image->Damage.Empty()) {
         image->Target.BindForDrawing();
-        Scene->Draw(image->Frames[image->Shown], image->Damage, image->Frames[image->Shown].Clear);
+        Scene->Draw(image->Record->Last(), image->Damage, image->Record->Last().Clear);
       }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(0, 0, pixelWidth, pixelHeight);
     float background[4];
     ColourChannels(StyleOf(form).Background, background);
     background[3] = 1;
-    Painter->Paint(Damage, background);
+    Painter->Paint(records.Paint, Damage, background, *this);
+    DropUnnamedTexts(records.Paint);
     Forget = false;
     LastFramebuffer = framebuffer;
   }
@@ -212,9 +210,10 @@ struct TWindowRenderer::TImpl : TViewImageSource {
 TWindowRenderer::TWindowRenderer() : impl_(std::make_unique<TImpl>()) {}
 TWindowRenderer::~TWindowRenderer() = default;
 
-const TDamage& TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelHeight, bool keepsPixels) {
+const TDamage& TWindowRenderer::DrawForm(TForm& form, const TFrameRecords& records, bool keepsPixels) {
+  const int pixelWidth = records.PixelWidth, pixelHeight = records.PixelHeight;
   try {
-    impl_->Draw(form, pixelWidth, pixelHeight, keepsPixels);
+    impl_->Draw(form, records, pixelWidth, pixelHeight, keepsPixels);
   } catch (const std::exception& e) {
     impl_->Log.Once(std::string("une image n'a pas pu être dessinée : ") + e.what());
     impl_->Forget = true;
@@ -222,6 +221,11 @@ const TDamage& TWindowRenderer::DrawForm(TForm& form, int pixelWidth, int pixelH
     impl_->Damage.AddAll();
   }
   return impl_->Damage;
+}
+
+const TFrameRecords& TWindowRenderer::RecordFrame(TForm& form, const TFrameTarget& target) {
+  if (target.Seen && !impl_->Ready) impl_->Init();
+  return impl_->Frames.RecordFrame(form, target);
 }
 
 void TWindowRenderer::ForgetPixels() {

@@ -10,7 +10,8 @@
 
 enum class TMultisample { None, TwoSamples, FourSamples };
 
-// What draws a frame. The headless host passes none: render events still fire.
+// What a frame's traversal hands each shown object to: the frame's recorder; a frame nobody sees
+// passes none, and the render events still fire.
 class TSceneRenderer {
 public:
   virtual ~TSceneRenderer() = default;

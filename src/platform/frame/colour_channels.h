@@ -1,4 +1,4 @@
-// A colour as OpenGL takes it: the 2D painter's uniforms, the 3D renderer's materials and clears.
+// A colour as the shaders take it: the 2D painter's uniforms, the 3D materials and clears.
 #pragma once
 
 #include "platform/core/values.h"

@@ -1,8 +1,9 @@
 // A 3D view's recorded frames: where two frames in turn differ, and where an object's box lands on
 // the image. No display: frames are plain data, meshes and objects only stand for themselves.
-#include "platform/render/scene_frame.h"
+#include "platform/frame/scene_frame.h"
 #include "platform/scene/object3d.h"
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,17 +15,29 @@
 namespace {
 
 const TCube A, B, C, D;
-// Meshes are the renderer's; a frame only compares their addresses.
-const char MeshStandIns[2] = {};
-const TGlMesh* const CubeMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[0]);
-const TGlMesh* const OtherMesh = reinterpret_cast<const TGlMesh*>(&MeshStandIns[1]);
+// A frame only compares the meshes it names.
+const TMeshData MeshStandIns[2];
+const TMeshData* const CubeMesh = &MeshStandIns[0];
+const TMeshData* const OtherMesh = &MeshStandIns[1];
+
+// The frame's matrices and points from the math library's, the tests' own shorthand.
+TFrameMatrix FromGlm(const glm::mat4& m) {
+  TFrameMatrix out;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      out.M[c][r] = m[c][r];
+  return out;
+}
+TFrameVec2 FromGlm(glm::vec2 v) {
+  return {v.x, v.y};
+}
 
 TSceneItem Item(const TObject3D& object, const TPixelRect& bounds) {
   TSceneItem item;
   item.Object = &object;
   item.Mesh = CubeMesh;
   item.Count[0] = 36;
-  item.Material[0].Diffuse = glm::vec3(0.5f);
+  item.Material[0].Diffuse = {0.5f, 0.5f, 0.5f};
   item.Bounds = bounds;
   return item;
 }
@@ -34,8 +47,8 @@ TSceneFrame ThreeObjects() {
   TSceneFrame f;
   f.Width = f.Height = 100;
   f.LightCount = 1;
-  f.ToLight[0] = glm::vec3(0, 0, -1);
-  f.LightColour[0] = glm::vec3(1);
+  f.ToLight[0] = {0, 0, -1};
+  f.LightColour[0] = {1, 1, 1};
   f.Items = {Item(A, {10, 10, 20, 20}), Item(B, {40, 40, 50, 50}), Item(C, {70, 70, 80, 80})};
   return f;
 }
@@ -53,18 +66,20 @@ TEST(SceneFrame, WhatTwoFramesDifferInGivesTheDamage) {
       {"nothing", [](TSceneFrame&) {}, {}},
       {"an object moved: where it was and where it is",
        [](TSceneFrame& f) {
-         f.Items[1].Model[3] = glm::vec4(1, 0, 0, 1);
+         f.Items[1].Model.M[3][0] = 1;
          f.Items[1].Bounds = {44, 40, 54, 50};
        },
        {{40, 40, 54, 50}}},
       {"an object moved far",
        [](TSceneFrame& f) {
-         f.Items[0].Model[3] = glm::vec4(0, -2, 0, 1);
+         f.Items[0].Model.M[3][1] = -2;
          f.Items[0].Bounds = {10, 60, 20, 66};
        },
        {{10, 60, 20, 66}, {10, 10, 20, 20}}},
       {"a colour",
-       [](TSceneFrame& f) { f.Items[2].Material[0].Diffuse = glm::vec3(0.25f); },
+       [](TSceneFrame& f) {
+         f.Items[2].Material[0].Diffuse = {0.25f, 0.25f, 0.25f};
+       },
        {{70, 70, 80, 80}}},
       {"new pixels in a texture",
        [](TSceneFrame& f) { f.Items[2].Material[0].TextureContent = 2; },
@@ -87,16 +102,28 @@ TEST(SceneFrame, WhatTwoFramesDifferInGivesTheDamage) {
       {"the last object went", [](TSceneFrame& f) { f.Items.pop_back(); }, {{70, 70, 80, 80}}},
       {"two objects swapped in the drawing order: everything",
        [](TSceneFrame& f) { std::swap(f.Items[0], f.Items[2]); }, All},
-      {"the camera moved: everything", [](TSceneFrame& f) { f.ViewProjection[3][0] = 0.1f; }, All},
-      {"a light's colour: everything", [](TSceneFrame& f) { f.LightColour[0] = glm::vec3(0.9f); }, All},
-      {"a light's direction: everything", [](TSceneFrame& f) { f.ToLight[0] = glm::vec3(0, 1, 0); }, All},
+      {"the camera moved: everything", [](TSceneFrame& f) { f.ViewProjection.M[3][0] = 0.1f; }, All},
+      {"a light's colour: everything",
+       [](TSceneFrame& f) {
+         f.LightColour[0] = {0.9f, 0.9f, 0.9f};
+       },
+       All},
+      {"a light's direction: everything",
+       [](TSceneFrame& f) {
+         f.ToLight[0] = {0, 1, 0};
+       },
+       All},
       {"a light more: everything",
        [](TSceneFrame& f) {
          f.LightCount = 2;
-         f.ToLight[1] = glm::vec3(1, 0, 0);
+         f.ToLight[1] = {1, 0, 0};
        },
        All},
-      {"a light left unused", [](TSceneFrame& f) { f.LightColour[3] = glm::vec3(0.3f); }, {}},
+      {"a light left unused",
+       [](TSceneFrame& f) {
+         f.LightColour[3] = {0.3f, 0.3f, 0.3f};
+       },
+       {}},
       {"the clear colour: everything", [](TSceneFrame& f) { f.Clear[3] = 1; }, All},
       {"the image's size: everything", [](TSceneFrame& f) { f.Width = 120; }, {{0, 0, 120, 100}}},
   };
@@ -131,7 +158,7 @@ TEST(SceneFrame, AnObjectsBoxLandsOnTheImageWithAMargin) {
       {"far to the side: held to a million pixels", glm::mat4(1), far, far, {999998, 48, 1000002, 52}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ImageBounds(c.ToClip, c.Lo, c.Hi, 100, 100), c.Bounds) << c.What;
+    EXPECT_EQ(ImageBounds(FromGlm(c.ToClip), c.Lo, c.Hi, 100, 100), c.Bounds) << c.What;
 }
 
 // A flat square turned a quarter about the view axis: a diamond whose bounding box is twice its area.
@@ -142,7 +169,7 @@ TSceneFrame Diamond(float cx, float cy, float radius) {
   item.BoxInFront = true;
   const glm::vec2 points[4] = {{cx, cy - radius}, {cx + radius, cy}, {cx, cy + radius}, {cx - radius, cy}};
   for (int corner = 0; corner < 8; ++corner)
-    item.BoxCorners[corner] = points[corner % 4];
+    item.BoxCorners[corner] = FromGlm(points[corner % 4]);
   item.Bounds = CornerBounds(item.BoxCorners);
   f.Items = {item};
   return f;
@@ -165,7 +192,7 @@ TEST(SceneFrame, TheCoverHoldsEveryPixelAnObjectsBoxMayTouchAndLittleElse) {
   for (const auto& c : cases) {
     const TSceneFrame frame = Diamond(50, 50, 40);
     std::vector<TPixelRect> cover;
-    ImageCover(frame, c.Origin, c.Scale, 16, cover);
+    ImageCover(frame, FromGlm(c.Origin), FromGlm(c.Scale), 16, cover);
     const auto covered = [&](int x, int y) {
       return std::count_if(cover.begin(), cover.end(), [&](const TPixelRect& r) {
         return r.X0 <= x && x < r.X1 && r.Y0 <= y && y < r.Y1;

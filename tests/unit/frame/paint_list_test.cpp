@@ -1,6 +1,6 @@
 // The 2D frame's paint list: where two frames in turn differ, the device pixels a primitive reaches
 // and those it surely covers opaque. No display: the list is plain data.
-#include "platform/render/paint_list.h"
+#include "platform/frame/paint_list.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,22 @@ void Box(TPaintList& list, const TRect& r, TColour colour = Blue, float opacity 
   list.Shape(r, 0, TFillStyle::Solid(colour), 0, 0, opacity);
 }
 
-void Icon(TPaintList& list, std::uint32_t texture, std::uint64_t content) {
-  list.Image({50, 50, 70, 60}, texture, content, {}, 1);
+// The sources a list names, only compared.
+const TBitmap Bitmaps[9];
+const TTextBitmap Line;
+const char ViewStandIn = 0;
+const TViewport3D* const AView = reinterpret_cast<const TViewport3D*>(&ViewStandIn);
+
+void Icon(TPaintList& list, int bitmap, std::uint64_t content) {
+  list.Image({50, 50, 70, 60}, Bitmaps[bitmap], content, {}, 1);
 }
 
 void Caption(TPaintList& list, TColour ink) {
-  list.Mask({10, 80, 40, 90}, 3, 1, {}, ink, 1);
+  list.Mask({10, 80, 40, 90}, TPaintMark::None, &Line, 1, {}, ink, 1);
 }
 
 void View(TPaintList& list, int samples, int width) {
-  list.View({0, 30, 100, 70}, 9, samples, width, 40, nullptr, 1);
+  list.View({0, 30, 100, 70}, *AView, samples, width, 40, nullptr, 1);
 }
 
 // What a frame records, over a client area of Width x Height at Scale device pixels a pixel.
@@ -93,11 +99,11 @@ TEST(PaintList, WhatTwoFramesDifferInGivesTheDamage) {
          l.Shape({10, 10, 20, 20}, 2, TFillStyle::Solid(Blue), Red, 2, 1);
        }},
        {{8, 8, 22, 22}}},
-      {"new pixels in the same texture",
+      {"new pixels in the same bitmap",
        {[](TPaintList& l) { Icon(l, 7, 1); }},
        {[](TPaintList& l) { Icon(l, 7, 2); }},
        {{49, 49, 71, 61}}},
-      {"another texture",
+      {"another bitmap",
        {[](TPaintList& l) { Icon(l, 7, 1); }},
        {[](TPaintList& l) { Icon(l, 8, 1); }},
        {{49, 49, 71, 61}}},
@@ -235,7 +241,7 @@ TEST(PaintList, OnlyASquareOpaqueShapeCoversWhatLiesBelow) {
        1,
        {}},
       {"faded", [&](TPaintList& l) { Box(l, r, Blue, 0.99f); }, 1, {}},
-      {"an image, whatever its pixels", [&](TPaintList& l) { l.Image(r, 7, 1, {}, 1); }, 1, {}},
+      {"an image, whatever its pixels", [&](TPaintList& l) { l.Image(r, Bitmaps[7], 1, {}, 1); }, 1, {}},
   };
   for (const TOpaqueCase& c : cases) {
     TPaintList list;
@@ -249,10 +255,10 @@ TEST(PaintList, OnlyASquareOpaqueShapeCoversWhatLiesBelow) {
 TEST(PaintList, DrawingARectangleStartsAtTheLastPrimitiveThatCoversItWhole) {
   TPaintList list;
   list.Begin(100, 100, 1);
-  Box(list, {0, 0, 100, 100});                  // 0: covers 0..99
-  Box(list, {10, 10, 50, 50}, 0x80336699);      // 1: translucent
-  Box(list, {20.5f, 20.5f, 39.5f, 39.5f}, Red); // 2: covers 21..38
-  list.Image({30, 30, 35, 35}, 7, 1, {}, 1);    // 3: never covers
+  Box(list, {0, 0, 100, 100});                        // 0: covers 0..99
+  Box(list, {10, 10, 50, 50}, 0x80336699);            // 1: translucent
+  Box(list, {20.5f, 20.5f, 39.5f, 39.5f}, Red);       // 2: covers 21..38
+  list.Image({30, 30, 35, 35}, Bitmaps[7], 1, {}, 1); // 3: never covers
   const struct {
     TPixelRect Rect;
     std::optional<std::size_t> First;

@@ -1,16 +1,23 @@
 // One 2D frame as a list of primitives, recorded before anything is painted: each one's look, the
 // device pixels it may touch and those it surely paints opaque. The list keeps the last frame too,
 // so it can tell where the new one differs. Plain data and arithmetic: no GL, and nothing of the
-// painter that draws the list or of the controls that fill it.
+// painter that draws the list or of the controls that fill it. What a textured primitive shows is
+// named by its source (a bitmap, a mark, a line of text, a 3D view); the painter finds its texture.
 #pragma once
 
 #include "platform/controls/control.h"
-#include "platform/render/damage.h"
+#include "platform/frame/damage.h"
+#include "platform/frame/text_bitmap.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+class TViewport3D;
+
+// The option controls' marks, drawn as masks.
+enum class TPaintMark : std::uint8_t { None, Tick, Arrow };
 
 struct TUvRect {
   float U0 = 0, V0 = 0, U1 = 1, V1 = 1; // texture coordinates at the quad's top-left and bottom-right
@@ -26,8 +33,11 @@ struct TPaintCommand {
   TUvRect Uv;
   float Radius = 0, StrokeWidth = 0, Opacity = 1;
   TColour FillTop = 0, FillBottom = 0, Stroke = 0, Tint = 0;
-  std::uint32_t Texture = 0; // the painter's name for it; here only compared
-  std::uint64_t Content = 0; // changes whenever the texture's pixels do (the view's image: never)
+  const TBitmap* Bitmap = nullptr;    // an image's
+  TPaintMark Mark = TPaintMark::None; // a mask's: a mark,
+  const TTextBitmap* Text = nullptr;  // or a line of text
+  const TViewport3D* View = nullptr;  // the view whose image it shows
+  std::uint64_t Content = 0;          // changes whenever the source's pixels do (the view's image: never)
   int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
   TPixelRect Bounds;                                // the device pixels it may touch
   TPixelRect Opaque;                                // the device pixels it surely paints opaque
@@ -49,10 +59,10 @@ public:
   // The primitives, as the painter describes them; each is recorded as given.
   void Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
              float opacity);
-  void Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, float opacity);
-  void Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv, TColour colour,
-            float opacity);
-  void View(const TRect& r, std::uint32_t texture, int samples, int width, int height,
+  void Image(const TRect& r, const TBitmap& bitmap, std::uint64_t content, const TUvRect& uv, float opacity);
+  void Mask(const TRect& r, TPaintMark mark, const TTextBitmap* text, std::uint64_t content,
+            const TUvRect& uv, TColour colour, float opacity);
+  void View(const TRect& r, const TViewport3D& view, int samples, int width, int height,
             const std::vector<TPixelRect>* cover, float opacity);
 
   // The frame recorded since Begin, back to front.

@@ -1,6 +1,6 @@
 // The damaged region of a frame: rectangles clipped to the image, overlapping ones joined, few kept,
 // as small as they are however much of the image they cover; told when that is most of it.
-#include "platform/render/damage.h"
+#include "platform/frame/damage.h"
 
 #include <gtest/gtest.h>
 

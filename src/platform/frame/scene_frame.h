@@ -1,29 +1,54 @@
 // One recorded frame of a 3D view: the camera, the lights and every object as it is to be drawn, in
 // drawing order, each with the device pixels of the image it may touch. Two frames in turn tell
 // where the image changed. Plain data and arithmetic: no GL here, nothing of who records a frame
-// or draws it; meshes and textures are the renderer's, only compared.
+// or draws it. Items name what they draw by the scene's own things (its unit meshes, the bitmaps,
+// the 3D text's shape); the renderer finds its GPU copies of them when it plays the frame.
 #pragma once
 
-#include "platform/render/damage.h"
-#include "platform/render/scene_shaders.h"
-
-#include <glm/glm.hpp>
+#include "platform/controls/control.h"
+#include "platform/frame/damage.h"
+#include "platform/frame/frame_matrix.h"
+#include "platform/scene/mesh.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TObject3D;
-class TGlMesh;
+
+// Lights a frame holds; the 3D shader takes as many.
+inline constexpr int MaxSceneLights = 4;
+
+struct TSceneColour {
+  float R = 0, G = 0, B = 0;
+  bool operator==(const TSceneColour&) const = default;
+};
 
 // The colours of one lit surface as the shader takes them.
 struct TSceneMaterial {
-  glm::vec3 Emissive{0}, Ambient{0}, Diffuse{0}, Specular{0};
+  TSceneColour Emissive, Ambient, Diffuse, Specular;
   float Shininess = 0;
   bool Lit = true; // false: the emissive colour alone (wire edges)
-  std::uint32_t Texture = 0;
+  const TBitmap* Texture = nullptr;
   std::uint64_t TextureContent = 0; // changes whenever the texture's pixels do
   bool TextureOpaque = false;       // every texel has full alpha
   bool operator==(const TSceneMaterial&) const = default;
+};
+
+// The 3D text's mesh as a frame needs it: its box and its index counts, front faces, back faces and
+// walls in that order. Built by whoever holds the fonts (the renderer); Made changes whenever the
+// mesh is built anew.
+struct TTextShape {
+  float Min[3] = {0, 0, 0}, Max[3] = {0, 0, 0};
+  int Front = 0, Back = 0, Walls = 0;
+  std::uint64_t Made = 0;
+};
+
+class TTextShapes {
+public:
+  virtual ~TTextShapes() = default;
+  // The shape of text extruded to depth, null when there is none to draw (no font, no glyph).
+  virtual const TTextShape* Shape(const std::string& text, float depth) = 0;
 };
 
 enum class TScenePrimitive : std::uint8_t { Triangles, Lines };
@@ -32,17 +57,18 @@ enum class TScenePrimitive : std::uint8_t { Triangles, Lines };
 // of the image it may touch (y down): its mesh's box there, as a rectangle and as eight corners.
 struct TSceneItem {
   const TObject3D* Object = nullptr;
-  const TGlMesh* Mesh = nullptr;
+  const TMeshData* Mesh = nullptr;  // a shape's unit mesh, stretched by Model
+  const TTextShape* Text = nullptr; // or the 3D text's mesh, as it was Made
+  std::uint64_t TextMade = 0;
   TScenePrimitive Primitive = TScenePrimitive::Triangles;
   int Parts = 1; // the 3D text: front, back, walls
   int First[3] = {0, 0, 0}, Count[3] = {0, 0, 0};
   TSceneMaterial Material[3];
-  glm::mat4 Model{1};
-  glm::mat3 Normal{1};
+  TFrameMatrix Model;
   float Opacity = 1;
   TPixelRect Bounds;
   bool BoxInFront = false; // the whole box lies in front of the eye, so BoxCorners hold
-  glm::vec2 BoxCorners[8];
+  TFrameVec2 BoxCorners[8];
   bool SameLook(const TSceneItem& o) const;
   // Nothing behind it shows through: its colour replaces what lies below, with no blending.
   bool Opaque() const;
@@ -52,21 +78,23 @@ struct TSceneItem {
 struct TSceneFrame {
   int Width = 0, Height = 0;
   float Clear[4] = {0, 0, 0, 0}; // premultiplied
-  glm::mat4 ViewProjection{1};
+  TFrameMatrix ViewProjection;
   int LightCount = 0;
-  glm::vec3 ToLight[scene_shaders::MaxLights], LightColour[scene_shaders::MaxLights];
+  TSceneColour ToLight[MaxSceneLights], LightColour[MaxSceneLights]; // ToLight: a direction
+  bool MoreLights = false;       // the view had lights past MaxSceneLights, left out
   std::vector<TSceneItem> Items; // in drawing order; keeps its storage between frames
 };
 
 // The corners of the box lo..hi on a width x height image once toClip takes it to clip space (device
 // pixels, y down, held to a million pixels); false when one of them lies behind the eye.
-bool ProjectBox(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height,
-                glm::vec2 corners[8]);
+bool ProjectBox(const TFrameMatrix& toClip, const float lo[3], const float hi[3], int width, int height,
+                TFrameVec2 corners[8]);
 
 // The device pixels of a width x height image that the box lo..hi may touch once toClip takes it to
 // clip space; the whole image when part of the box lies behind the eye.
-TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height);
-TPixelRect CornerBounds(const glm::vec2 corners[8]); // the same from the projected corners
+TPixelRect ImageBounds(const TFrameMatrix& toClip, const float lo[3], const float hi[3], int width,
+                       int height);
+TPixelRect CornerBounds(const TFrameVec2 corners[8]); // the same from the projected corners
 
 // Where the frame's image may show anything but transparent pixels once it is stretched by scale
 // and moved to origin on a window (device pixels, y down): in bands of bandHeight of the window's
@@ -74,7 +102,7 @@ TPixelRect CornerBounds(const glm::vec2 corners[8]); // the same from the projec
 // its corners), with the bounds' margin and a pixel more for the rounding. Rows nothing reaches are
 // left out; the rectangles never overlap. All of the image when the clear colour is not transparent
 // or a box reaches behind the eye.
-void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int bandHeight,
+void ImageCover(const TSceneFrame& frame, TFrameVec2 origin, TFrameVec2 scale, int bandHeight,
                 std::vector<TPixelRect>& cover);
 
 // The image's rows, counted from the bottom, up to the one above the highest object's pixels: a

@@ -1,6 +1,6 @@
 // Where an object lands on the image, and where two frames of a view differ. Arithmetic only: the
-// meshes and textures an item names belong to the renderer and are never looked into here.
-#include "platform/render/scene_frame.h"
+// meshes and textures an item names are never looked into here.
+#include "platform/frame/scene_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@ constexpr int BoundsMargin = 2;
 } // namespace
 
 bool TSceneItem::SameLook(const TSceneItem& o) const {
-  if (Mesh != o.Mesh || Primitive != o.Primitive || Parts != o.Parts || Opacity != o.Opacity ||
-      Model != o.Model)
+  if (Mesh != o.Mesh || Text != o.Text || TextMade != o.TextMade || Primitive != o.Primitive ||
+      Parts != o.Parts || Opacity != o.Opacity || Model != o.Model)
     return false;
   for (int i = 0; i < Parts; ++i)
     if (First[i] != o.First[i] || Count[i] != o.Count[i] || !(Material[i] == o.Material[i])) return false;
@@ -28,31 +28,32 @@ bool TSceneItem::Opaque() const {
   return true;
 }
 
-bool ProjectBox(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height,
-                glm::vec2 corners[8]) {
+bool ProjectBox(const TFrameMatrix& toClip, const float lo[3], const float hi[3], int width, int height,
+                TFrameVec2 corners[8]) {
   const auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
   for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec4 p = toClip * glm::vec4(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
-                                           corner & 4 ? hi[2] : lo[2], 1);
-    if (!(p.w > 1e-3f)) return false;
-    corners[corner] = {clamp((p.x / p.w * 0.5f + 0.5f) * float(width)),
-                       clamp((0.5f - p.y / p.w * 0.5f) * float(height))};
+    const TFrameVec4 p = toClip * TFrameVec4{corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                                             corner & 4 ? hi[2] : lo[2], 1};
+    if (!(p.W > 1e-3f)) return false;
+    corners[corner] = {clamp((p.X / p.W * 0.5f + 0.5f) * float(width)),
+                       clamp((0.5f - p.Y / p.W * 0.5f) * float(height))};
   }
   return true;
 }
 
-TPixelRect CornerBounds(const glm::vec2 corners[8]) {
-  glm::vec2 lo = corners[0], hi = corners[0];
+TPixelRect CornerBounds(const TFrameVec2 corners[8]) {
+  TFrameVec2 lo = corners[0], hi = corners[0];
   for (int corner = 1; corner < 8; ++corner) {
-    lo = glm::min(lo, corners[corner]);
-    hi = glm::max(hi, corners[corner]);
+    lo = {std::min(lo.X, corners[corner].X), std::min(lo.Y, corners[corner].Y)};
+    hi = {std::max(hi.X, corners[corner].X), std::max(hi.Y, corners[corner].Y)};
   }
-  return TPixelRect{int(std::floor(lo.x)), int(std::floor(lo.y)), int(std::ceil(hi.x)), int(std::ceil(hi.y))}
+  return TPixelRect{int(std::floor(lo.X)), int(std::floor(lo.Y)), int(std::ceil(hi.X)), int(std::ceil(hi.Y))}
       .Grown(BoundsMargin);
 }
 
-TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float hi[3], int width, int height) {
-  glm::vec2 corners[8];
+TPixelRect ImageBounds(const TFrameMatrix& toClip, const float lo[3], const float hi[3], int width,
+                       int height) {
+  TFrameVec2 corners[8];
   return ProjectBox(toClip, lo, hi, width, height, corners) ? CornerBounds(corners)
                                                             : TPixelRect{0, 0, width, height};
 }
@@ -60,28 +61,31 @@ TPixelRect ImageBounds(const glm::mat4& toClip, const float lo[3], const float h
 namespace {
 
 // Widens [left, right] to the columns of the segment a..b between rows top and bottom.
-void SpanOfSegment(glm::vec2 a, glm::vec2 b, float top, float bottom, float& left, float& right) {
-  if (a.y > b.y) std::swap(a, b);
-  if (b.y < top || a.y > bottom) return;
-  glm::vec2 from = a, to = b;
-  if (b.y > a.y) {
-    const auto at = [&](float y) { return a + (b - a) * ((y - a.y) / (b.y - a.y)); };
-    if (a.y < top) from = at(top);
-    if (b.y > bottom) to = at(bottom);
+void SpanOfSegment(TFrameVec2 a, TFrameVec2 b, float top, float bottom, float& left, float& right) {
+  if (a.Y > b.Y) std::swap(a, b);
+  if (b.Y < top || a.Y > bottom) return;
+  TFrameVec2 from = a, to = b;
+  if (b.Y > a.Y) {
+    const auto at = [&](float y) {
+      const float t = (y - a.Y) / (b.Y - a.Y);
+      return TFrameVec2{a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
+    };
+    if (a.Y < top) from = at(top);
+    if (b.Y > bottom) to = at(bottom);
   }
-  left = std::min({left, from.x, to.x});
-  right = std::max({right, from.x, to.x});
+  left = std::min({left, from.X, to.X});
+  right = std::max({right, from.X, to.X});
 }
 
 } // namespace
 
-void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int bandHeight,
+void ImageCover(const TSceneFrame& frame, TFrameVec2 origin, TFrameVec2 scale, int bandHeight,
                 std::vector<TPixelRect>& cover) {
   cover.clear();
-  const int margin = int(std::ceil(float(BoundsMargin) * std::max(scale.x, scale.y))) + 1;
-  const glm::vec2 end = origin + scale * glm::vec2(float(frame.Width), float(frame.Height));
-  const TPixelRect image = TPixelRect{int(std::floor(origin.x)), int(std::floor(origin.y)),
-                                      int(std::ceil(end.x)), int(std::ceil(end.y))}
+  const int margin = int(std::ceil(float(BoundsMargin) * std::max(scale.X, scale.Y))) + 1;
+  const TFrameVec2 end{origin.X + scale.X * float(frame.Width), origin.Y + scale.Y * float(frame.Height)};
+  const TPixelRect image = TPixelRect{int(std::floor(origin.X)), int(std::floor(origin.Y)),
+                                      int(std::ceil(end.X)), int(std::ceil(end.Y))}
                                .Grown(1);
   const auto inFront = [](const TSceneItem& item) { return item.BoxInFront; };
   if (frame.Clear[3] != 0 || !std::all_of(frame.Items.begin(), frame.Items.end(), inFront)) {
@@ -95,12 +99,12 @@ void ImageCover(const TSceneFrame& frame, glm::vec2 origin, glm::vec2 scale, int
     float left = 1e9f, right = -1e9f;
     for (const TSceneItem& item : frame.Items) {
       // Most objects reach few bands: their bounds hold their corners.
-      if (origin.y + float(item.Bounds.Y1) * scale.y < top ||
-          origin.y + float(item.Bounds.Y0) * scale.y > bottom)
+      if (origin.Y + float(item.Bounds.Y1) * scale.Y < top ||
+          origin.Y + float(item.Bounds.Y0) * scale.Y > bottom)
         continue;
-      glm::vec2 corners[8];
+      TFrameVec2 corners[8];
       for (int i = 0; i < 8; ++i)
-        corners[i] = origin + item.BoxCorners[i] * scale;
+        corners[i] = {origin.X + item.BoxCorners[i].X * scale.X, origin.Y + item.BoxCorners[i].Y * scale.Y};
       for (int i = 0; i < 8; ++i)
         for (int j = i + 1; j < 8; ++j)
           SpanOfSegment(corners[i], corners[j], top, bottom, left, right);

@@ -1,6 +1,6 @@
 // Recording 2D primitives with the pixels they reach, and comparing a frame with the last one.
 // Arithmetic only: how a primitive is drawn is the painter's business.
-#include "platform/render/paint_list.h"
+#include "platform/frame/paint_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@ bool SameRect(const TRect& a, const TRect& b) {
 bool TPaintCommand::SameLook(const TPaintCommand& o) const {
   return Kind == o.Kind && SameRect(Quad, o.Quad) && SameRect(Shape, o.Shape) && Uv == o.Uv &&
          Radius == o.Radius && StrokeWidth == o.StrokeWidth && Opacity == o.Opacity && FillTop == o.FillTop &&
-         FillBottom == o.FillBottom && Stroke == o.Stroke && Tint == o.Tint && Texture == o.Texture &&
-         Content == o.Content && Samples == o.Samples && ImageWidth == o.ImageWidth &&
-         ImageHeight == o.ImageHeight;
+         FillBottom == o.FillBottom && Stroke == o.Stroke && Tint == o.Tint && Bitmap == o.Bitmap &&
+         Mark == o.Mark && Text == o.Text && View == o.View && Content == o.Content && Samples == o.Samples &&
+         ImageWidth == o.ImageWidth && ImageHeight == o.ImageHeight;
 }
 
 void TPaintList::Begin(float clientWidth, float clientHeight, float scale) {
@@ -64,29 +64,30 @@ void TPaintList::Shape(const TRect& r, float radius, const TFillStyle& fill, TCo
                 int(std::floor(r.Right * scale_)), int(std::floor(r.Bottom * scale_))};
 }
 
-void TPaintList::Image(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
+void TPaintList::Image(const TRect& r, const TBitmap& bitmap, std::uint64_t content, const TUvRect& uv,
                        float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::Image, r);
-  c.Texture = texture;
+  c.Bitmap = &bitmap;
   c.Content = content;
   c.Uv = uv;
   c.Opacity = opacity;
 }
 
-void TPaintList::Mask(const TRect& r, std::uint32_t texture, std::uint64_t content, const TUvRect& uv,
-                      TColour colour, float opacity) {
+void TPaintList::Mask(const TRect& r, TPaintMark mark, const TTextBitmap* text, std::uint64_t content,
+                      const TUvRect& uv, TColour colour, float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::Mask, r);
-  c.Texture = texture;
+  c.Mark = mark;
+  c.Text = text;
   c.Content = content;
   c.Uv = uv;
   c.Tint = colour;
   c.Opacity = opacity;
 }
 
-void TPaintList::View(const TRect& r, std::uint32_t texture, int samples, int width, int height,
+void TPaintList::View(const TRect& r, const TViewport3D& view, int samples, int width, int height,
                       const std::vector<TPixelRect>* cover, float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::View, r);
-  c.Texture = texture;
+  c.View = &view;
   c.Cover = cover;
   c.Samples = samples;
   c.ImageWidth = width;
