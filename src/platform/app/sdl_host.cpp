@@ -3,6 +3,7 @@
 #include "platform/app/sdl_host.h"
 
 #include "platform/app/box_termination.h"
+#include "platform/app/keys_across_remake.h"
 #include "platform/app/renderer_threads.h"
 #include "platform/app/sdl_audio_device.h"
 #include "platform/app/sdl_gamepad_sensors.h"
@@ -138,6 +139,14 @@ struct TSdlHost::TImpl {
   bool OnX11 = false; // SDL's video driver is X11's (else Wayland's: no server to ask)
   bool Ok = false;
   bool ThreadsPending = false; // it needs more drawing threads, and waits to be made again
+  // The keys while the window is made again: taken meanwhile and given to the new window, and those
+  // the form held kept held once. Gone: SDL's event that marks, in its queue, where the old window went.
+  // HeldUntil: when the keys are let go should the new window not take the focus; SettleAt: when
+  // SDL has read the keys kept for it and reconciled its own with the server's.
+  TKeyboardHold KeyHold;
+  TKeysAcrossRemake Keys;
+  Uint32 Gone = SDL_RegisterEvents(1);
+  double KeysHeldUntil = 0, KeysSettleAt = 0;
 
   ~TImpl() {
     if (Window) Window->Close();
@@ -185,14 +194,55 @@ struct TSdlHost::TImpl {
   }
 
   bool RemakeWindow(TForm& form, int threads) {
-    SDL_PumpEvents();        // keys pressed so far go to the form, not with the old window
+    // Keys pressed from now on are kept for the new window (on X11, unless another client holds the
+    // keyboard), when the window has the focus: another window's keys are not ours to take. Those
+    // pressed before go to the form, not with the old window.
+    if (SDL_GetWindowFlags(Window->Handle()) & SDL_WINDOW_INPUT_FOCUS) KeyHold.Take(Window->Handle());
+    SDL_PumpEvents();
+    if (Gone != Uint32(-1)) {
+      SDL_Event gone{};
+      gone.type = Gone;
+      SDL_PushEvent(&gone);
+    }
     Pointer->EndPress(form); // the press's window is going
     if (!Window->Remake(threads)) return false;
+    KeysHeldUntil = MonotonicSeconds() + KeysHeldSeconds;
     Pointer->CursorForgotten();
     TellSize(form);
     Settle.SizeChanged(MonotonicSeconds());
     form.Invalidate();
     return true;
+  }
+
+  // The longest the keyboard waits for the new window to take the focus, and the time SDL is given
+  // to read the keys kept for it and to press again those still down.
+  static constexpr double KeysHeldSeconds = 1.0, KeysSettleSeconds = 0.25;
+
+  // The new window has the focus, or did not take it in time: the keys kept go to it.
+  void LetKeysGo() {
+    KeyHold.Let(Window->Handle());
+    KeysHeldUntil = 0;
+    KeysSettleAt = MonotonicSeconds() + KeysSettleSeconds;
+  }
+
+  // Once a batch of events is through: the keys let go in time, and those the form held across
+  // that are up now released.
+  void FollowKeysAcross(TForm& form) {
+    if (KeysHeldUntil != 0 && MonotonicSeconds() >= KeysHeldUntil) LetKeysGo();
+    if (KeysSettleAt == 0 || MonotonicSeconds() < KeysSettleAt) return;
+    KeysSettleAt = 0;
+    std::vector<SDL_Scancode> queued;
+    SDL_Event pending[64];
+    const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < n; ++i)
+      queued.push_back(pending[i].key.keysym.scancode);
+    for (const SDL_Keysym& key : Keys.Settle(SDL_GetKeyboardState(nullptr), queued))
+      if (!Application.Playback.Active()) KeyUp(form, key);
+  }
+
+  void KeyUp(TForm& form, const SDL_Keysym& key) {
+    Application.Recorder.KeyUp(KeyOf(key));
+    form.KeyUp(KeyOf(key));
   }
 
   void TellSize(TForm& form) { Window->TellSize(form, Application.Recorder); }
@@ -266,6 +316,12 @@ struct TSdlHost::TImpl {
   }
 
   void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
+    if (e.type == Gone) {
+      Keys.WindowGone();
+      return;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && KeysHeldUntil != 0)
+      LetKeysGo();
     if (DuringPlayback(form, e)) return;
     switch (e.type) {
     case SDL_QUIT:
@@ -299,7 +355,7 @@ struct TSdlHost::TImpl {
       Window->TellState(form, Application.Recorder, e.window.event);
       break;
     case SDL_KEYDOWN:
-      if (e.key.repeat) break;
+      if (e.key.repeat || !Keys.Pass(e.key)) break;
       Application.Recorder.KeyDown(KeyOf(e.key.keysym));
       form.KeyDown(KeyOf(e.key.keysym));
       if (e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_ESCAPE)
@@ -308,8 +364,7 @@ struct TSdlHost::TImpl {
         form.KeyDown(char32_t(e.key.keysym.sym)); // a key that types a character
       break;
     case SDL_KEYUP:
-      Application.Recorder.KeyUp(KeyOf(e.key.keysym));
-      form.KeyUp(KeyOf(e.key.keysym));
+      if (Keys.Pass(e.key)) KeyUp(form, e.key.keysym);
       break;
     case SDL_SYSWMEVENT:
     case SDL_MOUSEBUTTONDOWN:
@@ -435,6 +490,7 @@ int TSdlHost::Run(TForm& form) {
     }
     if (form.CloseRequested()) break;
     if (!app.Playback.Active()) impl_->Pointer->FollowHeld(form);
+    impl_->FollowKeysAcross(form);
     app.ReportSettingsErrors();
     // A recorded run playing owns the clock and the frames, except while it is held.
     app.Playback.Run(MonotonicSeconds(), *impl_->Playback);
