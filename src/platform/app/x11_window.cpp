@@ -282,3 +282,79 @@ bool AskFrameExtents(SDL_Window* window, TWindowFrame& frame) {
   return false;
 #endif
 }
+
+TKeyboardHold::~TKeyboardHold() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+#endif
+}
+
+bool TKeyboardHold::Take(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* sdlDisplay = nullptr;
+  Window xwindow = 0;
+  if (holding_ || !X11Of(window, sdlDisplay, xwindow)) return false;
+  if (!display_) display_ = XOpenDisplay(DisplayString(sdlDisplay));
+  auto* display = static_cast<Display*>(display_);
+  if (!display) return false;
+  holding_ = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                           CurrentTime) == GrabSuccess;
+  if (!holding_) return false;
+  // The keys down now are SDL's to tell of: the server's repeats of them are left out.
+  XQueryKeymap(display, down_);
+  // What the server gave the window before the hold is in SDL's queue at its next pump.
+  XSync(sdlDisplay, False);
+  return true;
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The keys that came to the hold since the last call, sent on to the window in the order they came:
+// as the server's own, but for the flag that says they were sent.
+void PassKeysOn(Display* display, Window to, char down[32]) {
+  while (XPending(display) > 0) {
+    XEvent e;
+    XNextEvent(display, &e);
+    if (e.type != KeyPress && e.type != KeyRelease) continue;
+    const unsigned code = e.xkey.keycode;
+    const char bit = char(1 << (code % 8));
+    const bool wasDown = down[code / 8] & bit;
+    if (e.type == KeyPress && wasDown) continue; // a key held: the server's repeat
+    if (e.type == KeyPress)
+      down[code / 8] = char(down[code / 8] | bit);
+    else
+      down[code / 8] = char(down[code / 8] & ~bit);
+    e.xkey.window = to;
+    e.xkey.subwindow = 0;
+    XSendEvent(display, to, False, 0, &e);
+  }
+}
+
+} // namespace
+#endif
+
+void TKeyboardHold::Let(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!holding_) return;
+  holding_ = false;
+  auto* display = static_cast<Display*>(display_);
+  Display* sdlDisplay = nullptr;
+  Window xwindow = 0;
+  const bool to = X11Of(window, sdlDisplay, xwindow);
+  if (to) PassKeysOn(display, xwindow, down_);
+  XUngrabKeyboard(display, CurrentTime);
+  XSync(display, False); // and what came before the server let the keyboard go
+  if (to)
+    PassKeysOn(display, xwindow, down_);
+  else
+    XSync(display, True);
+  XFlush(display);
+#else
+  (void)window;
+#endif
+}

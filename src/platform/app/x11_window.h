@@ -65,3 +65,29 @@ void GiveManagedState(SDL_Window* window, const TManagedState& state);
 // (_NET_REQUEST_FRAME_EXTENTS), for SDL learns it only later. False when the window is not an X11
 // one or no manager that answers runs.
 bool AskFrameExtents(SDL_Window* window, TWindowFrame& frame);
+
+// The keys pressed and released while the window is made again, when there is no window to take
+// them: a keyboard grab on the root window, from a connection of our own that outlives SDL's video,
+// takes them meanwhile, and they are sent on in order to the new window as the server's own key
+// events, which SDL reads as it reads every key: the one path keys take.
+class TKeyboardHold {
+public:
+  TKeyboardHold() = default;
+  ~TKeyboardHold(); // the connection closes, and any hold with it
+  TKeyboardHold(const TKeyboardHold&) = delete;
+  TKeyboardHold& operator=(const TKeyboardHold&) = delete;
+
+  // Takes the keys from now on, on the window's display, once SDL has read every event the server
+  // gave the window before. False, taking nothing, when the window is not an X11 one or another
+  // client holds a grab.
+  bool Take(SDL_Window* window);
+  // Gives the keyboard back, and the keys taken meanwhile to the window (to none when it is gone).
+  // Keys that were down when the hold began are SDL's to tell of: their repeats are left out.
+  void Let(SDL_Window* window);
+  bool Holding() const { return holding_; }
+
+private:
+  void* display_ = nullptr; // our own connection, opened at the first hold
+  bool holding_ = false;
+  char down_[32] = {}; // the keys down, one bit per key code
+};

@@ -1,4 +1,4 @@
-#include "platform/app/settled_size_trim.h"
+#include "platform/app/memory_trim.h"
 
 #include <cstdlib> // says which C library this is
 
@@ -6,11 +6,8 @@
 #include <malloc.h>
 #endif
 
-bool TSettledSizeTrim::Poll(double now) {
-  if (!pending_ || now - changedAt_ < SettleSeconds) return false;
-  pending_ = false;
+void ReturnFreeMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0); // every arena, the driver's threads' included
 #endif
-  return true;
 }
