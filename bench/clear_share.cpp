@@ -13,7 +13,7 @@
 #include "platform/render/gl_log.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_renderer.h"
-#include "principale.h"
+#include "game/principale.h"
 #include "process_stats.h"
 
 #include <epoxy/gl.h>

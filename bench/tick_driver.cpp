@@ -66,7 +66,10 @@ int main(int argc, char** argv) {
   // after the creation handler).
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
 
-  TSdlHost host(RondeloIdentity());
+  // The host opens its window at the identity's design size (the form then takes the window's).
+  TProgramIdentity identity = RondeloIdentity();
+  identity.DesignWidth = width, identity.DesignHeight = height;
+  TSdlHost host(identity);
   phases[1] = exec.Elapsed();
   TfPrincipale game(host.Application());
   phases[2] = exec.Elapsed();
@@ -211,7 +214,7 @@ int main(int argc, char** argv) {
               span > pausedTime ? double(intervals.size()) / (span - pausedTime) : 0, median * 1000,
               p99 * 1000, longest * 1000, lost, lostToDrawing, pausedTime, log.Restarts, frames, start * 1000,
               exec.Precise() ? 1 : 0, unmapped ? cpuPerSecond : cpu / span, bench::PeakRssKiB(),
-              phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000, start * 1000, width,
-              height, renderer.c_str());
+              phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000, start * 1000,
+              int(game.ClientWidth()), int(game.ClientHeight()), renderer.c_str()); // the size it ran at
   return 0;
 }
