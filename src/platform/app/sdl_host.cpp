@@ -195,9 +195,9 @@ struct TSdlHost::TImpl {
   // The window's state as the form last heard it: shown (TWindowEvent::Shown) or not.
   bool ToldVisible = false;
 
-  // The software renderer's drawing threads as we chose them (0: the player's choice, or a driver
-  // that ignores it).
-  int RendererThreads = 0;
+  // The software renderer's drawing threads as we chose them (0: none, the game's thread draws;
+  // NoChosenThreads: the player's choice, or a driver that ignores it).
+  int RendererThreads = NoChosenThreads;
 
   ~TImpl() { CloseWindow(); }
 
@@ -237,7 +237,7 @@ struct TSdlHost::TImpl {
     SDL_GL_GetDrawableSize(Window, &PresentedWidth, &PresentedHeight);
     // Only Mesa's software renderers take the thread count; the window is made again for it only
     // on X11, where it can be put back where it was and as it was.
-    if (!SoftwareRenderer() || !OnX11) RendererThreads = 0;
+    if (!SoftwareRenderer() || !OnX11) RendererThreads = NoChosenThreads;
     Renderer = std::make_unique<TWindowRenderer>();
     Presenter = std::make_unique<TSubBufferPresenter>(Window);
     return true;
@@ -262,7 +262,7 @@ struct TSdlHost::TImpl {
   // could not be made again.
   bool FollowThreadsToSize(TForm& form) {
     ThreadsPending = false;
-    if (RendererThreads <= 0) return true;
+    if (RendererThreads == NoChosenThreads) return true;
     int pw = 0, ph = 0;
     SDL_GL_GetDrawableSize(Window, &pw, &ph);
     const int wanted = SoftwareRendererThreadsFor(pw, ph);
@@ -832,13 +832,18 @@ int TSdlHost::Run(TForm& form) {
   app.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
-  // The window opens at the form's size; the driver loads with it.
-  impl_->RendererThreads = LimitSoftwareRendererThreads(int(form.ClientWidth()), int(form.ClientHeight()));
+  // The window opens at the form's size; the driver loads with it. Where the window is never made
+  // again for a larger size (not on X11), the count is the one for the whole screen it may fill.
+  int width = int(form.ClientWidth()), height = int(form.ClientHeight());
+  SDL_Rect screen{};
+  if (!impl_->OnX11 && SDL_GetDisplayBounds(0, &screen) == 0)
+    width = std::max(width, screen.w), height = std::max(height, screen.h);
+  impl_->RendererThreads = LimitSoftwareRendererThreads(width, height);
   impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
   if (!impl_->OpenWindow()) return 1;
   // On a scaled X11 desktop the window opens larger than the form: the driver, loaded with the
   // window, loads again for that size before anything is drawn.
-  if (impl_->RendererThreads > 0 && impl_->Units != 1) {
+  if (impl_->RendererThreads != NoChosenThreads && impl_->Units != 1) {
     const int wanted = SoftwareRendererThreadsFor(impl_->WindowUnits(form.ClientWidth()),
                                                   impl_->WindowUnits(form.ClientHeight()));
     if (wanted > impl_->RendererThreads && !impl_->ReopenWithThreads(wanted)) return 1;
