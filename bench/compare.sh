@@ -10,6 +10,7 @@
 #   RUNS=3 SECONDS_PER_RUN=10 bench/compare.sh
 #   SUMMARY_ONLY=1 bench/compare.sh  the tables again from the last runs' files
 #   SIZES="345x540 690x1080"         the window sizes of the size table (345x540 always comes first)
+#   SCREEN=1920x2000                 the screen of the Xvfb it starts (it must hold every size)
 #   BEFORE=DIR bench/compare.sh      also DIR/rondelo_tick_driver (another build's bench folder, the
 #                                    same measuring programs), home screen and match at every size, in
 #                                    turn with the others: a "before" column measured in the same run
@@ -46,43 +47,21 @@ HOME_BOX=${HOME_BOX:-0.77}
 # file KIND SIZE: where the runs of KIND at SIZE are kept (the design size keeps the plain names).
 file() { if [ "$2" = 345x540 ]; then echo "$OUT/$1.txt"; else echo "$OUT/$1_$2.txt"; fi; }
 
-BIN=build/release/bench
+. bench/lib.bash
 if [ -z "${SUMMARY_ONLY:-}" ]; then
-  cmake --preset release -DRONDELO_BENCH=ON >/dev/null
-  cmake --build --preset release >/dev/null
+  bench_build
   mkdir -p "$OUT"
   rm -f "$OUT"/*.txt
 
   source scripts/display.bash
-  [ -n "${DISPLAY:-}" ] || own_display compare.sh 1200x2000
+  [ -n "${DISPLAY:-}" ] || own_display compare.sh "${SCREEN:-1200x2000}"
+  bench_watch_x_server
 
-  # The X server's user + system clock ticks so far (fields 14 and 15 of its /proc stat): the Xvfb
-  # started here, else the server named by the display's lock file.
-  if [ ${#started_pids[@]} -gt 0 ]; then
-    x_pid=${started_pids[0]}
-  else
-    x_pid=$(tr -dc 0-9 < "/tmp/.X$(echo "$DISPLAY" | sed 's/^[^:]*:\([0-9]*\).*/\1/')-lock" 2>/dev/null || true)
-  fi
-  [ -n "$x_pid" ] || echo "the X server is not found: its CPU is not counted" >&2
-  x_ticks() {
-    [ -n "$x_pid" ] && [ -r "/proc/$x_pid/stat" ] || { echo 0; return; }
-    sed 's/^.*) //' "/proc/$x_pid/stat" | awk '{print $12 + $13}'
-  }
-  ticks_per_s=$(getconf CLK_TCK)
-
-  # run NAME COMMAND...: one timed run; the program's line and time's report go to $OUT/NAME.txt.
+  # run NAME COMMAND...: one timed run kept in $OUT/NAME.txt.
   run() {
-    local name=$1; shift
-    local line time_file="$OUT/time.tmp" x_before x_after
-    x_before=$(x_ticks)
-    line=$(/usr/bin/time -v -o "$time_file" "$@" --launched-at "$EPOCHREALTIME" 2>/dev/null | tail -n 1)
-    x_after=$(x_ticks)
-    awk -v line="$line" -v x=$(( x_after - x_before )) -v hz="$ticks_per_s" '
-      /User time/ {u = $NF} /System time/ {s = $NF} /Maximum resident/ {rss = $NF}
-      /Elapsed \(wall clock\)/ { n = split($NF, p, ":"); e = 0; for (i = 1; i <= n; i++) e = e * 60 + p[i] }
-      END { printf "%s time_cpu_per_s=%.4f time_peak_rss_kib=%d x_cpu_per_s=%.4f\n", line, (u + s) / e, rss,
-            x / hz / e }' "$time_file" \
-      >> "$OUT/$name.txt"
+    local name=$1
+    shift
+    timed_run "$OUT/$name.txt" "$@"
   }
 
   # The drawing threads of every program at each size: the player's LP_NUM_THREADS, else the game's.
@@ -135,21 +114,7 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   done
 fi
 
-# median FILE KEY: the median of KEY=value over the lines of FILE.
-median() {
-  grep -oE "(^| )$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g |
-    awk '{v[NR] = $1} END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-# cpu FILE: the median over the runs of FILE of the program's and the X server's CPU s per s together.
-cpu() {
-  awk '{ c = x = 0; for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == "time_cpu_per_s") c = kv[2];
-         if (kv[1] == "x_cpu_per_s") x = kv[2] } print c + x }' "$1" | sort -g |
-    awk '{v[NR] = $1} END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 threads_at() { awk -v s="$1" '$1 == s {print $2}' "$OUT/threads.list" 2>/dev/null; }
-# worst FILE KEY: the largest KEY=value over the lines of FILE.
-worst() { grep -oE "(^| )$2=[-0-9.]*" "$1" | cut -d= -f2 | sort -g | tail -n 1; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal ? "yes" : "no") }'; }
 
 b=$OUT/baseline.txt g=$OUT/game4.txt
@@ -204,7 +169,6 @@ printf '%-44s %12s %12s %8s %-22s %s\n' "headless replay, 10^6 ticks (s)" "$repl
 # The home screen and the size table: CPU s per s and its ratio to the plain baseline at the same
 # size; ticks lost in all runs, and of those how many a frame being drawn held back (the rest: the
 # loop woke late, as the baseline's own timer events do).
-sum_of() { grep -o "$2=[0-9]*" "$1" | cut -d= -f2 | awk '{s += $1} END {print s + 0}'; }
 cell() { # cell FILE BASELINE_CPU: "cpu (ratio x) +X lost/drawing rate" (a baseline: its frames a second)
   [ -s "$1" ] || { echo "-"; return; }
   local c rate=median_rate

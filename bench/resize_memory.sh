@@ -57,6 +57,7 @@ poll 10 full_screen || fail "the window did not go full screen: $(client_size "$
 sleep 4 # the size settles, the allocator gives back what it freed
 full_peak=$(kib "$GAME_PID" VmHWM)
 full_settled=$(kib "$GAME_PID" VmRSS)
+full_threads=$(cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true)
 stop_game
 
 echo "fresh start at 345 x 540, peak:         $(mib "$fresh") MB"
@@ -66,4 +67,4 @@ echo "peak from then on:                      $(mib "$after") MB ($(awk "BEGIN {
 echo "full screen 1920 x 1080, peak:          $(mib "$full_peak") MB ($(awk "BEGIN { printf \"%.2f\", $full_peak / $full_settled }") x settled)"
 echo "full screen, settled:                   $(mib "$full_settled") MB"
 threads=${LP_NUM_THREADS:-chosen by the game}
-echo "drawing threads: $threads"
+echo "drawing threads: $threads, $full_threads at full screen"

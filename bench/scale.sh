@@ -11,36 +11,32 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. bench/lib.bash
+
 RUNS=${RUNS:-3}
 SECONDS_PER_RUN=${SECONDS_PER_RUN:-20}
 OUT=${OUT:-build/release/compare-scale}
-BIN=build/release/bench
-GAME_THREADS=${LP_NUM_THREADS:-$(($(nproc) < 6 ? $(nproc) : 6))}
 
 if [ -z "${SUMMARY_ONLY:-}" ]; then
-  cmake --preset release -DRONDELO_BENCH=ON >/dev/null
-  cmake --build --preset release >/dev/null
+  bench_build
+  # Every program draws with the game's own count at 690 x 1080, unless LP_NUM_THREADS says.
+  GAME_THREADS=${LP_NUM_THREADS:-$("$BIN/rondelo_tick_driver" --threads-for --size 690x1080)}
   mkdir -p "$OUT"
   rm -f "$OUT"/*.txt
   source scripts/display.bash
   unset DISPLAY
   own_display bench/scale.sh 1200x2000
+  bench_watch_x_server
   xprop -root -spy >/dev/null 2>&1 & # a client that stays: a bare Xvfb forgets its resources without one
   started_pids+=("$!")
   dpi() { if [ "$1" = 96 ]; then xrdb -nocpp -remove; else echo "Xft.dpi: $1" | xrdb -nocpp -merge; fi; }
 
-  # run NAME DPI COMMAND...: one timed run; the program's line and time's report go to $OUT/NAME.txt.
+  # run NAME DPI COMMAND...: one timed run at that resolution, kept in $OUT/NAME.txt.
   run() {
-    local name=$1 resolution=$2 line time_file="$OUT/time.tmp"
+    local name=$1 resolution=$2
     shift 2
     dpi "$resolution"
-    line=$(LP_NUM_THREADS=$GAME_THREADS /usr/bin/time -v -o "$time_file" "$@" --launched-at "$EPOCHREALTIME" \
-      2>/dev/null | tail -n 1)
-    awk -v line="$line" '
-      /User time/ {u = $NF} /System time/ {s = $NF} /Maximum resident/ {rss = $NF}
-      /Elapsed \(wall clock\)/ { n = split($NF, p, ":"); e = 0; for (i = 1; i <= n; i++) e = e * 60 + p[i] }
-      END { printf "%s time_cpu_per_s=%.4f time_peak_rss_kib=%d\n", line, (u + s) / e, rss }' "$time_file" \
-      >> "$OUT/$name.txt"
+    LP_NUM_THREADS=$GAME_THREADS timed_run "$OUT/$name.txt" "$@"
   }
 
   run warm 192 "$BIN/rondelo_tick_driver" --seconds 1 >/dev/null 2>&1 || true
@@ -56,20 +52,13 @@ if [ -z "${SUMMARY_ONLY:-}" ]; then
   done
 fi
 
-# median FILE KEY: the median of KEY=value over the lines of FILE (nothing when no line has KEY).
-median() {
-  { grep -oE "(^| )$2=[-0-9.]*" "$1" || true; } | cut -d= -f2 | sort -g |
-    awk '{v[NR] = $1} END { if (!NR) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-sum() { { grep -oE "(^| )$2=[0-9]*" "$1" || true; } | cut -d= -f2 | awk '{s += $1} END {print s + 0}'; }
-floor=$(median "$OUT/floor.txt" time_cpu_per_s)
-echo "Medians of $(grep -c . "$OUT/floor.txt") runs each, every one drawing 690 x 1080 device pixels"
+floor=$(cpu "$OUT/floor.txt")
+echo "Medians of $(grep -c . "$OUT/floor.txt") runs each, every one drawing 690 x 1080 device pixels;"
+echo "CPU s per s with the X server's"
 printf '%-14s %10s %10s %10s %12s %10s\n' run "CPU s/s" "/ floor" "ticks/s" "lost (draw)" "RSS MB"
 for name in floor baseline home_scale1 home_scale2 match_scale1 match_scale2; do
-  f=$OUT/$name.txt cpu=$(median "$OUT/$name.txt" time_cpu_per_s)
-  rate=$(median "$f" median_rate)
-  lost="$(sum "$f" lost) ($(sum "$f" lost_to_drawing))"
-  printf '%-14s %10s %10s %10s %12s %10s\n' "$name" "$cpu" \
-    "$(awk -v a="$cpu" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$rate" "$lost" \
+  f=$OUT/$name.txt cpu=$(cpu "$f")
+  printf '%-14s %10s %10s %10s %12s %10s\n' "$name" "$cpu" "$(ratio "$cpu" "$floor")" "$(median "$f" median_rate)" \
+    "$(sum_of "$f" lost) ($(sum_of "$f" lost_to_drawing))" \
     "$(awk -v k="$(median "$f" time_peak_rss_kib)" 'BEGIN { printf "%.1f", k / 1024 }')"
 done

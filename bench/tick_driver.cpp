@@ -3,7 +3,8 @@
 // a wrapper around the main loop's per-tick handler; after --seconds S (30) an SDL_QUIT ends the loop.
 // A match that ends is started again, so the whole run is play. Prints one line: tick rate and
 // intervals, ticks lost (and how many of them a frame still being drawn held back), start (exec to the first
-// presented frame), CPU seconds per second from the first tick on, peak RSS. --samples 1|2|4 sets the 3D
+// presented frame), CPU seconds per second from the first tick on and from 3 s after it (settled:
+// the driver's shader variants compiled by then), peak RSS. --samples 1|2|4 sets the 3D
 // view's anti-aliasing (by default 4, the game's own). --intervals FILE writes every interval in ms; --trace
 // FILE every tick and presented frame in order, in ms from the first tick, to see what a late tick waited
 // for. --unmapped hides the window once its first frame is out: the cost of a game left minimised
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+// Seconds of ticks after which the settled CPU figure starts.
+constexpr double SettleSeconds = 3;
 
 struct TTickLog {
   std::vector<Uint64> Stamps;   // performance-counter readings, one per tick
@@ -66,7 +70,10 @@ int main(int argc, char** argv) {
   // after the creation handler).
   double phases[5] = {exec.Elapsed(), 0, 0, 0, 0};
 
-  TSdlHost host(RondeloIdentity());
+  // The host opens its window at the identity's design size (the form then takes the window's).
+  TProgramIdentity identity = RondeloIdentity();
+  identity.DesignWidth = width, identity.DesignHeight = height;
+  TSdlHost host(identity);
   phases[1] = exec.Elapsed();
   TfPrincipale game(host.Application());
   phases[2] = exec.Elapsed();
@@ -75,7 +82,8 @@ int main(int argc, char** argv) {
   log.Stamps.reserve(std::size_t(seconds * 100) + 1000);
   log.AfterPause.reserve(log.Stamps.capacity());
 
-  double start = -1, cpuAtFirstTick = 0, cpuAtHiding = 0;
+  double start = -1, cpuAtFirstTick = 0, cpuAtHiding = 0, cpuAtSettled = 0;
+  Uint64 settledAt = 0;
   Uint64 hiddenAt = 0;
   std::string renderer = "unknown";
   long frames = 0;
@@ -122,6 +130,10 @@ int main(int argc, char** argv) {
     game.aniBouclePrincipale->OnProcess = [&, process](TNode* s) {
       const Uint64 now = SDL_GetPerformanceCounter();
       if (log.Stamps.empty()) cpuAtFirstTick = bench::ProcessCpuSeconds();
+      // The driver compiles the shaders' variants as they are first drawn, a match's for about
+      // two seconds after its start: the settled figure leaves them out.
+      if (!settledAt && !log.Stamps.empty() && double(now - log.Stamps.front()) / frequency >= SettleSeconds)
+        settledAt = now, cpuAtSettled = bench::ProcessCpuSeconds();
       log.Stamps.push_back(now);
       log.AfterPause.push_back(log.Paused);
       log.Paused = false;
@@ -147,6 +159,10 @@ int main(int argc, char** argv) {
 
   const int status = host.Run(game);
   const double cpu = bench::ProcessCpuSeconds() - cpuAtFirstTick;
+  const double settledCpuPerSecond =
+      settledAt ? (bench::ProcessCpuSeconds() - cpuAtSettled) /
+                      (double(SDL_GetPerformanceCounter() - settledAt) / double(frequency))
+                : 0;
   // Hidden, by the clock from the hiding on: the match pauses then, and its ticks stop.
   const double cpuPerSecond = unmapped
                                   ? (bench::ProcessCpuSeconds() - cpuAtHiding) /
@@ -203,7 +219,7 @@ int main(int argc, char** argv) {
   std::printf("program=%s samples=%d ticks=%zu play_s=%.2f median_rate=%.3f mean_rate=%.3f "
               "median_ms=%.4f p99_ms=%.4f max_ms=%.3f lost=%ld lost_to_drawing=%ld pauses_s=%.2f "
               "restarts=%d frames=%ld start_ms=%.1f start_precise=%d cpu_per_s=%.4f peak_rss_kib=%ld "
-              "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f size=%dx%d renderer=%s\n",
+              "start_phases_ms=%.1f,%.1f,%.1f,%.1f,%.1f size=%dx%d renderer=%s settled_cpu_per_s=%.4f\n",
               home       ? "game_home"
               : unmapped ? "game_unmapped"
                          : "game",
@@ -211,7 +227,8 @@ int main(int argc, char** argv) {
               span > pausedTime ? double(intervals.size()) / (span - pausedTime) : 0, median * 1000,
               p99 * 1000, longest * 1000, lost, lostToDrawing, pausedTime, log.Restarts, frames, start * 1000,
               exec.Precise() ? 1 : 0, unmapped ? cpuPerSecond : cpu / span, bench::PeakRssKiB(),
-              phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000, start * 1000, width,
-              height, renderer.c_str());
+              phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000, start * 1000,
+              int(game.ClientWidth()), int(game.ClientHeight()), renderer.c_str(), // the size it ran at
+              settledCpuPerSecond);
   return 0;
 }

@@ -29,9 +29,10 @@ holds() {
   while [ $SECONDS -lt $end ]; do "$@" || return 1; sleep 0.1; done
 }
 cpus=$(nproc)
-count_for() { # as the game chooses: one thread per 124,200 pixels, two to six, no more than the CPUs
-  local t=$(( ($1 * $2 + 124199) / 124200 ))
-  t=$((t < 2 ? 2 : t > 6 ? 6 : t))
+count_for() { # as the game chooses: none up to 250,000 pixels, 4 up to a million, 8 beyond, no more
+  local p=$(($1 * $2)) t # than the CPUs, none on one
+  t=$((p <= 250000 ? 0 : p <= 1000000 ? 4 : 8))
+  [ "$cpus" -gt 1 ] || t=0
   echo $((t < cpus ? t : cpus))
 }
 small=$(count_for 345 540) middle=$(count_for 500 700) large=$(count_for 1920 1080)

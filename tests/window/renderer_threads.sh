@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Mesa's software renderer draws with the threads it loaded with, and the game chooses them for the
-# size its window opens at: two at the design size, more for larger windows (no more than the CPUs
-# the process may use). A window that grows past them is made again with more once its size has
-# settled, and keeps what it had, under openbox: its place and size, "above" and its desktop (a
-# resize), a drag under way (it waits until the button is up), minimised (it waits until shown),
-# maximised and its restore size, full screen and back; one window of the game, and no thread left
-# behind (every thread but the drawing ones and their second pool stays as it was at the start).
-# At a desktop scale of 2 the window opens with six from the start. A count the player set is never
-# changed.
+# size its window opens at: none at the design size (its own thread draws), more for larger windows
+# (no more than the CPUs the process may use). A window that grows past them is made again with
+# more once its size has settled, and keeps what it had, under openbox: its place and size, "above"
+# and its desktop, a drag under way (it waits until the button is up), minimised (it waits until
+# shown), maximised and its restore size, full screen and back; one window of the game, and no
+# thread left behind (every thread but the drawing ones and their second pool stays as it was at
+# the start). At a desktop scale of 2 the window opens with the count of its real size. A count the
+# player set is never changed.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/../../scripts/display.bash"
@@ -18,14 +18,21 @@ start_window_manager window.renderer_threads
 trap 'stop_game; stop_started' EXIT
 wmctrl -n 2 # two desktops
 
-# The counts the game chooses, no more than the CPUs this process may use.
+# The counts the game chooses (renderer_threads.h): none up to 250,000 pixels, 4 up to a million,
+# 8 beyond; no more than the CPUs this process may use, none on one.
 cpus=$(nproc)
-count_for() { # count_for W H: one thread per 124,200 pixels, two to six
-  local t=$(( ($1 * $2 + 124199) / 124200 ))
-  t=$((t < 2 ? 2 : t > 6 ? 6 : t))
+count_for() { # count_for W H
+  local p=$(($1 * $2)) t
+  t=$((p <= 250000 ? 0 : p <= 1000000 ? 4 : 8))
+  [ "$cpus" -gt 1 ] || t=0
   echo $((t < cpus ? t : cpus))
 }
-small=$(count_for 345 540) large=$(count_for 1920 1080)
+small=$(count_for 345 540) middle=$(count_for 500 700) large=$(count_for 1920 1080)
+# On two CPUs the middle count is already the largest: the maximised window is then not made again.
+[ "$small" -lt "$middle" ] && [ "$middle" -le "$large" ] || {
+  echo "window.renderer_threads: skipped (one CPU, one count)"
+  exit 0
+}
 
 # The renderer's drawing threads in the game's process (the driver names them llvmpipe-N).
 drawing_threads() { cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true; }
@@ -54,7 +61,8 @@ poll 10 bash -c "xprop -id $w _NET_FRAME_EXTENTS | grep -q =" || fail "openbox d
 poll 10 has_threads "$small" || fail "$(drawing_threads) drawing threads at the design size, not $small"
 others=$(other_threads)
 
-# Resized, on the second desktop, above the others: made again in the same place, as it was.
+# Resized with a button held in the window (a drag under way), on the second desktop, above the
+# others: it waits until the button is up, then is made again in the same place, as it was.
 xdotool windowmove "$w" 100 100
 poll 10 bash -c "[ \"\$(xwininfo -id $w | awk '/Absolute upper-left X/ {print \$NF}')\" != 788 ]" ||
   fail "the window did not move"
@@ -63,8 +71,10 @@ wmctrl -i -r "$w" -b add,above
 wmctrl -i -r "$w" -t 1
 wmctrl -s 1
 poll 10 above_on_second_desktop "$w" || fail "openbox did not take the window above, to desktop 1: $(states "$w")"
-middle=$(count_for 500 700)
-resize_to "$w" 500 700 || fail "not resized: $(client_size "$w")"
+xdotool mousemove --window "$w" 20 520 mousedown 1
+resize_to "$w" 500 700 || { xdotool mouseup 1; fail "not resized: $(client_size "$w")"; }
+keeps_threads "$small" 2 || { xdotool mouseup 1; fail "made again during a drag"; }
+xdotool mouseup 1
 poll 15 has_threads "$middle" || fail "at 500 x 700, $(drawing_threads) drawing threads, not $middle"
 poll 10 one_window || fail "$(game_window | wc -l) windows of the game"
 w=$(game_window)
@@ -72,19 +82,7 @@ poll 10 has_size "$w" 500 700 || fail "made again at $(client_size "$w"), not 50
 poll 10 at_place "$w" "$here" || fail "made again at $(place "$w"), not $here"
 above_on_second_desktop "$w" || fail "made again, it lost its desktop or above: $(states "$w")"
 poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
-
-# A drag under way (the button held in the window): the window waits until it ends.
-xdotool mousemove --window "$w" 20 680 mousedown 1
-more=$(count_for 700 800)
-resize_to "$w" 700 800 || { xdotool mouseup 1; fail "not resized: $(client_size "$w")"; }
-keeps_threads "$middle" 2 || { xdotool mouseup 1; fail "made again during a drag"; }
-xdotool mouseup 1
-poll 15 has_threads "$more" || fail "after the drag, $(drawing_threads) drawing threads, not $more"
-poll 10 one_window || fail "$(game_window | wc -l) windows of the game"
-w=$(game_window)
-poll 10 has_size "$w" 700 800 || fail "made again at $(client_size "$w"), not 700 x 800"
 normal=$(place "$w")
-poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 
 # Maximised and minimised at once, so that the size settles while nobody sees the window: it stays
 # minimised, and is made again once shown, maximised; restored, it comes back at its size and place.
@@ -92,7 +90,7 @@ start_match "$w"
 wmctrl -i -r "$w" -b add,maximized_vert,maximized_horz
 xdotool windowminimize "$w"
 poll 10 iconic "$w" || fail "not minimised"
-keeps_threads "$more" 2 || fail "made again while minimised"
+keeps_threads "$middle" 2 || fail "made again while minimised"
 iconic "$w" || fail "the window was shown again while minimised"
 wmctrl -i -a "$w"
 poll 15 has_threads "$large" || fail "maximised, the renderer draws with $(drawing_threads) threads, not $large"
@@ -109,9 +107,9 @@ poll 10 resumed "$artifacts/2-maximised.png" || fail "the window made again is n
 poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 
 wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz
-poll 10 has_size "$w" 700 800 || fail "not restored to 700 x 800: $(client_size "$w")"
+poll 10 has_size "$w" 500 700 || fail "not restored to 500 x 700: $(client_size "$w")"
 poll 10 at_place "$w" "$normal" || fail "restored at $(place "$w"), not $normal"
-shot_until "$w" "$artifacts/3-restored.png" 10 laid_out "$artifacts/3-restored.png" 700 800 || fail "not laid out restored"
+shot_until "$w" "$artifacts/3-restored.png" 10 laid_out "$artifacts/3-restored.png" 500 700 || fail "not laid out restored"
 keeps_threads "$large" 2 || fail "restored, the count changed to $(drawing_threads)"
 one_window || fail "restored, $(game_window | wc -l) windows of the game"
 same_others || fail "restored, $(other_threads) other threads, not $others"
@@ -151,12 +149,13 @@ keeps_threads 3 2 || fail "the player's count was changed to $(drawing_threads)"
 stop_game
 
 # Twice the design size at a scale of 2, less the 25 pixels of the frame this screen has no room
-# for (690 x 1055): six from the start.
+# for (690 x 1055): the count for that size from the start.
 echo 'Xft.dpi: 192' | xrdb -nocpp -merge
 start_game "$game" "$artifacts/run-scaled"
 w=$GAME_WINDOW
 poll 10 has_size "$w" 690 1055 || fail "at scale 2 the window is $(client_size "$w")"
-poll 10 has_threads "$large" || fail "at scale 2, $(drawing_threads) drawing threads, not $large"
+scaled=$(count_for 690 1055)
+poll 10 has_threads "$scaled" || fail "at scale 2, $(drawing_threads) drawing threads, not $scaled"
 scaled_home() { bar_at "$1" 345 50 && light_in "$1" 490 1029 180 20; } # the header, the footer's text
 shot_until "$w" "$artifacts/4-scaled.png" 10 scaled_home "$artifacts/4-scaled.png" || fail "not laid out at scale 2"
 echo "window.renderer_threads: ok"

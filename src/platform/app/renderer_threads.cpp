@@ -18,7 +18,7 @@ int SoftwareRendererThreadsFor(int width, int height) {
 }
 
 int LimitSoftwareRendererThreads(int width, int height) {
-  if (std::getenv("LP_NUM_THREADS")) return 0;
+  if (std::getenv("LP_NUM_THREADS")) return NoChosenThreads;
   const int threads = SoftwareRendererThreadsFor(width, height);
   SetSoftwareRendererThreads(threads);
   return threads;

@@ -441,14 +441,19 @@ int TSdlHost::Run(TForm& form) {
   app.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
-  // The window opens at the form's size; the driver loads with it.
+  // The window opens at the form's size; the driver loads with it. Where the window is never made again for a
+  // larger size (not on X11), the count is the one for the whole screen it may fill.
   TSdlWindow& window = *impl_->Window;
-  const int threads = LimitSoftwareRendererThreads(int(form.ClientWidth()), int(form.ClientHeight()));
+  int width = int(form.ClientWidth()), height = int(form.ClientHeight());
+  SDL_Rect screen{};
+  if (!impl_->OnX11 && SDL_GetDisplayBounds(0, &screen) == 0)
+    width = std::max(width, screen.w), height = std::max(height, screen.h);
+  const int threads = LimitSoftwareRendererThreads(width, height);
   impl_->Audio = std::make_unique<TSdlAudioDevice>(app.Sound); // silent, not stopped, without one
   if (!window.Open(threads)) return 1;
   // On a scaled X11 desktop the window opens larger than the form: the driver, loaded with the
   // window, loads again for that size before anything is drawn.
-  if (window.Threads() > 0 && window.Units() != 1) {
+  if (window.Threads() != NoChosenThreads && window.Units() != 1) {
     const int wanted = SoftwareRendererThreadsFor(window.WindowUnits(form.ClientWidth()),
                                                   window.WindowUnits(form.ClientHeight()));
     if (wanted > window.Threads() && !window.ReopenWithThreads(wanted)) return 1;

@@ -41,7 +41,7 @@ bool TSdlWindow::Open(int threads) {
   SDL_GL_SetSwapInterval(0); // presentation must never hold the 100 ticks per second back
   // Only Mesa's software renderers take the thread count; the window is made again for it only
   // on X11, where it can be put back where it was and as it was.
-  if (!SoftwareRenderer() || !onX11_) threads_ = 0;
+  if (!SoftwareRenderer() || !onX11_) threads_ = NoChosenThreads;
   return !OnOpened || OnOpened();
 }
 
@@ -67,7 +67,7 @@ bool TSdlWindow::ReopenWithThreads(int threads) {
 }
 
 int TSdlWindow::ThreadsWanted() const {
-  if (threads_ <= 0) return 0;
+  if (threads_ == NoChosenThreads) return 0;
   int pw = 0, ph = 0;
   SDL_GL_GetDrawableSize(window_, &pw, &ph);
   const int wanted = SoftwareRendererThreadsFor(pw, ph);

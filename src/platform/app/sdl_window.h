@@ -4,6 +4,7 @@
 // renderer's drawing threads.
 #pragma once
 
+#include "platform/app/renderer_threads.h"
 #include "platform/app/opening_size.h"
 #include "platform/application/input_recorder.h"
 #include "platform/application/program_identity.h"
@@ -94,7 +95,9 @@ private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   float units_ = 1;
-  int threads_ = 0;          // the software renderer's drawing threads as we chose them
+  // The software renderer's drawing threads as we chose them (0: none, the game's thread draws;
+  // NoChosenThreads: the player's choice, or a driver that ignores it).
+  int threads_ = NoChosenThreads;
   bool toldVisible_ = false; // the window's state as the form last heard it: shown or not
   TWindowed beforeFullScreen_;
   // Its last place and size while neither maximised, minimised nor in full screen: where a window
