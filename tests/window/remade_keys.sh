@@ -4,7 +4,9 @@
 # game takes them meanwhile (a keyboard grab of its own) for the new window. M (the sound on or off, saved at once as Son=) held
 # across a remake stays held once: not pressed a second time by the new window. M pressed and
 # released while no window is there reaches the game, press then release: muted, and the next M
-# is a press of its own. No thread is left behind by either remake.
+# is a press of its own. With the server's key repeat off, M held across a remake and let go the
+# moment the new window has the focus, then tapped at once: that tap reaches the game (nothing but
+# the game presses the held key again for SDL). No thread is left behind by any remake.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/../../scripts/display.bash"
@@ -13,7 +15,7 @@ rm -rf "$artifacts"; mkdir -p "$artifacts"
 own_display window.remade_keys 1920x1080
 start_window_manager window.remade_keys
 watcher=""
-trap 'xdotool keyup m 2>/dev/null || true; [ -z "$watcher" ] || kill "$watcher" 2>/dev/null || true
+trap 'xdotool keyup m 2>/dev/null || true; xset r on 2>/dev/null || true; [ -z "$watcher" ] || kill "$watcher" 2>/dev/null || true
   [ -e "$artifacts/xev.pid" ] && kill "$(cat "$artifacts/xev.pid")" 2>/dev/null || true; stop_game; stop_started' EXIT
 
 drawing_threads() { cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true; }
@@ -34,8 +36,8 @@ count_for() { # as the game chooses: one thread per 124,200 pixels, two to six, 
   t=$((t < 2 ? 2 : t > 6 ? 6 : t))
   echo $((t < cpus ? t : cpus))
 }
-small=$(count_for 345 540) middle=$(count_for 500 700) large=$(count_for 1920 1080)
-[ "$small" -lt "$middle" ] && [ "$middle" -lt "$large" ] || { echo "window.remade_keys: skipped ($cpus CPUs)"; exit 0; }
+small=$(count_for 345 540) middle=$(count_for 500 700) taller=$(count_for 600 800) large=$(count_for 1920 1080)
+[ "$small" -lt "$middle" ] && [ "$middle" -lt "$taller" ] && [ "$taller" -lt "$large" ] || { echo "window.remade_keys: skipped ($cpus CPUs)"; exit 0; }
 
 unset LP_NUM_THREADS # the game's own choice, which lib.bash pins for the other tests
 start_game "$game" "$artifacts/run"
@@ -55,6 +57,24 @@ holds 1 sound 0 || fail "M held across the remake was pressed again"
 xdotool keyup m
 xdotool key m
 poll 10 sound 1 || fail "M after the remake did not bring the sound back"
+poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
+
+# M held across a remake with the server's repeat off: no repeat of it comes after the remake.
+w=$(game_window)
+xset r off
+xdotool keydown m
+poll 10 sound 0 || fail "M did not mute (repeat off)"
+resize_to "$w" 600 800 || fail "not resized: $(client_size "$w")"
+poll 15 has_threads "$taller" || fail "at 600 x 800, $(drawing_threads) drawing threads, not $taller"
+poll 10 focused || fail "the window made again has not the focus (repeat off)"
+xdotool keyup m
+xdotool key m
+poll 10 sound 1 || fail "repeat off, M tapped after a held M's release went unheard"
+xdotool key m
+poll 10 sound 0 || fail "repeat off, the next M went unheard"
+xdotool key m
+poll 10 sound 1 || fail "repeat off, the third M went unheard"
+xset r on
 poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 
 # M pressed and released while the window is made again: xev watches the old window, and M goes to
