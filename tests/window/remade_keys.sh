@@ -36,8 +36,8 @@ count_for() { # as the game chooses: one thread per 124,200 pixels, two to six, 
   t=$((t < 2 ? 2 : t > 6 ? 6 : t))
   echo $((t < cpus ? t : cpus))
 }
-small=$(count_for 345 540) middle=$(count_for 500 700) taller=$(count_for 600 800) large=$(count_for 1920 1080)
-[ "$small" -lt "$middle" ] && [ "$middle" -lt "$taller" ] && [ "$taller" -lt "$large" ] || { echo "window.remade_keys: skipped ($cpus CPUs)"; exit 0; }
+small=$(count_for 345 540) middle=$(count_for 500 700) large=$(count_for 1920 1080)
+[ "$small" -lt "$middle" ] && [ "$middle" -lt "$large" ] || { echo "window.remade_keys: skipped ($cpus CPUs)"; exit 0; }
 
 unset LP_NUM_THREADS # the game's own choice, which lib.bash pins for the other tests
 start_game "$game" "$artifacts/run"
@@ -57,24 +57,6 @@ holds 1 sound 0 || fail "M held across the remake was pressed again"
 xdotool keyup m
 xdotool key m
 poll 10 sound 1 || fail "M after the remake did not bring the sound back"
-poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
-
-# M held across a remake with the server's repeat off: no repeat of it comes after the remake.
-w=$(game_window)
-xset r off
-xdotool keydown m
-poll 10 sound 0 || fail "M did not mute (repeat off)"
-resize_to "$w" 600 800 || fail "not resized: $(client_size "$w")"
-poll 15 has_threads "$taller" || fail "at 600 x 800, $(drawing_threads) drawing threads, not $taller"
-poll 10 focused || fail "the window made again has not the focus (repeat off)"
-xdotool keyup m
-xdotool key m
-poll 10 sound 1 || fail "repeat off, M tapped after a held M's release went unheard"
-xdotool key m
-poll 10 sound 0 || fail "repeat off, the next M went unheard"
-xdotool key m
-poll 10 sound 1 || fail "repeat off, the third M went unheard"
-xset r on
 poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 
 # M pressed and released while the window is made again: xev watches the old window, and M goes to
@@ -97,5 +79,31 @@ poll 10 sound 0 || fail "M pressed while the window was made again was lost"
 poll 10 focused || fail "the window made again has not the focus"
 xdotool key m # a press of its own: the one in the gap was released
 poll 10 sound 1 || fail "M after the remake did nothing: the one in the gap was never released"
+poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
+
+# M held across a remake with the server's repeat off (no repeat of it comes after the remake), in
+# a game started again at the design size.
+stop_game
+start_game "$game" "$artifacts/run"
+w=$GAME_WINDOW
+poll 10 bash -c "xprop -id $w _NET_FRAME_EXTENTS | grep -q =" || fail "openbox does not manage the game again"
+poll 10 has_threads "$small" || fail "started again, $(drawing_threads) drawing threads, not $small"
+poll 10 focused || fail "the game started again has not the focus"
+poll 10 sound 1 || fail "the sound is not on at the second start"
+others=$(other_threads)
+xset r off
+xdotool keydown m
+poll 10 sound 0 || fail "M did not mute (repeat off)"
+resize_to "$w" 500 700 || fail "not resized: $(client_size "$w")"
+poll 15 has_threads "$middle" || fail "at 500 x 700, $(drawing_threads) drawing threads, not $middle (repeat off)"
+poll 10 focused || fail "the window made again has not the focus (repeat off)"
+xdotool keyup m
+xdotool key m
+poll 10 sound 1 || fail "repeat off, M tapped after a held M's release went unheard"
+xdotool key m
+poll 10 sound 0 || fail "repeat off, the next M went unheard"
+xdotool key m
+poll 10 sound 1 || fail "repeat off, the third M went unheard"
+xset r on
 poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 echo "window.remade_keys: ok"
