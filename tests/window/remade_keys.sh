@@ -4,7 +4,9 @@
 # game takes them meanwhile (a keyboard grab of its own) for the new window. M (the sound on or off, saved at once as Son=) held
 # across a remake stays held once: not pressed a second time by the new window. M pressed and
 # released while no window is there reaches the game, press then release: muted, and the next M
-# is a press of its own. No thread is left behind by either remake.
+# is a press of its own. With the server's key repeat off, M held across a remake and let go the
+# moment the new window has the focus, then tapped at once: that tap reaches the game (nothing but
+# the game presses the held key again for SDL). No thread is left behind by any remake.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/../../scripts/display.bash"
@@ -13,7 +15,7 @@ rm -rf "$artifacts"; mkdir -p "$artifacts"
 own_display window.remade_keys 1920x1080
 start_window_manager window.remade_keys
 watcher=""
-trap 'xdotool keyup m 2>/dev/null || true; [ -z "$watcher" ] || kill "$watcher" 2>/dev/null || true
+trap 'xdotool keyup m 2>/dev/null || true; xset r on 2>/dev/null || true; [ -z "$watcher" ] || kill "$watcher" 2>/dev/null || true
   [ -e "$artifacts/xev.pid" ] && kill "$(cat "$artifacts/xev.pid")" 2>/dev/null || true; stop_game; stop_started' EXIT
 
 drawing_threads() { cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true; }
@@ -78,5 +80,31 @@ poll 10 sound 0 || fail "M pressed while the window was made again was lost"
 poll 10 focused || fail "the window made again has not the focus"
 xdotool key m # a press of its own: the one in the gap was released
 poll 10 sound 1 || fail "M after the remake did nothing: the one in the gap was never released"
+poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
+
+# M held across a remake with the server's repeat off (no repeat of it comes after the remake), in
+# a game started again at the design size.
+stop_game
+start_game "$game" "$artifacts/run"
+w=$GAME_WINDOW
+poll 10 bash -c "xprop -id $w _NET_FRAME_EXTENTS | grep -q =" || fail "openbox does not manage the game again"
+poll 10 has_threads "$small" || fail "started again, $(drawing_threads) drawing threads, not $small"
+poll 10 focused || fail "the game started again has not the focus"
+poll 10 sound 1 || fail "the sound is not on at the second start"
+others=$(other_threads)
+xset r off
+xdotool keydown m
+poll 10 sound 0 || fail "M did not mute (repeat off)"
+resize_to "$w" 500 700 || fail "not resized: $(client_size "$w")"
+poll 15 has_threads "$middle" || fail "at 500 x 700, $(drawing_threads) drawing threads, not $middle (repeat off)"
+poll 10 focused || fail "the window made again has not the focus (repeat off)"
+xdotool keyup m
+xdotool key m
+poll 10 sound 1 || fail "repeat off, M tapped after a held M's release went unheard"
+xdotool key m
+poll 10 sound 0 || fail "repeat off, the next M went unheard"
+xdotool key m
+poll 10 sound 1 || fail "repeat off, the third M went unheard"
+xset r on
 poll 10 same_others || fail "made again, $(other_threads) other threads, not $others"
 echo "window.remade_keys: ok"

@@ -1,6 +1,7 @@
 // The keys the form holds while the window is made again. SDL lets every key of the old window go
-// (each one's release) and presses again, once its new window has the focus, those the server
-// still has down: the form would hear a key held across as pressed twice, and a release that came
+// (each one's release) and hears them pressed again by the new window: SDL itself presses the
+// modifiers the server still has down at its focus, the keyboard's hold (x11_window.h) every other
+// key held across. The form would hear a key held across as pressed twice, and a release that came
 // while nobody read the old window would never reach it. Here a key held across stays held once
 // (SDL's release and its press again are kept from the form) and, once the new window has settled
 // in, one SDL has up is released for the form.

@@ -300,8 +300,10 @@ bool TKeyboardHold::Take(SDL_Window* window) {
   holding_ = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
                            CurrentTime) == GrabSuccess;
   if (!holding_) return false;
-  // The keys down now are SDL's to tell of: the server's repeats of them are left out.
+  // The keys down now are carried: the server's repeats of them are left out, and each is pressed
+  // again for the new window, before its release should it come.
   XQueryKeymap(display, down_);
+  std::copy(std::begin(down_), std::end(down_), std::begin(carried_));
   // What the server gave the window before the hold is in SDL's queue at its next pump.
   XSync(sdlDisplay, False);
   return true;
@@ -314,24 +316,51 @@ bool TKeyboardHold::Take(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// The keys that came to the hold since the last call, sent on to the window in the order they came:
-// as the server's own, but for the flag that says they were sent.
-void PassKeysOn(Display* display, Window to, char down[32]) {
+bool Has(const char keys[32], unsigned code) {
+  return keys[code / 8] & (1 << (code % 8));
+}
+void Put(char keys[32], unsigned code, bool on) {
+  const char bit = char(1 << (code % 8));
+  keys[code / 8] = char(on ? keys[code / 8] | bit : keys[code / 8] & ~bit);
+}
+
+// A key of the hold to the window, as the server's own but for the flag that says it was sent.
+void SendKey(Display* display, Window to, XEvent e, int type) {
+  e.xkey.type = type;
+  e.xkey.window = to;
+  e.xkey.subwindow = 0;
+  XSendEvent(display, to, False, 0, &e);
+}
+
+// The keys that came to the hold since the last call, sent on to the window in the order they came.
+// A carried key is pressed for the window before its release.
+void PassKeysOn(Display* display, Window to, char down[32], char carried[32]) {
   while (XPending(display) > 0) {
     XEvent e;
     XNextEvent(display, &e);
     if (e.type != KeyPress && e.type != KeyRelease) continue;
     const unsigned code = e.xkey.keycode;
-    const char bit = char(1 << (code % 8));
-    const bool wasDown = down[code / 8] & bit;
-    if (e.type == KeyPress && wasDown) continue; // a key held: the server's repeat
-    if (e.type == KeyPress)
-      down[code / 8] = char(down[code / 8] | bit);
-    else
-      down[code / 8] = char(down[code / 8] & ~bit);
-    e.xkey.window = to;
-    e.xkey.subwindow = 0;
-    XSendEvent(display, to, False, 0, &e);
+    if (e.type == KeyPress && Has(down, code)) continue; // a key held: the server's repeat
+    if (e.type == KeyRelease && Has(carried, code)) SendKey(display, to, e, KeyPress);
+    Put(carried, code, false);
+    Put(down, code, e.type == KeyPress);
+    SendKey(display, to, e, e.type);
+  }
+}
+
+// A press of each carried key still down, for the window: sent while the hold lasts, it comes before
+// the key's release, which the server gives the window once the hold ends.
+void PressCarried(Display* display, Window to, char carried[32]) {
+  for (unsigned code = 8; code < 256; ++code) {
+    if (!Has(carried, code)) continue;
+    Put(carried, code, false);
+    XEvent e{};
+    e.xkey.display = display;
+    e.xkey.root = DefaultRootWindow(display);
+    e.xkey.time = CurrentTime;
+    e.xkey.keycode = code;
+    e.xkey.same_screen = True;
+    SendKey(display, to, e, KeyPress);
   }
 }
 
@@ -346,11 +375,14 @@ void TKeyboardHold::Let(SDL_Window* window) {
   Display* sdlDisplay = nullptr;
   Window xwindow = 0;
   const bool to = X11Of(window, sdlDisplay, xwindow);
-  if (to) PassKeysOn(display, xwindow, down_);
+  if (to) {
+    PassKeysOn(display, xwindow, down_, carried_);
+    PressCarried(display, xwindow, carried_);
+  }
   XUngrabKeyboard(display, CurrentTime);
   XSync(display, False); // and what came before the server let the keyboard go
   if (to)
-    PassKeysOn(display, xwindow, down_);
+    PassKeysOn(display, xwindow, down_, carried_);
   else
     XSync(display, True);
   XFlush(display);

@@ -82,12 +82,16 @@ public:
   // client holds a grab.
   bool Take(SDL_Window* window);
   // Gives the keyboard back, and the keys taken meanwhile to the window (to none when it is gone).
-  // Keys that were down when the hold began are SDL's to tell of: their repeats are left out.
+  // Keys that were down when the hold began are SDL's to tell of: their repeats are left out. Those
+  // of them still down are pressed for the window first: at its focus SDL presses again only the
+  // modifiers the server holds, and without the server's repeat (turned off) nothing else would
+  // tell it of them, nor would it pass their release on.
   void Let(SDL_Window* window);
   bool Holding() const { return holding_; }
 
 private:
   void* display_ = nullptr; // our own connection, opened at the first hold
   bool holding_ = false;
-  char down_[32] = {}; // the keys down, one bit per key code
+  char down_[32] = {};    // the keys down, one bit per key code
+  char carried_[32] = {}; // down since before the hold, not pressed or released during it
 };
