@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   TViewport3D& view = *form.affichage3D;
   const int w = int(std::lround(view.Width())), h = int(std::lround(view.Height()));
   TGlRenderTarget target;
-  target.Prepare(log, w, h, h, samples);
+  target.Prepare(log, w, h, w, h, samples);
   view.SetMultisample(MultisampleOf(samples));
   TSceneFrame frame;
   TSceneRecorder recorder(&scene);

@@ -128,6 +128,13 @@ int RowsReached(const TSceneFrame& frame) {
   return std::clamp(frame.Height - top + 1, 1, std::max(frame.Height, 1));
 }
 
+int ColumnsReached(const TSceneFrame& frame) {
+  int right = 0;
+  for (const TSceneItem& item : frame.Items)
+    right = std::max(right, item.Bounds.X1);
+  return std::clamp(right + 1, 1, std::max(frame.Width, 1));
+}
+
 bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage) {
   if (damage.All()) return true;
   // Counted instructions on the software renderer: a pixel cleared by drawing costs many times one

@@ -108,6 +108,8 @@ void ImageCover(const TSceneFrame& frame, TFrameVec2 origin, TFrameVec2 scale, i
 // The image's rows, counted from the bottom, up to the one above the highest object's pixels: a
 // target holding only those shows the same image, its top row clear where it is read past.
 int RowsReached(const TSceneFrame& frame);
+// The same for columns, from the left, up to the one right of the rightmost object's pixels.
+int ColumnsReached(const TSceneFrame& frame);
 
 // The damage is better redrawn by clearing the whole image with the driver's own clear and drawing
 // every object whole than by clearing its rectangles by drawing: it is all of the image, or more

@@ -17,9 +17,10 @@ void TGlRenderTarget::Release() {
   samples_ = 0;
 }
 
-bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int samples) {
+bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int columns, int rows, int samples) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  columns = std::clamp(columns, 1, width);
   rows = std::clamp(rows, 1, height);
   if (maxSamples_ == 0) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -28,12 +29,13 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int 
     maxSamples_ = std::max(1, int(std::min(maxSamples_, textureSamples)));
   }
   samples = std::clamp(samples, 1, int(maxSamples_));
-  if (width == width_ && height == height_ && rows == rows_ && samples == requested_ &&
+  if (width == width_ && height == height_ && columns == columns_ && rows == rows_ && samples == requested_ &&
       (Ok() || samples_ < 0))
     return false;
   Release();
   width_ = width;
   height_ = height;
+  columns_ = columns;
   rows_ = rows;
   requested_ = samples;
 
@@ -47,21 +49,21 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int 
   samples_ = 1;
   if (samples > 1) {
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture_);
-    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, rows, GL_TRUE);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, columns, rows, GL_TRUE);
     GLint given = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &given);
     samples_ = std::max(1, int(given));
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, rows);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, columns, rows);
   } else {
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, rows);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, columns, rows);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   // Storage the driver could not give (too large, out of memory) is refused as a whole.
@@ -74,7 +76,7 @@ bool TGlRenderTarget::Prepare(TGlLog& log, int width, int height, int rows, int 
   const bool complete = stored && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
   if (!complete) {
-    log.Once("l'image de " + std::to_string(width) + " x " + std::to_string(rows) + " de la vue 3D à " +
+    log.Once("l'image de " + std::to_string(columns) + " x " + std::to_string(rows) + " de la vue 3D à " +
              std::to_string(samples) + " échantillons ne peut pas être faite, la vue n'est pas dessinée");
     Release();
     samples_ = -1; // remembered as refused: asking again every frame would only fail again

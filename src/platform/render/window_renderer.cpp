@@ -22,13 +22,21 @@
 
 namespace {
 
-// The rows of a view's image its target holds, from the bottom: at least those its objects reach,
-// with some to spare when it must grow, so that a turning table does not make it anew every frame;
-// fewer only in a target just made, which is drawn whole anyway.
-int RowsToHold(int held, int reached, int height, bool fresh) {
+// The rows (or columns) of a view's image its target holds, from the bottom (or the left): at least
+// those its objects reach, with some to spare when it must grow, so that a turning table does not
+// make it anew every frame; fewer only in a target just made, which is drawn whole anyway.
+int ToHold(int held, int reached, int extent, bool fresh) {
   constexpr int Spare = 16;
-  if (reached > held || (fresh && reached + 2 * Spare < held)) return std::min(height, reached + Spare);
+  if (reached > held || (fresh && reached + 2 * Spare < held)) return std::min(extent, reached + Spare);
   return held;
+}
+
+// At a new size, as large a part of the extent as the target held before.
+int HeldAt(int extent, int held, int heldOf) {
+  const int part = heldOf == extent ? held
+                   : held > 0       ? int(std::lround(double(extent) * held / heldOf))
+                                    : extent;
+  return std::clamp(part, 1, extent);
 }
 
 } // namespace
@@ -152,13 +160,13 @@ struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
     if (Whole) image.Drawn = false;
     const int w = record.Width, h = record.Height;
     const TSceneFrame& now = record.Last();
-    // At a new size as large a part of the rows as before, unless the frame's objects reach more.
+    // At a new size as large a part of the rows and columns as before, unless the frame's objects
+    // reach more.
     const TGlRenderTarget& t = image.Target;
-    const int held = t.Height() == h ? t.Rows()
-                     : t.Rows() > 0  ? int(std::lround(double(h) * t.Rows() / t.Height()))
-                                     : h;
-    if (image.Target.Prepare(Log, w, h, RowsToHold(std::clamp(held, 1, h), RowsReached(now), h, !image.Drawn),
-                             record.Samples))
+    const bool fresh = !image.Drawn;
+    if (image.Target.Prepare(
+            Log, w, h, ToHold(HeldAt(w, t.Columns(), t.Width()), ColumnsReached(now), w, fresh),
+            ToHold(HeldAt(h, t.Rows(), t.Height()), RowsReached(now), h, fresh), record.Samples))
       image.Drawn = false;
     if (!image.Target.Ok()) return;
     image.Damage.Reset(w, h);

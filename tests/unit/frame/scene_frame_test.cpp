@@ -284,4 +284,25 @@ TEST(SceneFrame, TheRowsAnImageHoldsRunFromTheBottomToJustAboveItsHighestObject)
   }
 }
 
+TEST(SceneFrame, TheColumnsAnImageHoldsRunFromTheLeftToJustRightOfItsRightmostObject) {
+  const struct {
+    const char* What;
+    std::vector<TPixelRect> Bounds;
+    int Columns;
+  } cases[] = {
+      {"one object", {{10, 30, 20, 40}}, 21},
+      {"the rightmost of two", {{10, 60, 70, 70}, {50, 45, 60, 50}}, 71},
+      {"an object at the right column", {{90, 0, 100, 10}}, 100},
+      {"an object past the right", {{90, -5, 105, 10}}, 100},
+      {"nothing", {}, 1},
+  };
+  for (const auto& c : cases) {
+    TSceneFrame frame;
+    frame.Width = frame.Height = 100;
+    for (const TPixelRect& b : c.Bounds)
+      frame.Items.push_back(Item(A, b));
+    EXPECT_EQ(ColumnsReached(frame), c.Columns) << c.What;
+  }
+}
+
 } // namespace
