@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   THeadlessHost host((std::filesystem::temp_directory_path() / "rondelo-bench-no-options").string(), 3);
-  host.Painter = [&](TForm& f) { window.Draw(f); };
+  host.Painter = [&](TWindowRoot& f) { window.Draw(f); };
   TfPrincipale form(host.Application());
   host.Create(form);
   form.Resize(float(width), float(height), width, height);

@@ -37,7 +37,7 @@ TMultisample MultisampleOf(std::int64_t samples) {
 // The game in an off-screen window on a fake clock, as the replay tool and the GL tests run it.
 struct TBenchGame {
   explicit TBenchGame(std::int64_t samples) : window(345, 540), host(NoOptionsFolder(), 3) {
-    host.Painter = [this](TForm& f) { window.Draw(f); };
+    host.Painter = [this](TWindowRoot& f) { window.Draw(f); };
     form = std::make_unique<TfPrincipale>(host.Application());
     form->OuterWidth = 345;
     form->OuterHeight = 540;

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   }
 
   THeadlessHost host(folder, 1);
-  TApplication& app = host.Application();
+  TProgramServices& app = host.Application();
   if (!onUiThread) app.SettingsWriter.StartThread();
   TfPrincipale form(app);
   form.OuterWidth = 345;

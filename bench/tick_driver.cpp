@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   game.OnCreate = [&](TNode* sender) {
     formCreate(sender);
     // The host sizes the window to the form's client area: a player's resized window.
-    if (width != int(game.ClientWidth()) || height != int(game.ClientHeight()))
+    if (width != int(game.InnerWidth()) || height != int(game.InnerHeight()))
       game.Resize(float(width), float(height), width, height);
     phases[3] = exec.Elapsed();
     game.affichage3D->SetMultisample(samples >= 4   ? TMultisample::FourSamples
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
               p99 * 1000, longest * 1000, lost, lostToDrawing, pausedTime, log.Restarts, frames, start * 1000,
               exec.Precise() ? 1 : 0, unmapped ? cpuPerSecond : cpu / span, bench::PeakRssKiB(),
               phases[0] * 1000, phases[1] * 1000, phases[2] * 1000, phases[3] * 1000, start * 1000,
-              int(game.ClientWidth()), int(game.ClientHeight()), renderer.c_str(), // the size it ran at
+              int(game.InnerWidth()), int(game.InnerHeight()), renderer.c_str(), // the size it ran at
               settledCpuPerSecond);
   return 0;
 }

@@ -93,7 +93,7 @@ void FuzzUtf16(std::string_view bytes) {
 
 void FuzzOneSeparator(std::string_view bytes, char separator) {
   TNumberFormat format;
-  format.DecimalSeparator = separator;
+  format.DecimalMark = separator;
 
   // The numbers on the raw input: no crash, no infinity or NaN out of the float reader.
   if (const auto value = ParseIniFloat(bytes, separator)) {

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <cstdio>
 
-TfPrincipale::TfPrincipale(TApplication& application)
-    : TForm(application.Clock, application), application_(application) {
+TfPrincipale::TfPrincipale(TProgramServices& application)
+    : TWindowRoot(application.Clock, application), application_(application) {
   BuildDesign();
 }
 
@@ -54,18 +54,18 @@ void TfPrincipale::PreparationTerrain() {
   // The CPU's paddle: a plum twin of the player's, deaf to the pointer, carrying its glide.
   std::unique_ptr<TObject3D> copy = raquetteJoueur->Clone();
   TObject3D* raquetteCPU = copy.get();
-  dmyPrincipal->AddObject(std::move(copy));
+  dmyPrincipal->AdoptChild(std::move(copy));
   raquetteCPU->Position.SetY(-18);
   raquetteCPU->OnRender = [this](TNode* s, TRenderContext* c) { raquetteJoueurRender(s, c); };
   raquetteCPU->HitTest = false;
   CPUAI->SetParent(raquetteCPU);
-  CPUAI->PropertyName = "Position.X";
+  CPUAI->DrivenProperty = "Position.X";
   raquetteCPU->MaterialSource = LightPlum;
 
   // The CPU's zone line: each line lies 8.5 in front of its own paddle.
   std::unique_ptr<TObject3D> line = LimiteZone->Clone();
   TObject3D* LimiteZoneCPU = line.get();
-  dmyPrincipal->AddObject(std::move(line));
+  dmyPrincipal->AdoptChild(std::move(line));
   LimiteZoneCPU->Position.SetY(-9.5f);
 
   raquetteJoueur->AutoCapture = true;
@@ -176,7 +176,7 @@ void TfPrincipale::DeplacementPalet() {
   if (pas > PasMaximum) pas = PasMaximum;
   vitesse = float(pas);
 
-  const TPoint3 P = dmyPrincipal->AbsoluteToLocal(dmyPalet->AbsolutePosition());
+  const TPoint3 P = dmyPrincipal->InOwnFrame(dmyPalet->AbsolutePosition());
   TPoint3 D = dmyPalet->Position.DefaultValue().Normalize();
   const TPoint3 H = (TPoint3{cubeBande->Width(), cubeBande->Height(), cubeBande->Depth()} -
                      TPoint3{dmyPalet->Width(), dmyPalet->Height(), dmyPalet->Depth()}) *
@@ -219,7 +219,7 @@ void TfPrincipale::raquetteJoueurRender(TNode* Sender, TRenderContext*) {
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   bool& touche = raquette == raquetteJoueur ? toucheJoueur_ : toucheCPU_;
-  const TPoint3 Lp = raquette->AbsoluteToLocal(dmyPalet->AbsolutePosition());
+  const TPoint3 Lp = raquette->InOwnFrame(dmyPalet->AbsolutePosition());
   const float hx = (raquette->Width() + dmyPalet->Width()) * 0.5f;
   const float hy = (raquette->Height() + dmyPalet->Height()) * 0.5f;
   if (!(std::fabs(Lp.X) < hx && std::fabs(Lp.Y) < hy)) {

@@ -6,7 +6,7 @@
 #include "platform/animation/animation.h"
 #include "platform/application/application.h"
 #include "platform/controls/action.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/controls/option_controls.h"
 #include "platform/controls/style.h"
 #include "platform/scene/object3d.h"
@@ -19,14 +19,14 @@
 #include <variant>
 #include <vector>
 
-class TfPrincipale : public TForm {
+class TfPrincipale : public TWindowRoot {
 public:
   // Builds the window from its design; the host runs OnCreate (FormCreate) next.
-  explicit TfPrincipale(TApplication& application);
+  explicit TfPrincipale(TProgramServices& application);
   ~TfPrincipale() override;
 
   // The runtime the window was made in: generator, number format, executable, sensors, errors.
-  TApplication& Application() const { return application_; }
+  TProgramServices& Application() const { return application_; }
 
   // The window's title and its client size as designed, also handed to the host (rondelo_identity.h).
   static constexpr const char* Title = "Rondelo";
@@ -93,7 +93,7 @@ public:
   std::unique_ptr<TMotionSensor> MotionSensor; // null when the runtime has no sensor service
 
   // The table image and the three icons, generated when the design is built.
-  TBitmap TableImage, PlayIcon, OptionsIcon, OkIcon;
+  TPixelImage TableImage, PlayIcon, OptionsIcon, OkIcon;
 
   // The values of jeu, and the score that ends a match.
   static constexpr std::int32_t JeuAccueil = 1, JeuMatch = 2, JeuPerdu = 3, JeuGagne = 4;
@@ -125,18 +125,18 @@ public:
   void affichage3DClick(TNode* Sender);
   void bordDroitClick(TNode* Sender);
   void raquetteJoueurRender(TNode* Sender, TRenderContext* Context);
-  void raquetteJoueurMouseDown(TNode* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
+  void raquetteJoueurMouseDown(TNode* Sender, TPointerButton Button, THeldInputs Shift, float X, float Y,
                                TVector4 RayPos, TVector4 RayDir);
-  void raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float X, float Y, TVector4 RayPos,
+  void raquetteJoueurMouseMove(TNode* Sender, THeldInputs Shift, float X, float Y, TVector4 RayPos,
                                TVector4 RayDir);
-  void raquetteJoueurMouseUp(TNode* Sender, TMouseButton Button, TShiftState Shift, float X, float Y,
+  void raquetteJoueurMouseUp(TNode* Sender, TPointerButton Button, THeldInputs Shift, float X, float Y,
                              TVector4 RayPos, TVector4 RayDir);
 
   // A press on a button or an option control clicks, then goes its way.
-  void MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  void MouseDown(TPointerButton Button, THeldInputs Shift, float X, float Y) override;
   // The press that resumes a pause goes no further, nor do its moves and its release.
-  void MouseMove(TShiftState Shift, float X, float Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+  void MouseMove(THeldInputs Shift, float X, float Y) override;
+  void MouseUp(TPointerButton Button, THeldInputs Shift, float X, float Y) override;
   // A press ended without its release: a resuming one no longer waits for it.
   void CancelPress(float X, float Y) override;
 
@@ -163,7 +163,7 @@ public:
       {"GyroSensibilite", "tbGyroSensibilite", TGenreOption::Curseur, 2.5, nullptr},
   };
   // The option's control in this window (principale_options.cpp).
-  TControl* ControleOption(const TOption& option) const;
+  TWindowItem* ControleOption(const TOption& option) const;
 
   // The options as saved, in the order of Options: the panel's values, or those last applied.
   using TValeurOption = std::variant<float, std::string, bool>;
@@ -212,7 +212,7 @@ public:
   void FormWindowEvent(TNode* Sender, TWindowEvent Event);
   TFloatAnimation* aniClavier = nullptr; // the moves by key and stick, made at the first
   TRectangle* CadreFocus = nullptr;      // the panel's focus, made at the first key in the panel
-  TControl* ControleFocus() const;       // the focused control of the panel, or nullptr
+  TWindowItem* ControleFocus() const;    // the focused control of the panel, or nullptr
 
   // The player's cards (principale_cartes.cpp), each made the first time it shows: the result told
   // plainly, the new score seen through a goal's fade, the home screen's line on how to play.
@@ -228,7 +228,7 @@ public:
 
   // The muted speaker in the header (principale_muet.cpp), made at the first mute.
   TImage* imgMuet = nullptr;
-  TBitmap MutedIcon;
+  TPixelImage MutedIcon;
   void MarqueSon(); // shows it while the sound is off
 
   // A match kept (principale_revoir.cpp): recorded from its first serve while the host keeps runs,
@@ -282,7 +282,7 @@ public:
   TRectangle* CarteRevoir = nullptr; // made at the first playback
 
 private:
-  TApplication& application_;
+  TProgramServices& application_;
   std::vector<std::string> sonsEnregistres_; // the sounds of the match being recorded
   void EnregistrementDebut();
   void EnregistrementFin();
@@ -316,7 +316,7 @@ private:
   unsigned pauses_ = 0;               // TRaisonPause bits
   bool clicDeReprise_ = false;        // the press that resumed is swallowed, up to its release
   float dernierX_ = 0, dernierY_ = 0; // the pointer's last place, for a press a pause ends
-  bool PressionDeReprise(TMouseButton Button);
+  bool PressionDeReprise(TPointerButton Button);
   bool ToucheCommande(char32_t Key); // whether the key was one of the commands'
 
   unsigned directions_ = 0; // TDirection bits held

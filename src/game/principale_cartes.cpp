@@ -18,10 +18,10 @@ constexpr float HauteurLigne = 20, MargeLigne = 22;
 // A goal's score swells from the header's size to this and back over the puck's fade.
 constexpr float TailleScore = 22, TailleBut = 34;
 
-TLabel* Ligne(TControl* parent, const char* name, float y, float height, float size, bool bold) {
+TLabel* Ligne(TWindowItem* parent, const char* name, float y, float height, float size, bool bold) {
   auto* l = parent->Add<TLabel>(name);
   l->SetBounds(0, y, parent->Width(), height);
-  l->TextStyle = {size, bold, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+  l->TextStyle = {size, bold, false, false, CouleurTexte, TTextPlace::Center, TTextPlace::Center};
   return l;
 }
 
@@ -54,7 +54,7 @@ void TfPrincipale::MiseAJourCartes() {
   if (accueil && !LigneAccueil) {
     LigneAccueil = affichage3D->Add<TLabel>("lAccueil");
     LigneAccueil->SetText("Espace, Entrée ou A : jouer  ·  O ou Back : options");
-    LigneAccueil->TextStyle = {12, false, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+    LigneAccueil->TextStyle = {12, false, false, false, CouleurTexte, TTextPlace::Center, TTextPlace::Center};
     PlacementCartes();
   }
   if (LigneAccueil) LigneAccueil->SetVisible(accueil);

@@ -79,12 +79,12 @@ void TfPrincipale::DeplacementClavier() {
   if (!(std::hypot(x, y) > 0)) return;
 
   // The glide home of a drag just released gives way to the keys.
-  std::vector<TAnimation*> glides; // collected first: a stopped glide leaves the paddle's children
+  std::vector<TClockedRun*> glides; // collected first: a stopped glide leaves the paddle's children
   for (const auto& child : raquetteJoueur->Children())
-    if (auto* glide = dynamic_cast<TAnimation*>(child.get());
+    if (auto* glide = dynamic_cast<TClockedRun*>(child.get());
         glide && glide != aniClavier && glide->Running())
       glides.push_back(glide);
-  for (TAnimation* glide : glides)
+  for (TClockedRun* glide : glides)
     glide->StopAtCurrent();
   TPoint3 P = raquetteJoueur->Position.Point();
   P.X = float(P.X + x);
@@ -176,7 +176,7 @@ constexpr TColour CouleurFocus = 0xFFF0F0F0;
 } // namespace
 
 // The options in the table's order, then OK.
-TControl* TfPrincipale::ControleFocus() const {
+TWindowItem* TfPrincipale::ControleFocus() const {
   constexpr int options = int(std::size(Options));
   if (focus_ < 0 || focus_ > options) return nullptr;
   return focus_ == options ? btnOk : ControleOption(Options[focus_]);
@@ -192,7 +192,7 @@ void TfPrincipale::DeplacementFocus(int sens) {
 }
 
 void TfPrincipale::ModificationFocus(int sens) {
-  TControl* c = ControleFocus();
+  TWindowItem* c = ControleFocus();
   if (!c) {
     DeplacementFocus(sens);
     return;
@@ -208,14 +208,14 @@ void TfPrincipale::ModificationFocus(int sens) {
 }
 
 void TfPrincipale::ActionFocus() {
-  TControl* c = ControleFocus();
+  TWindowItem* c = ControleFocus();
   if (c == cbGyroActive) cbGyroActive->SetIsChecked(!cbGyroActive->IsChecked());
   if (c == btnOk) btnOkClick(btnOk);
 }
 
 // A frame around the focused control, inside the panel so that it slides with it.
 void TfPrincipale::MontreFocus() {
-  TControl* c = ControleFocus();
+  TWindowItem* c = ControleFocus();
   if (!c) return;
   if (!CadreFocus) {
     CadreFocus = Rectangle1->Add<TRectangle>("CadreFocus");

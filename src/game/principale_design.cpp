@@ -38,7 +38,7 @@ TLabel* RowTitle(TNode* parent, const char* name, const char* text, float width,
   TLabel* l = Label(parent, name, text, 5, width, height);
   l->TextStyle.Size = 14;
   l->TextStyle.Bold = true;
-  l->TextStyle.VertAlign = TTextAlign::Leading;
+  l->TextStyle.VerticalPlace = TTextPlace::Start;
   return l;
 }
 
@@ -56,7 +56,7 @@ TTrackBar* TrackBar(TNode* parent, const char* name, float x, float y, float wid
 void TfPrincipale::BuildDesign() {
   Name = "fPrincipale";
   Caption = Title;
-  SetClientSize(DesignWidth, DesignHeight);
+  SetInnerSize(DesignWidth, DesignHeight);
   OnCreate = [this](TNode* s) { FormCreate(s); };
   OnResize = [this](TNode* s) { FormResize(s); };
   OnKeyDown = [this](TNode* s, char32_t k) { FormKeyDown(s, k); };
@@ -90,12 +90,12 @@ void TfPrincipale::BuildDesign() {
   if (Application().Sensors) MotionSensor = std::make_unique<TMotionSensor>(*Application().Sensors);
 
   Rectangle2 = Add<TRectangle>("Rectangle2");
-  Rectangle2->Align = TAlign::Client;
+  Rectangle2->Align = TPlacement::Fill;
   Rectangle2->Fill = TFillStyle::Gradient(0xFF040404, 0xFF0081B3);
   Rectangle2->Stroke = {claBlack, 1};
 
   affichage3D = Rectangle2->Add<TViewport3D>("affichage3D");
-  affichage3D->Align = TAlign::Client;
+  affichage3D->Align = TPlacement::Fill;
   affichage3D->Color = claNull;
   affichage3D->OnClick = [this](TNode* s) { affichage3DClick(s); };
   // A window narrower than the design keeps its horizontal angle: the whole table's width in sight.
@@ -110,27 +110,28 @@ void TfPrincipale::BuildDesign() {
   raquetteJoueur->Position.SetPoint({0, 19, 0.5f});
   raquetteJoueur->SetSize(3.5f, 1.5f, 1);
   raquetteJoueur->MaterialSource = LightAquamarine;
-  raquetteJoueur->Cursor = TCursor::HandPoint;
-  raquetteJoueur->OnMouseDown = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y, TVector4 p,
+  raquetteJoueur->Cursor = TCursor::Hand;
+  raquetteJoueur->OnMouseDown = [this](TNode* s, TPointerButton b, THeldInputs sh, float x, float y,
+                                       TVector4 p,
                                        TVector4 d) { raquetteJoueurMouseDown(s, b, sh, x, y, p, d); };
-  raquetteJoueur->OnMouseMove = [this](TNode* s, TShiftState sh, float x, float y, TVector4 p, TVector4 d) {
+  raquetteJoueur->OnMouseMove = [this](TNode* s, THeldInputs sh, float x, float y, TVector4 p, TVector4 d) {
     raquetteJoueurMouseMove(s, sh, x, y, p, d);
   };
-  raquetteJoueur->OnMouseUp = [this](TNode* s, TMouseButton b, TShiftState sh, float x, float y, TVector4 p,
+  raquetteJoueur->OnMouseUp = [this](TNode* s, TPointerButton b, THeldInputs sh, float x, float y, TVector4 p,
                                      TVector4 d) { raquetteJoueurMouseUp(s, b, sh, x, y, p, d); };
   raquetteJoueur->OnRender = [this](TNode* s, TRenderContext* c) { raquetteJoueurRender(s, c); };
 
   dmyPalet = dmyPrincipal->Add<TDummy>("dmyPalet");
 
   apparition = dmyPalet->Add<TFloatAnimation>("apparition");
-  apparition->PropertyName = "Opacity";
+  apparition->DrivenProperty = "Opacity";
   apparition->StartValue = 0;
   apparition->StopValue = 1;
   apparition->Duration = 0.5;
   apparition->OnFinish = [this](TNode* s) { apparitionFinish(s); };
 
   disparition = dmyPalet->Add<TFloatAnimation>("disparition");
-  disparition->PropertyName = "Opacity";
+  disparition->DrivenProperty = "Opacity";
   disparition->StartValue = 1;
   disparition->StopValue = 0;
   disparition->Duration = 0.5;
@@ -141,7 +142,7 @@ void TfPrincipale::BuildDesign() {
   palet->Scale = {0.7f, 0.7f, 0.7f};
   palet->SetSize(2, 0.5f, 2);
   palet->MaterialSource = LightPalet;
-  palet->SubdivisionsAxes = 32;
+  palet->SegmentsAround = 32;
 
   cubeBande = dmyPrincipal->Add<TStrokeCube>("cubeBande");
   cubeBande->Position.SetPoint({0, 3, 0});
@@ -172,8 +173,8 @@ void TfPrincipale::BuildDesign() {
   txtGagne->SetSize(10, 6, 0.3f);
   txtGagne->SetText("Gagné");
   txtGagne->MaterialSource = LightPalet;
-  txtGagne->MaterialBackSource = LightPalet;
-  txtGagne->MaterialShaftSource = LightPalet;
+  txtGagne->BackFaceMaterial = LightPalet;
+  txtGagne->SideWallMaterial = LightPalet;
 
   LimiteZone = dmyPrincipal->Add<TPlane>("LimiteZone");
   LimiteZone->Position.SetPoint({0, 10.5f, 1.4f});
@@ -191,7 +192,7 @@ void TfPrincipale::BuildDesign() {
   lumiere->Color = claWhite;
 
   aniBouclePrincipale = affichage3D->Add<TFloatAnimation>("aniBouclePrincipale");
-  aniBouclePrincipale->PropertyName = "RotationCenter.Y";
+  aniBouclePrincipale->DrivenProperty = "RotationCenter.Y";
   aniBouclePrincipale->StartValue = 0;
   aniBouclePrincipale->StopValue = 1;
   aniBouclePrincipale->Duration = 0.1;
@@ -201,52 +202,51 @@ void TfPrincipale::BuildDesign() {
   aniBouclePrincipale->OnFinish = [this](TNode* s) { aniBouclePrincipaleFinish(s); };
 
   layHaut = affichage3D->Add<TLayout>("layHaut");
-  layHaut->Align = TAlign::Top;
+  layHaut->Align = TPlacement::Top;
   layHaut->Margins.Top = 5;
   layHaut->SetSize(345, 40);
 
   RoundRect1 = layHaut->Add<TRoundRect>("RoundRect1");
-  RoundRect1->Align = TAlign::Client;
+  RoundRect1->Align = TPlacement::Fill;
   RoundRect1->Margins.Left = 10;
   RoundRect1->Margins.Right = 10;
   RoundRect1->Fill = TFillStyle::Gradient(claBlack, 0xFFE88754);
   RoundRect1->Stroke = {claBlack, 1};
 
   btnPlay = RoundRect1->Add<TImage>("btnPlay");
-  btnPlay->Align = TAlign::Left;
+  btnPlay->Align = TPlacement::Left;
   btnPlay->Margins = {10, 8, 0, 8};
   btnPlay->SetSize(50, 24);
   btnPlay->Bitmap = &PlayIcon;
-  btnPlay->Cursor = TCursor::HandPoint;
+  btnPlay->Cursor = TCursor::Hand;
   btnPlay->OnClick = [this](TNode* s) { actJouerExecute(s); };
 
   lblScoreJoueur = RoundRect1->Add<TLabel>("lblScoreJoueur");
-  lblScoreJoueur->Align = TAlign::Left;
+  lblScoreJoueur->Align = TPlacement::Left;
   lblScoreJoueur->Margins.Right = 5;
   lblScoreJoueur->SetSize(101, 40);
-  lblScoreJoueur->TextStyle = {
-      22, true, false, false, claAquamarine, TTextAlign::Trailing, TTextAlign::Center};
+  lblScoreJoueur->TextStyle = {22, true, false, false, claAquamarine, TTextPlace::End, TTextPlace::Center};
 
   btnOptions = RoundRect1->Add<TImage>("btnOptions");
-  btnOptions->Align = TAlign::Right;
+  btnOptions->Align = TPlacement::Right;
   btnOptions->Margins = {0, 8, 10, 8};
   btnOptions->SetSize(50, 24);
   btnOptions->Bitmap = &OptionsIcon;
-  btnOptions->Cursor = TCursor::HandPoint;
+  btnOptions->Cursor = TCursor::Hand;
   btnOptions->OnClick = [this](TNode* s) { actOptionsExecute(s); };
 
   lblScoreCPU = RoundRect1->Add<TLabel>("lblScoreCPU");
-  lblScoreCPU->Align = TAlign::Client;
+  lblScoreCPU->Align = TPlacement::Fill;
   lblScoreCPU->Margins.Left = 5;
-  lblScoreCPU->TextStyle = {22, true, false, false, claPlum, TTextAlign::Leading, TTextAlign::Center};
+  lblScoreCPU->TextStyle = {22, true, false, false, claPlum, TTextPlace::Start, TTextPlace::Center};
 
   lSiteWeb = affichage3D->Add<TLabel>("lSiteWeb");
-  lSiteWeb->Align = TAlign::Bottom;
+  lSiteWeb->Align = TPlacement::Bottom;
   lSiteWeb->Margins.Right = 5;
   lSiteWeb->SetSize(340, 17);
   lSiteWeb->SetText("rondelo.example.org");
   lSiteWeb->TextStyle.Italic = true;
-  lSiteWeb->TextStyle.HorzAlign = TTextAlign::Trailing;
+  lSiteWeb->TextStyle.HorizontalPlace = TTextPlace::End;
 
   layOptions = Rectangle2->Add<TLayout>("layOptions");
   layOptions->SetBounds(0, 0, 330, 321);
@@ -254,28 +254,28 @@ void TfPrincipale::BuildDesign() {
   layOptions->SetVisible(false);
 
   Rectangle1 = layOptions->Add<TRectangle>("Rectangle1");
-  Rectangle1->Align = TAlign::Client;
+  Rectangle1->Align = TPlacement::Fill;
   Rectangle1->Fill = TFillStyle::Gradient(claBlack, 0xFFE88754);
   Rectangle1->Stroke = {claBlack, 1};
 
   btnOk = Rectangle1->Add<TImage>("btnOk");
-  btnOk->Align = TAlign::Client;
+  btnOk->Align = TPlacement::Fill;
   btnOk->Margins = {60, 15, 60, 15};
   btnOk->Bitmap = &OkIcon;
-  btnOk->Cursor = TCursor::HandPoint;
+  btnOk->Cursor = TCursor::Hand;
   btnOk->OnClick = [this](TNode* s) { btnOkClick(s); };
 
   lOptions = Rectangle1->Add<TLabel>("lOptions");
-  lOptions->Align = TAlign::Top;
+  lOptions->Align = TPlacement::Top;
   lOptions->SetSize(330, 50);
   lOptions->SetText("Options");
   lOptions->TextStyle.Size = 18;
   lOptions->TextStyle.Bold = true;
   lOptions->TextStyle.Underline = true;
-  lOptions->TextStyle.HorzAlign = TTextAlign::Center;
+  lOptions->TextStyle.HorizontalPlace = TTextPlace::Center;
 
   Layout2 = Rectangle1->Add<TLayout>("Layout2");
-  Layout2->Align = TAlign::Top;
+  Layout2->Align = TPlacement::Top;
   Layout2->SetSize(330, 47);
   lForceIA = RowTitle(Layout2, "lForceIA", "Force IA :", 68, 47);
   tbForceIA = TrackBar(Layout2, "tbForceIA", 113, 13.5f, 167, 20, 0.5f, 1, 0.7f);
@@ -283,16 +283,16 @@ void TfPrincipale::BuildDesign() {
   lFort = Label(Layout2, "lFort", "Fort", 288, 37, 47);
 
   Layout1 = Rectangle1->Add<TLayout>("Layout1");
-  Layout1->Align = TAlign::Top;
+  Layout1->Align = TPlacement::Top;
   Layout1->SetSize(330, 50);
   lVitesse = RowTitle(Layout1, "lVitesse", "Vitesse :", 68, 50);
   lLent = Label(Layout1, "lLent", "Lent", 73, 40, 50);
   lRapide = Label(Layout1, "lRapide", "Rapide", 280, 45, 50);
-  lRapide->TextStyle.HorzAlign = TTextAlign::Trailing;
+  lRapide->TextStyle.HorizontalPlace = TTextPlace::End;
   tbVitesse = TrackBar(Layout1, "tbVitesse", 113, 15, 167, 20, 1, 3, 1.3f);
 
   Layout3 = Rectangle1->Add<TLayout>("Layout3");
-  Layout3->Align = TAlign::Top;
+  Layout3->Align = TPlacement::Top;
   Layout3->SetSize(330, 50);
   lAnticrénelage = RowTitle(Layout3, "lAnticrénelage", "Anticrénelage :", 108, 50);
   cbMultisample = Layout3->Add<TComboBox>("cbMultisample");
@@ -300,7 +300,7 @@ void TfPrincipale::BuildDesign() {
   cbMultisample->Items = {"Aucun", "2X", "4X"};
 
   Layout4 = Rectangle1->Add<TLayout>("Layout4");
-  Layout4->Align = TAlign::Top;
+  Layout4->Align = TPlacement::Top;
   Layout4->SetSize(330, 50);
   lGyroscope = RowTitle(Layout4, "lGyroscope", "Gyroscope :", 108, 32);
   tbGyroSensibilite = TrackBar(Layout4, "tbGyroSensibilite", 118, 32, 162, 18, 1, 5, 1.3f);
@@ -311,10 +311,10 @@ void TfPrincipale::BuildDesign() {
   cbGyroActive->OnChange = [this](TNode* s) { cbGyroActiveChange(s); };
 
   FloatAnimation1 = layOptions->Add<TFloatAnimation>("FloatAnimation1");
-  FloatAnimation1->PropertyName = "Position.Y";
+  FloatAnimation1->DrivenProperty = "Position.Y";
   FloatAnimation1->Duration = 0.5;
 
-  Realign();
+  PlaceChildren();
 
   // Enabled in the design: the main loop starts as the design is built, its delay armed.
   aniBouclePrincipale->SetEnabled(true);

@@ -79,8 +79,8 @@ TCover Against(double distance, double inside, double reach) {
 // An icon drawn on a 32-unit grid at `size` pixels, 4 x 4 samples a pixel; inside(x, y) in grid units.
 // cover(cx, cy, reach) says whether every sample of the pixel centred at (cx, cy) gives the same
 // answer, so only pixels on an edge are sampled.
-template <class Inside, class Cover> TBitmap MakeIcon(int size, Inside inside, Cover cover) {
-  TBitmap icon;
+template <class Inside, class Cover> TPixelImage MakeIcon(int size, Inside inside, Cover cover) {
+  TPixelImage icon;
   icon.Width = icon.Height = size;
   icon.Pixels.resize(std::size_t(size) * std::size_t(size) * 4);
   const double unit = 32.0 / size;
@@ -113,8 +113,8 @@ constexpr int IconPixels = 96; // three times the 32-unit grid: crisp when scale
 
 } // namespace
 
-TBitmap MakeTableImage() {
-  TBitmap image;
+TPixelImage MakeTableImage() {
+  TPixelImage image;
   image.Width = 714;
   image.Height = 682;
   image.Pixels.resize(std::size_t(image.Width) * std::size_t(image.Height) * 4);
@@ -134,7 +134,7 @@ TBitmap MakeTableImage() {
   return image;
 }
 
-TBitmap MakePlayIcon() {
+TPixelImage MakePlayIcon() {
   // The outline of a right-pointing triangle, strokes about 5 units thick.
   const auto distance = [](double x, double y) {
     const double ax = 8, ay = 4, bx = 28, by = 16, cx = 8, cy = 28;
@@ -146,7 +146,7 @@ TBitmap MakePlayIcon() {
       [&](double x, double y, double reach) { return Against(distance(x, y), 2.5, reach); });
 }
 
-TBitmap MakeOptionsIcon() {
+TPixelImage MakeOptionsIcon() {
   // An eight-toothed gear with a round hole in the middle.
   return MakeIcon(
       IconPixels,
@@ -168,7 +168,7 @@ TBitmap MakeOptionsIcon() {
       });
 }
 
-TBitmap MakeOkIcon() {
+TPixelImage MakeOkIcon() {
   // A tick.
   const auto distance = [](double x, double y) {
     return std::min(SegmentDistance(x, y, 6, 17, 13, 24), SegmentDistance(x, y, 13, 24, 27, 8));
@@ -178,7 +178,7 @@ TBitmap MakeOkIcon() {
       [&](double x, double y, double reach) { return Against(distance(x, y), 2.4, reach); });
 }
 
-TBitmap MakeMutedIcon() {
+TPixelImage MakeMutedIcon() {
   // A speaker, box and cone filled, and a cross where its sound would go.
   const auto speaker = [](double x, double y) {
     if (x >= 3 && x <= 9 && y >= 11 && y <= 21) return true;

@@ -5,11 +5,11 @@
 #include "platform/core/values.h"
 
 // 714 x 682, opaque light warm-grey stone with faint mottling and grain.
-TBitmap MakeTableImage();
+TPixelImage MakeTableImage();
 // Drawn on a 32-unit grid at 96 x 96 pixels, light grey on a transparent ground: the outline of a
 // right-pointing triangle, an eight-toothed gear with a hole, a tick.
-TBitmap MakePlayIcon();
-TBitmap MakeOptionsIcon();
-TBitmap MakeOkIcon();
+TPixelImage MakePlayIcon();
+TPixelImage MakeOptionsIcon();
+TPixelImage MakeOkIcon();
 // The same grid and colour: a speaker with a cross beside it, the sound being off.
-TBitmap MakeMutedIcon();
+TPixelImage MakeMutedIcon();

@@ -8,7 +8,7 @@ void TfPrincipale::MarqueSon() {
   if (muet && !imgMuet) {
     MutedIcon = MakeMutedIcon();
     imgMuet = RoundRect1->Add<TImage>("imgMuet");
-    imgMuet->Align = TAlign::Right; // left of the gear, added after it
+    imgMuet->Align = TPlacement::Right; // left of the gear, added after it
     imgMuet->Margins = {0, 9, 8, 9};
     imgMuet->SetSize(26, 22);
     imgMuet->HitTest = false;
@@ -16,6 +16,6 @@ void TfPrincipale::MarqueSon() {
   }
   if (!imgMuet) return;
   imgMuet->SetVisible(muet);
-  RoundRect1->Realign(); // the CPU's score gives it room, or takes it back
+  RoundRect1->PlaceChildren(); // the CPU's score gives it room, or takes it back
   Invalidate();
 }

@@ -112,7 +112,7 @@ void TfPrincipale::ChargementOptions() {
   TIniDocument ini(path, Application().NumberFormat);
   if (!ini.FileRead()) return ini.UpdateLayout(); // set aside unread: the start values stay
   for (const TOption& o : Options) {
-    TControl* c = ControleOption(o);
+    TWindowItem* c = ControleOption(o);
     switch (o.Genre) {
     case TGenreOption::Curseur:
       static_cast<TTrackBar*>(c)->SetValue(float(ini.ReadFloat("OPTIONS", o.Cle, o.Defaut)));
@@ -139,7 +139,7 @@ void TfPrincipale::ChargementOptions() {
 }
 
 // The controls are found by name under the panel: the table names them, the design makes them.
-TControl* TfPrincipale::ControleOption(const TOption& option) const {
+TWindowItem* TfPrincipale::ControleOption(const TOption& option) const {
   std::vector<const TNode*> todo{layOptions};
   while (!todo.empty()) {
     const TNode* n = todo.back();
@@ -154,7 +154,7 @@ TControl* TfPrincipale::ControleOption(const TOption& option) const {
 TfPrincipale::TOptionsPanneau TfPrincipale::OptionsDuPanneau() const {
   TOptionsPanneau values;
   for (const TOption& o : Options) {
-    const TControl* c = ControleOption(o);
+    const TWindowItem* c = ControleOption(o);
     switch (o.Genre) {
     case TGenreOption::Curseur:
       values.emplace_back(static_cast<const TTrackBar*>(c)->Value());
@@ -208,7 +208,7 @@ void TfPrincipale::SauvegardeSon() {
 // what is captured here: nothing of the window is touched there.
 void TfPrincipale::Ecriture(const TOptionsPanneau& options, bool toutes) {
   if (revoir_) return; // a match played again changes nothing of the player's
-  TApplication& app = Application();
+  TProgramServices& app = Application();
   const std::string path = fichierConfig + "options.ini";
   const TNumberFormat format = app.NumberFormat;
   const bool on = app.Sound.On();

@@ -51,11 +51,11 @@ void TfPrincipale::LeverPause(unsigned raisons) {
 void TfPrincipale::AppliquerPauses() {
   const bool gel = MatchGele();
   aniBouclePrincipale->Pause = pauses_ != 0;
-  for (TAnimation* a : {static_cast<TAnimation*>(CPUAI), static_cast<TAnimation*>(apparition),
-                        static_cast<TAnimation*>(disparition)})
+  for (TClockedRun* a : {static_cast<TClockedRun*>(CPUAI), static_cast<TClockedRun*>(apparition),
+                         static_cast<TClockedRun*>(disparition)})
     a->Pause = gel;
   for (const auto& child : raquetteJoueur->Children()) // the glides home
-    if (auto* a = dynamic_cast<TAnimation*>(child.get())) a->Pause = gel;
+    if (auto* a = dynamic_cast<TClockedRun*>(child.get())) a->Pause = gel;
 
   const bool carte = (pauses_ & PauseJoueur) != 0;
   if (carte && !CartePause) {
@@ -68,11 +68,11 @@ void TfPrincipale::AppliquerPauses() {
     auto* titre = CartePause->Add<TLabel>("lPause");
     titre->SetBounds(0, 10, LargeurCarte, 44);
     titre->SetText("Pause");
-    titre->TextStyle = {28, true, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+    titre->TextStyle = {28, true, false, false, CouleurTexte, TTextPlace::Center, TTextPlace::Center};
     auto* aide = CartePause->Add<TLabel>("lReprise");
     aide->SetBounds(0, 56, LargeurCarte, 28);
     aide->SetText("P, Espace, Start ou un clic pour reprendre");
-    aide->TextStyle = {13, false, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+    aide->TextStyle = {13, false, false, false, CouleurTexte, TTextPlace::Center, TTextPlace::Center};
     PlacementCartePause();
   }
   if (CartePause) CartePause->SetVisible(carte);

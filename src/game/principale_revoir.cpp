@@ -66,7 +66,7 @@ TFloatAnimation* TfPrincipale::AnimationDePartie(const std::string& nom) const {
 }
 
 std::string TfPrincipale::NomAnimation(const TFloatAnimation& a) const {
-  if (a.Parent() == raquetteJoueur && &a != aniClavier) return GlissementJoueur + a.PropertyName;
+  if (a.Parent() == raquetteJoueur && &a != aniClavier) return GlissementJoueur + a.DrivenProperty;
   return AnimationDePartie(a.Name) == &a ? a.Name : std::string();
 }
 
@@ -85,12 +85,12 @@ void TfPrincipale::EnregistrementDebut() {
   std::vector<std::string> entete = {
       "# Rondelo : la dernière partie, que rondelo-replay rejoue telle qu'elle fut jouée :",
       "#   rondelo-replay < " + std::string(FichierPartie),
-      "resize " + Nombre(ClientWidth()) + " " + Nombre(ClientHeight()) + " " + std::to_string(OuterWidth) +
+      "resize " + Nombre(InnerWidth()) + " " + Nombre(InnerHeight()) + " " + std::to_string(OuterWidth) +
           " " + std::to_string(OuterHeight),
       "wait 1000",
   };
   for (const TOption& o : Options) { // the options in force, as the panel shows them
-    const TControl* c = ControleOption(o);
+    const TWindowItem* c = ControleOption(o);
     const std::string valeur = o.Genre == TGenreOption::Curseur
                                    ? Nombre(static_cast<const TTrackBar*>(c)->Value())
                                : o.Genre == TGenreOption::Liste
@@ -102,7 +102,7 @@ void TfPrincipale::EnregistrementDebut() {
                 {"live", "clock " + TInputRecorder::Exact(Application().Clock.LastReading()), "timer"});
   // What still runs (the last match's fades when started at once on the result, the keys' moves,
   // the paddle's glide home, the panel's slide): where it stands, in the clock's order.
-  for (const TAnimation* a : Application().Clock.Entered())
+  for (const TClockedRun* a : Application().Clock.Entered())
     if (auto* f = dynamic_cast<const TFloatAnimation*>(a))
       if (const std::string nom = NomAnimation(*f); !nom.empty())
         entete.push_back("running " + nom + " " + TInputRecorder::Exact(f->Elapsed()) + " " +
@@ -156,11 +156,11 @@ void TfPrincipale::DebutPartie(const TDebutPartie& d) {
   for (TFloatAnimation* a : {aniBouclePrincipale, apparition, disparition, CPUAI, aniClavier})
     if (a && a->Running()) a->Halt();
   if (FloatAnimation1->Running()) FloatAnimation1->Stop();
-  std::vector<TAnimation*> glissements;
+  std::vector<TClockedRun*> glissements;
   for (const auto& child : raquetteJoueur->Children())
-    if (auto* a = dynamic_cast<TAnimation*>(child.get()); a && a != aniClavier && a->Running())
+    if (auto* a = dynamic_cast<TClockedRun*>(child.get()); a && a != aniClavier && a->Running())
       glissements.push_back(a);
-  for (TAnimation* a : glissements)
+  for (TClockedRun* a : glissements)
     a->StopAtCurrent();
   if (d.PanneauDonne) {
     layOptions->SetVisible(d.PanneauVisible);
@@ -172,10 +172,10 @@ void TfPrincipale::DebutPartie(const TDebutPartie& d) {
     TFloatAnimation* a = e.Nom == "aniClavier" ? AnimationClavier() : AnimationDePartie(e.Nom);
     if (!a && e.Nom.rfind(GlissementJoueur, 0) == 0) { // a glide, made again as AnimateFloat made it
       auto glissement = std::make_unique<TFloatAnimation>();
-      glissement->PropertyName = e.Nom.substr(std::strlen(GlissementJoueur));
+      glissement->DrivenProperty = e.Nom.substr(std::strlen(GlissementJoueur));
       glissement->AutoFree = true;
       a = glissement.get();
-      raquetteJoueur->AddObject(std::move(glissement));
+      raquetteJoueur->AdoptChild(std::move(glissement));
     }
     if (!a) continue;
     a->Duration = e.Duree;
@@ -186,7 +186,7 @@ void TfPrincipale::DebutPartie(const TDebutPartie& d) {
   }
   // Where the slide had put it: a resize since its last step moved its end, not the panel.
   if (d.PanneauDonne) layOptions->SetY(d.PanneauY);
-  Application().Random.Randomize(d.Graine);
+  Application().Random.Reseed(d.Graine);
   Application().Sound.SetOn(d.Son);
   MarqueSon();
   if (TObject3D* cpu = CPUPaddle()) cpu->Position.SetX(d.CPUX);
@@ -249,7 +249,7 @@ bool TfPrincipale::RevoirPartie() {
     if (m[0] != "set" || m.size() != 3) continue;
     for (const TOption& o : Options) {
       if (m[1] != o.Controle) continue;
-      TControl* c = ControleOption(o);
+      TWindowItem* c = ControleOption(o);
       if (o.Genre == TGenreOption::Curseur) static_cast<TTrackBar*>(c)->SetValue(Valeur(m[2]));
       if (o.Genre == TGenreOption::Liste) static_cast<TComboBox*>(c)->SetItemIndex(std::atoi(m[2].c_str()));
       if (o.Genre == TGenreOption::Case) static_cast<TCheckBox*>(c)->SetIsChecked(m[2] == "1");
@@ -304,7 +304,7 @@ bool TfPrincipale::RevoirPartie() {
 
 void TfPrincipale::FinRevoir() {
   for (std::size_t i = 0; i < std::size(Options) && i < optionsAvantRevoir_.size(); ++i) {
-    TControl* c = ControleOption(Options[i]);
+    TWindowItem* c = ControleOption(Options[i]);
     const TValeurOption& v = optionsAvantRevoir_[i];
     if (const float* f = std::get_if<float>(&v)) static_cast<TTrackBar*>(c)->SetValue(*f);
     if (const bool* b = std::get_if<bool>(&v)) static_cast<TCheckBox*>(c)->SetIsChecked(*b);
@@ -332,11 +332,11 @@ void TfPrincipale::MontreCarteRevoir(bool tenue) {
     titreRevoir_ = CarteRevoir->Add<TLabel>("lRevoir");
     TLabel* titre = titreRevoir_;
     titre->SetBounds(0, 6, LargeurCarte, 28);
-    titre->TextStyle = {20, true, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+    titre->TextStyle = {20, true, false, false, CouleurTexte, TTextPlace::Center, TTextPlace::Center};
     aideRevoir_ = CarteRevoir->Add<TLabel>("lArretRevoir");
     TLabel* aide = aideRevoir_;
     aide->SetBounds(0, 34, LargeurCarte, 22);
-    aide->TextStyle = {13, false, false, false, CouleurTexte, TTextAlign::Center, TTextAlign::Center};
+    aide->TextStyle = {13, false, false, false, CouleurTexte, TTextPlace::Center, TTextPlace::Center};
   }
   // Under the header, over the view's far end: clear of the score and of the pause card.
   CarteRevoir->SetX(std::round((affichage3D->Width() - LargeurCarte) / 2));

@@ -22,28 +22,28 @@ TPoint3 RayOffset(const TVector4& RayPos, const TVector4& RayDir) {
 
 } // namespace
 
-void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TMouseButton, TShiftState Shift, float, float,
+void TfPrincipale::raquetteJoueurMouseDown(TNode* Sender, TPointerButton, THeldInputs Shift, float, float,
                                            TVector4 RayPos, TVector4 RayDir) {
-  if (!(Shift & ssLeft) || MatchGele()) return;
+  if (!(Shift & HeldLeftButton) || MatchGele()) return;
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette) return;
   raquette->Position.SetDefaultValue(raquette->Position.Point() - RayOffset(RayPos, RayDir));
 }
 
-void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, TShiftState Shift, float, float, TVector4 RayPos,
+void TfPrincipale::raquetteJoueurMouseMove(TNode* Sender, THeldInputs Shift, float, float, TVector4 RayPos,
                                            TVector4 RayDir) {
   TObject3D* raquette = Sender ? Sender->AsObject3D() : nullptr;
   if (!raquette || MatchGele()) return;
   // Neither the unclamped nor the clamped position asks for a frame: the next tick shows it.
   affichage3D->BeginUpdate();
-  if (Shift & ssLeft) {
+  if (Shift & HeldLeftButton) {
     raquette->Position.SetPoint(raquette->Position.DefaultValue() + RayOffset(RayPos, RayDir));
     raquette->Position.SetPoint(LimitationRaquette(raquette->Position.Point()));
   }
   affichage3D->EndUpdate();
 }
 
-void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TMouseButton, TShiftState, float, float, TVector4,
+void TfPrincipale::raquetteJoueurMouseUp(TNode* Sender, TPointerButton, THeldInputs, float, float, TVector4,
                                          TVector4) {
   if (Sender != raquetteJoueur || MatchGele()) return;
   AnimateFloat(raquetteJoueur, "Position.X", 0, 0.2);
@@ -62,44 +62,44 @@ TPoint3 TfPrincipale::LimitationRaquette(TPoint3 P) {
 
 // --- The pointer's way into the window ----------------------------------------------------------
 
-void TfPrincipale::MouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) {
+void TfPrincipale::MouseDown(TPointerButton Button, THeldInputs Shift, float X, float Y) {
   dernierX_ = X, dernierY_ = Y;
   if (PressionDeReprise(Button)) return;
-  if (Button == TMouseButton::Left && !Pressing()) {
-    const TControl* c = OpenOverlay() ? OpenOverlay() : ControlAt(X, Y);
+  if (Button == TPointerButton::Left && !Pressing()) {
+    const TWindowItem* c = OpenOverlay() ? OpenOverlay() : ControlAt(X, Y);
     const bool option = std::any_of(std::begin(Options), std::end(Options),
                                     [&](const TOption& o) { return c && c == ControleOption(o); });
     if (c && (c == btnPlay || c == btnOptions || c == btnOk || option))
       Application().Sound.Play(SoundOf(TSoundEffect::clic));
   }
-  TForm::MouseDown(Button, Shift, X, Y);
+  TWindowRoot::MouseDown(Button, Shift, X, Y);
 }
 
-bool TfPrincipale::PressionDeReprise(TMouseButton Button) {
+bool TfPrincipale::PressionDeReprise(TPointerButton Button) {
   if (clicDeReprise_) return true;
   // With the panel out, its controls take the clicks as always.
-  if (Button != TMouseButton::Left || !(pauses_ & PauseJoueur) || (pauses_ & PauseOptions)) return false;
+  if (Button != TPointerButton::Left || !(pauses_ & PauseJoueur) || (pauses_ & PauseOptions)) return false;
   clicDeReprise_ = true;
   ReprisePause();
   return true;
 }
 
-void TfPrincipale::MouseMove(TShiftState Shift, float X, float Y) {
+void TfPrincipale::MouseMove(THeldInputs Shift, float X, float Y) {
   dernierX_ = X, dernierY_ = Y;
   if (clicDeReprise_) return;
-  TForm::MouseMove(Shift, X, Y);
+  TWindowRoot::MouseMove(Shift, X, Y);
 }
 
-void TfPrincipale::MouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) {
+void TfPrincipale::MouseUp(TPointerButton Button, THeldInputs Shift, float X, float Y) {
   dernierX_ = X, dernierY_ = Y;
   if (clicDeReprise_) {
-    if (!(Shift & (ssLeft | ssRight | ssMiddle))) clicDeReprise_ = false;
+    if (!(Shift & (HeldLeftButton | HeldRightButton | HeldMiddleButton))) clicDeReprise_ = false;
     return;
   }
-  TForm::MouseUp(Button, Shift, X, Y);
+  TWindowRoot::MouseUp(Button, Shift, X, Y);
 }
 
 void TfPrincipale::CancelPress(float X, float Y) {
   clicDeReprise_ = false;
-  TForm::CancelPress(X, Y);
+  TWindowRoot::CancelPress(X, Y);
 }

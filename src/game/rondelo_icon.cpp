@@ -53,8 +53,8 @@ double Distance(const TShape& s, double x, double y) {
 
 } // namespace
 
-TBitmap MakeRondeloIcon(int size) {
-  TBitmap image;
+TPixelImage MakeRondeloIcon(int size) {
+  TPixelImage image;
   image.Width = image.Height = size;
   image.Pixels.assign(std::size_t(size) * std::size_t(size) * 4, 0);
   const double unit = 256.0 / size; // grid units per pixel

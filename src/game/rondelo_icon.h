@@ -6,4 +6,4 @@
 #include "platform/core/values.h"
 
 // size x size straight RGBA8, rows top to bottom, transparent around the rounded square.
-TBitmap MakeRondeloIcon(int size);
+TPixelImage MakeRondeloIcon(int size);

@@ -9,7 +9,7 @@ namespace {
 
 // White pixels in a band around where the result text's origin lands (the header and the footer,
 // which hold white icons and text, lie outside it).
-int WhiteAroundResultText(TGameRun& run, const TBitmap& frame) {
+int WhiteAroundResultText(TGameRun& run, const TPixelImage& frame) {
   double cx = 0, cy = 0;
   run.Project(run.form->txtGagne->AbsoluteMatrix().Transform({0, 0, 0}), cx, cy);
   int white = 0;
@@ -30,7 +30,7 @@ TEST(FirstFrame, NoPictureBeforeTheFirstTickAndNoneShowsTheResultText) {
     int White;
   };
   std::vector<TPicture> pictures;
-  run.host.Painter = [&](TForm& form) {
+  run.host.Painter = [&](TWindowRoot& form) {
     run.window.Draw(form);
     pictures.push_back({run.host.Milliseconds(), WhiteAroundResultText(run, run.window.Pixels())});
     if (pictures.size() == 1) run.window.SavePng(ArtifactPath("first_frame.png"));

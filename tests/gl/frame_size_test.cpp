@@ -12,7 +12,7 @@ TEST(FrameSize, ASizeTheDriverRefusesKeepsTheOldFrame) {
     EXPECT_FALSE(run.window.SetSize(side, side)) << side;
     EXPECT_EQ(run.window.Width(), 345);
     EXPECT_EQ(run.window.Height(), 540);
-    const TBitmap frame = run.Frame();
+    const TPixelImage frame = run.Frame();
     EXPECT_EQ(frame.Width, 345);
     EXPECT_EQ(frame.Pixels.size(), std::size_t(345) * 540 * 4);
     EXPECT_NE(PixelAt(frame, 172, 300).A, 0) << "nothing drawn after the refused size";

@@ -40,7 +40,7 @@ TPoint3 Centre(const TObject3D& o) {
   return o.AbsoluteMatrix().Transform({0, 0, 0});
 }
 
-bool AnyPixel(const TBitmap& frame, const TRect& clientRect, double scale, bool (*is)(TRgba)) {
+bool AnyPixel(const TPixelImage& frame, const TRect& clientRect, double scale, bool (*is)(TRgba)) {
   for (int y = int(clientRect.Top * scale); y < int(clientRect.Bottom * scale); ++y)
     for (int x = int(clientRect.Left * scale); x < int(clientRect.Right * scale); ++x)
       if (is(PixelAt(frame, x, y))) return true;
@@ -52,7 +52,7 @@ TEST(GameFrame, HomeScreenShowsTheTableTurningUnderTheHeader) {
   ASSERT_TRUE(run.window.Ok()) << run.window.Error();
   const TfPrincipale& f = *run.form;
   run.Ticks(5); // the main loop's delay still runs: the table rests
-  const TBitmap resting = run.Frame();
+  const TPixelImage resting = run.Frame();
   run.window.SavePng(ArtifactPath("game_home_resting.png"));
   EXPECT_PRED1(MutedCoral, run.At(resting, OnSlab(f, 4, 4))) << "the slab";
   EXPECT_PRED1(Aquamarine, run.At(resting, Centre(*f.raquetteJoueur))) << "the player's paddle";
@@ -71,7 +71,7 @@ TEST(GameFrame, HomeScreenShowsTheTableTurningUnderTheHeader) {
 
   run.Ticks(40);
   ASSERT_GT(f.dmyPrincipal->RotationAngle.Z(), 30) << "the home screen turns the table";
-  const TBitmap turned = run.Frame();
+  const TPixelImage turned = run.Frame();
   run.window.SavePng(ArtifactPath("game_home_turned.png"));
   EXPECT_PRED1(MutedCoral, run.At(turned, OnSlab(f, 4, 4))) << "the slab, turned";
   EXPECT_PRED1(MutedCoral, run.At(turned, OnSlab(f, -5, -12))) << "the slab, turned";
@@ -81,7 +81,7 @@ TEST(GameFrame, HomeScreenShowsTheTableTurningUnderTheHeader) {
 }
 
 // Landmarks of a match in the table's resting orientation, at one scale factor.
-void ExpectMatchLandmarks(TGameRun& run, const TBitmap& frame, double scale) {
+void ExpectMatchLandmarks(TGameRun& run, const TPixelImage& frame, double scale) {
   const TfPrincipale& f = *run.form;
   EXPECT_PRED1(MutedCoral, run.At(frame, OnSlab(f, 4, 4))) << "the slab, scale " << scale;
   EXPECT_PRED1(Aquamarine, run.At(frame, Centre(*f.raquetteJoueur))) << "scale " << scale;
@@ -111,7 +111,7 @@ TEST(GameFrame, MatchShowsTheRestingTableScoresAndPuckAtEveryScale) {
     run.Ticks(60); // the loop's delay and the puck's fade-in
     ASSERT_EQ(run.form->lblScoreJoueur->Text(), "0");
     ASSERT_TRUE(run.form->palet->Visible());
-    const TBitmap frame = run.Frame();
+    const TPixelImage frame = run.Frame();
     run.window.SavePng(ArtifactPath("game_match_x" + std::to_string(scale) + ".png"));
     ExpectMatchLandmarks(run, frame, scale);
     EXPECT_EQ(run.window.FailureCount(), 0u);
@@ -125,14 +125,14 @@ TEST(GameFrame, FourSamplesSmoothTheSlabsEdgesAndLeaveItsInsideAlone) {
   run.Ticks(30);
   TViewport3D& view = *run.form->affichage3D;
   view.SetMultisample(TMultisample::None);
-  const TBitmap one = run.Frame();
+  const TPixelImage one = run.Frame();
   EXPECT_EQ(run.window.ViewSamples(), 1);
   run.window.SavePng(ArtifactPath("game_samples_1.png"));
   view.SetMultisample(TMultisample::TwoSamples);
   run.Frame();
   EXPECT_GE(run.window.ViewSamples(), 2);
   view.SetMultisample(TMultisample::FourSamples);
-  const TBitmap four = run.Frame();
+  const TPixelImage four = run.Frame();
   EXPECT_GE(run.window.ViewSamples(), 4);
   run.window.SavePng(ArtifactPath("game_samples_4.png"));
 
@@ -156,7 +156,7 @@ TEST(GameFrame, OptionsPanelShowsItsControlsAndTheOpenListOverEverything) {
   f.actOptionsExecute(nullptr);
   run.Ticks(60); // the slide
   ASSERT_EQ(f.layOptions->Y(), 110);
-  TBitmap frame = run.Frame();
+  TPixelImage frame = run.Frame();
   run.window.SavePng(ArtifactPath("game_options.png"));
   EXPECT_PRED1(Orange, PixelAt(frame, 172, 113)) << "the panel's top";
   const TRect box = f.cbMultisample->AbsoluteRect();
@@ -202,7 +202,7 @@ TEST(GameFrame, WonMatchShowsTheResultTextInWhiteOverTheTable) {
   ASSERT_EQ(f.jeu, 4);
   run.Ticks(3); // a few degrees of tumble
   ASSERT_EQ(f.txtGagne->Text(), "Gagné :)");
-  const TBitmap frame = run.Frame();
+  const TPixelImage frame = run.Frame();
   run.window.SavePng(ArtifactPath("game_won.png"));
   // The letters are 12 units per em in a half-size table: far wider than the 10-unit text box.
   double cx = 0, cy = 0;

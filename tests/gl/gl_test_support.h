@@ -20,7 +20,7 @@ struct TRgba {
   int R = 0, G = 0, B = 0, A = 0;
 };
 
-inline TRgba PixelAt(const TBitmap& b, int x, int y) {
+inline TRgba PixelAt(const TPixelImage& b, int x, int y) {
   if (x < 0 || y < 0 || x >= b.Width || y >= b.Height) return {};
   const std::uint8_t* p = &b.Pixels[(std::size_t(y) * std::size_t(b.Width) + std::size_t(x)) * 4];
   return {p[0], p[1], p[2], p[3]};
@@ -52,10 +52,10 @@ public:
       : window(pixelWidth, pixelHeight), folder_(MakeFolder()), host(folder_.string(), seed) {
     // No options file in the folder: the design's values.
     host.Application().ErrorBox = [](const std::string& text) { ADD_FAILURE() << "error box: " << text; };
-    host.Painter = [this](TForm& f) { window.Draw(f); };
+    host.Painter = [this](TWindowRoot& f) { window.Draw(f); };
     form = std::make_unique<TfPrincipale>(host.Application());
-    form->OuterWidth = int(form->ClientWidth());
-    form->OuterHeight = int(form->ClientHeight());
+    form->OuterWidth = int(form->InnerWidth());
+    form->OuterHeight = int(form->InnerHeight());
     host.Create(*form);
   }
   ~TGameRun() {
@@ -69,19 +69,19 @@ public:
       host.TimerEvent(*form);
   }
   // A frame now, whether or not anything asked for one (the 3D image is reused unless asked).
-  TBitmap Frame() {
+  TPixelImage Frame() {
     window.Draw(*form);
     return window.Pixels();
   }
   // Where a world point lands in window pixels, by the scene's own camera math.
   void Project(const TPoint3& world, double& x, double& y) const {
-    const double scale = double(window.Width()) / form->ClientWidth();
+    const double scale = double(window.Width()) / form->InnerWidth();
     TViewCamera::Project(world, form->affichage3D->Width(), form->affichage3D->Height(), x, y,
                          form->affichage3D->NarrowestAspect);
     x *= scale;
     y *= scale;
   }
-  TRgba At(const TBitmap& frame, const TPoint3& world) const {
+  TRgba At(const TPixelImage& frame, const TPoint3& world) const {
     double x = 0, y = 0;
     Project(world, x, y);
     return PixelAt(frame, int(x), int(y));

@@ -10,9 +10,9 @@
 
 namespace {
 
-void ForEachControl(TNode& node, const std::function<void(TControl&)>& visit) {
+void ForEachControl(TNode& node, const std::function<void(TWindowItem&)>& visit) {
   for (const auto& child : node.Children())
-    if (TControl* control = child->AsControl()) {
+    if (TWindowItem* control = child->AsControl()) {
       visit(*control);
       ForEachControl(*control, visit);
     } else {
@@ -20,7 +20,7 @@ void ForEachControl(TNode& node, const std::function<void(TControl&)>& visit) {
     }
 }
 
-bool Encloses(const TControl& outer, const TControl* inner) {
+bool Encloses(const TWindowItem& outer, const TWindowItem* inner) {
   for (; inner; inner = inner->ParentControl())
     if (inner == &outer) return true;
   return false;
@@ -31,7 +31,7 @@ struct TInk {
   bool Empty() const { return Right < Left; }
 };
 
-TInk InkBetween(const TBitmap& with, const TBitmap& without) {
+TInk InkBetween(const TPixelImage& with, const TPixelImage& without) {
   TInk ink;
   for (int y = 0; y < with.Height; ++y)
     for (int x = 0; x < with.Width; ++x)
@@ -61,33 +61,33 @@ TEST(LabelFit, EveryLabelsTextStaysInsideItsBoxAtEveryScale) {
     run.window.SavePng(ArtifactPath("labels_panel_x" + std::to_string(scale) + ".png"));
 
     std::vector<TLabel*> labels;
-    ForEachControl(f, [&](TControl& c) {
+    ForEachControl(f, [&](TWindowItem& c) {
       if (c.Kind() == TControlKind::Label && !static_cast<TLabel&>(c).Text().empty())
         labels.push_back(static_cast<TLabel*>(&c));
     });
     ASSERT_GE(labels.size(), 16u);
 
     for (TLabel* label : labels) {
-      std::vector<TControl*> hidden;
-      ForEachControl(f, [&](TControl& c) {
+      std::vector<TWindowItem*> hidden;
+      ForEachControl(f, [&](TWindowItem& c) {
         if (c.Visible() && !Encloses(c, label)) {
           c.SetVisible(false);
           hidden.push_back(&c);
         }
       });
       // A card of another screen is checked all the same: it and the label shown for the check.
-      std::vector<std::pair<TControl*, bool>> chain;
-      for (TControl* c = label; c; c = c->ParentControl()) {
+      std::vector<std::pair<TWindowItem*, bool>> chain;
+      for (TWindowItem* c = label; c; c = c->ParentControl()) {
         chain.emplace_back(c, c->Visible());
         c->SetVisible(true);
       }
-      const TBitmap with = run.Frame();
+      const TPixelImage with = run.Frame();
       label->SetVisible(false);
-      const TBitmap without = run.Frame();
+      const TPixelImage without = run.Frame();
       for (const auto& [c, shown] : chain)
         c->SetVisible(shown);
       const TRect box = label->AbsoluteRect();
-      for (TControl* c : hidden)
+      for (TWindowItem* c : hidden)
         c->SetVisible(true);
 
       const TInk ink = InkBetween(with, without);

@@ -20,7 +20,7 @@ void StartMatch(TGameRun& run, int width, int height) {
 }
 
 // The first and last columns of two frames are the same.
-bool SameSideColumns(const TBitmap& a, const TBitmap& b, int& row) {
+bool SameSideColumns(const TPixelImage& a, const TPixelImage& b, int& row) {
   for (row = 0; row < a.Height; ++row)
     for (const int x : {0, a.Width - 1}) {
       const TRgba p = PixelAt(a, x, row), q = PixelAt(b, x, row);
@@ -41,10 +41,10 @@ TEST(NarrowWindow, TheTablesSidesAndNearCornersStayInsideTheWindow) {
       StartMatch(run, size.width, size.height);
       run.form->affichage3D->NarrowestAspect = narrowest;
       run.form->affichage3D->RequestRedraw();
-      const TBitmap match = run.Frame();
+      const TPixelImage match = run.Frame();
       if (narrowest > 0) run.window.SavePng(ArtifactPath("narrow_match_" + name + ".png"));
       run.form->dmyPrincipal->SetVisible(false);
-      const TBitmap empty = run.Frame();
+      const TPixelImage empty = run.Frame();
       int row = 0;
       const bool same = SameSideColumns(match, empty, row);
       if (narrowest > 0)
@@ -60,7 +60,7 @@ TEST(NarrowWindow, AtTheDesignsProportionsAndWiderTheFrameIsUnchanged) {
   const struct { int width, height; } sizes[] = {{345, 540}, {1920, 1080}};
   for (const auto& size : sizes) {
     const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
-    TBitmap frames[2];
+    TPixelImage frames[2];
     for (int i = 0; i < 2; ++i) {
       TGameRun run(size.width, size.height);
       ASSERT_TRUE(run.window.Ok()) << run.window.Error();

@@ -16,10 +16,10 @@ TEST(PartialRedraw, FramesDrawnInPartsAreTheFramesDrawnWhole) {
   TfPrincipale& f = *run.form;
   // The form's client size sets the scale factor of any window it is drawn into.
   auto compare = [&](const char* moment) {
-    const TBitmap parts = run.Frame();
+    const TPixelImage parts = run.Frame();
     TOffscreenWindow fresh(run.window.Width(), run.window.Height());
     fresh.Draw(f);
-    const TBitmap whole = fresh.Pixels();
+    const TPixelImage whole = fresh.Pixels();
     ASSERT_EQ(parts.Pixels.size(), whole.Pixels.size()) << moment;
     std::size_t differing = 0;
     for (std::size_t i = 0; i < parts.Pixels.size(); ++i)
@@ -152,7 +152,7 @@ TEST_P(EveryFrame, IsTheFrameDrawnWhole) {
       if (tick % 90 == 70) run->form->KeyUp(tick / 90 % 2 ? right : left);
       run->Ticks(1);
     }
-    const TBitmap a = parts.window.Pixels(), b = whole.window.Pixels();
+    const TPixelImage a = parts.window.Pixels(), b = whole.window.Pixels();
     ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
     if (a.Pixels == b.Pixels) continue;
     ++wrong;

@@ -21,7 +21,7 @@ struct TFrameDifference {
   double FarOffShare = 0; // pixels off by more than 24 in some channel, over all pixels
 };
 
-TFrameDifference Compare(const TBitmap& got, const TBitmap& want) {
+TFrameDifference Compare(const TPixelImage& got, const TPixelImage& want) {
   TFrameDifference d;
   const std::size_t pixels = std::size_t(want.Width) * std::size_t(want.Height);
   std::size_t sums[3] = {0, 0, 0}, farOff = 0;
@@ -41,8 +41,8 @@ TFrameDifference Compare(const TBitmap& got, const TBitmap& want) {
 }
 
 // Each channel's difference times 8, for a person to see where two frames part.
-TBitmap DifferenceImage(const TBitmap& got, const TBitmap& want) {
-  TBitmap d = want;
+TPixelImage DifferenceImage(const TPixelImage& got, const TPixelImage& want) {
+  TPixelImage d = want;
   for (std::size_t i = 0; i < d.Pixels.size(); ++i)
     d.Pixels[i] = i % 4 == 3
                       ? 255
@@ -62,14 +62,14 @@ protected:
     // its own way.
     if (run.window.GlRenderer().find("llvmpipe") == std::string::npos)
       GTEST_SKIP() << "reference frames are llvmpipe's; this is " << run.window.GlRenderer();
-    const TBitmap frame = run.Frame();
+    const TPixelImage frame = run.Frame();
     ASSERT_EQ(run.window.FailureCount(), 0u) << name;
     if (const char* record = std::getenv("RONDELO_RECORD_FRAMES"); record && *record) {
       std::string error;
       ASSERT_TRUE(WritePng(std::string(record) + "/" + name + ".png", frame, &error)) << error;
       return;
     }
-    TBitmap want;
+    TPixelImage want;
     ASSERT_TRUE(ReadPng(std::string(RONDELO_GL_REFERENCE) + "/" + name + ".png", want)) << name;
     ASSERT_EQ(frame.Width, want.Width) << name;
     ASSERT_EQ(frame.Height, want.Height) << name;
@@ -120,13 +120,13 @@ TEST_F(ReferenceFrames, MatchAndADragOfThePaddle) {
   Check(run, "match");
   double x = 0, y = 0;
   run.Project(Centre(*f.raquetteJoueur), x, y);
-  f.MouseDown(TMouseButton::Left, ssLeft, float(x), float(y));
+  f.MouseDown(TPointerButton::Left, HeldLeftButton, float(x), float(y));
   for (int i = 1; i <= 20; ++i) {
-    f.MouseMove(ssLeft, float(x + 3 * i), float(y - 4 * i));
+    f.MouseMove(HeldLeftButton, float(x + 3 * i), float(y - 4 * i));
     run.Ticks(1);
   }
   Check(run, "drag");
-  f.MouseUp(TMouseButton::Left, 0, float(x + 60), float(y - 80));
+  f.MouseUp(TPointerButton::Left, 0, float(x + 60), float(y - 80));
 }
 
 TEST_F(ReferenceFrames, OptionsPanelAndItsOpenList) {

@@ -19,19 +19,19 @@ constexpr TColour Behind = 0xFF336699; // what lies behind the transparent view
 class TSmallScene {
 public:
   TSmallScene() : application([] { return 0.0; }), form(application.Clock, application), window(Size, Size) {
-    form.SetClientSize(Size, Size);
+    form.SetInnerSize(Size, Size);
     auto* back = form.Add<TRectangle>("back");
-    back->Align = TAlign::Client;
+    back->Align = TPlacement::Fill;
     back->Fill.Kind = TFillStyle::TKind::Solid;
     back->Fill.Color = Behind;
     view = back->Add<TViewport3D>("view");
-    view->Align = TAlign::Client;
+    view->Align = TPlacement::Fill;
     light = view->Add<TLight>("light");
     material = form.Add<TLightMaterialSource>("material");
-    form.Realign();
+    form.PlaceChildren();
   }
 
-  TBitmap Frame() {
+  TPixelImage Frame() {
     window.Draw(form);
     return window.Pixels();
   }
@@ -40,8 +40,8 @@ public:
     light->SetDesignOrientation(TQuaternion::FromAxisAngle(axis, degrees), {0, 0, 0});
   }
 
-  TApplication application;
-  TForm form;
+  TProgramServices application;
+  TWindowRoot form;
   TOffscreenWindow window;
   TViewport3D* view = nullptr;
   TLight* light = nullptr;
@@ -75,7 +75,7 @@ TEST(SceneDrawing, LightsEachVertexByTheRuleAndBlendsByOpacity) {
   ASSERT_TRUE(scene.window.Ok()) << scene.window.Error();
   auto* plane = scene.view->Add<TPlane>("plane");
   plane->MaterialSource = scene.material;
-  TBitmap texture;
+  TPixelImage texture;
   texture.Width = texture.Height = 4;
   for (int i = 0; i < 16; ++i)
     texture.Pixels.insert(texture.Pixels.end(), {200, 100, 50, 255});
@@ -115,7 +115,7 @@ TEST(SceneDrawing, LightsEachVertexByTheRuleAndBlendsByOpacity) {
     plane->SetSize(c.PlaneSize, c.PlaneSize, 0.001f);
     plane->SetOpacity(c.Opacity);
     scene.view->RequestRedraw();
-    const TBitmap frame = scene.Frame();
+    const TPixelImage frame = scene.Frame();
 
     // The view's centre lies on the diagonal joining the face's corners (-s, -s) and (s, s): there the
     // interpolated colour is the mean of those two corners' colours.
@@ -144,7 +144,7 @@ struct TBox {
 };
 
 // Pixels that differ from what lies behind the view.
-TBox DrawnBox(const TBitmap& frame) {
+TBox DrawnBox(const TPixelImage& frame) {
   TBox box;
   TRgba behind{0x33, 0x66, 0x99, 255};
   for (int y = 0; y < frame.Height; ++y)
@@ -153,7 +153,7 @@ TBox DrawnBox(const TBitmap& frame) {
   return box;
 }
 
-TBox ProjectedBox(const TMeshData& mesh, const TMatrix4& toWorld) {
+TBox ProjectedBox(const TUnitMesh& mesh, const TMatrix4& toWorld) {
   TBox box;
   for (const TMeshVertex& v : mesh.Vertices) {
     double x = 0, y = 0;
@@ -172,7 +172,7 @@ TEST(SceneDrawing, DrawsEachShapeStretchedToItsSizeWhereTheCameraSeesIt) {
   struct TCase {
     const char* What;
     std::function<TObject3D*(TViewport3D&)> Make;
-    std::function<TMeshData(const TObject3D&)> Mesh; // in the object's unit frame
+    std::function<TUnitMesh(const TObject3D&)> Mesh; // in the object's unit frame
     bool Stretched;
   } cases[] = {
       {"box", [](TViewport3D& v) { return v.Add<TCube>("o"); },
@@ -203,7 +203,7 @@ TEST(SceneDrawing, DrawsEachShapeStretchedToItsSizeWhereTheCameraSeesIt) {
     object->Position.SetPoint({1, -0.5f, 2});
     object->RotationAngle.SetY(25);
     object->SetSize(3, 1.5f, c.Stretched ? 2 : 0.3f);
-    const TBitmap frame = scene.Frame();
+    const TPixelImage frame = scene.Frame();
     scene.window.SavePng(ArtifactPath("scene_shape_" + std::to_string(index++) + ".png"));
     const TMatrix4 toWorld = c.Stretched
                                  ? TMatrix4::Scaling({object->Width(), object->Height(), object->Depth()}) *
@@ -223,7 +223,7 @@ TEST(SceneDrawing, DrawsEachShapeStretchedToItsSizeWhereTheCameraSeesIt) {
       object->SetVisible(true);
       object->SetOpacity(1);
     }
-    scene.view->RemoveObject(object);
+    scene.view->ReleaseChild(object);
   }
   EXPECT_EQ(scene.window.FailureCount(), 0u);
 }
@@ -247,7 +247,7 @@ TEST(SceneDrawing, ShowsFrontFacesAndCullsBackFaces) {
     object->SetSize(4, 4, 4);
     const TRgba centre = PixelAt(scene.Frame(), Size / 2, Size / 2);
     EXPECT_GT(std::min({centre.R, centre.G, centre.B}), 200) << what << ": " << centre;
-    scene.view->RemoveObject(object);
+    scene.view->ReleaseChild(object);
   }
 }
 
@@ -260,9 +260,9 @@ TEST(SceneDrawing, RendersAnewOnlyWhenTheViewAsksOrItsImageChanges) {
   int renders = 0;
   cube->OnRender = [&](TNode*, TRenderContext*) { ++renders; };
 
-  const TBitmap first = scene.Frame();
+  const TPixelImage first = scene.Frame();
   ASSERT_EQ(renders, 1);
-  const TBitmap again = scene.Frame();
+  const TPixelImage again = scene.Frame();
   EXPECT_EQ(renders, 1) << "nothing changed: the last image is reused";
   EXPECT_EQ(again.Pixels, first.Pixels) << "the reused image is the same picture";
 
@@ -272,7 +272,7 @@ TEST(SceneDrawing, RendersAnewOnlyWhenTheViewAsksOrItsImageChanges) {
   } steps[] = {
       {"a moved object", [&] { cube->Position.SetX(1); }},
       {"another anti-aliasing level", [&] { scene.view->SetMultisample(TMultisample::TwoSamples); }},
-      {"a view of another shape", [&] { scene.form.SetClientSize(Size, Size / 2.0f); }},
+      {"a view of another shape", [&] { scene.form.SetInnerSize(Size, Size / 2.0f); }},
   };
   for (const TStep& step : steps) {
     const int before = renders;
@@ -297,7 +297,7 @@ TEST(SceneDrawing, AnObjectClimbingTheViewShowsAsInAnImageDrawnAfresh) {
     scene.view->Color = clear;
     for (const float y : {4.0f, 1.0f, -2.0f, -5.0f, 0.0f, 5.0f}) {
       cube->Position.SetY(y);
-      const TBitmap shown = scene.Frame();
+      const TPixelImage shown = scene.Frame();
       TOffscreenWindow fresh(Size, Size);
       fresh.Draw(scene.form);
       EXPECT_EQ(shown.Pixels, fresh.Pixels().Pixels)
@@ -323,8 +323,8 @@ TEST(OffscreenWindow, FailsAtOnceAndSaysWhyWhenNoWindowCanBeMade) {
   EXPECT_FALSE(window.Ok());
   EXPECT_NE(window.Error().find("no display"), std::string::npos) << window.Error();
   EXPECT_LT(seconds, 5.0);
-  TApplication application([] { return 0.0; });
-  TForm form(application.Clock, application);
+  TProgramServices application([] { return 0.0; });
+  TWindowRoot form(application.Clock, application);
   window.Draw(form); // harmless
   EXPECT_TRUE(window.Pixels().Pixels.empty());
 }
@@ -332,7 +332,7 @@ TEST(OffscreenWindow, FailsAtOnceAndSaysWhyWhenNoWindowCanBeMade) {
 TEST(OffscreenWindow, SkipsAnImageTheDriverRefusesAndReportsItOnce) {
   TSmallScene scene;
   ASSERT_TRUE(scene.window.Ok()) << scene.window.Error();
-  TBitmap huge; // wider than any driver's texture limit
+  TPixelImage huge; // wider than any driver's texture limit
   huge.Width = 1 << 20;
   huge.Height = 1;
   huge.Pixels.assign(std::size_t(huge.Width) * 4, 255);

@@ -23,18 +23,18 @@ TEST(ShapeInside, PaintedInSmallPartsOrWholeTheShapeIsTheSame) {
       {"rounded, at twice the pixels", 9, 2, 2},
   };
   for (const TShapeCase& c : cases) {
-    TApplication application([] { return 0.0; });
-    TForm form(application.Clock, application);
-    form.SetClientSize(Size, Size);
+    TProgramServices application([] { return 0.0; });
+    TWindowRoot form(application.Clock, application);
+    form.SetInnerSize(Size, Size);
     auto* back = form.Add<TRectangle>("back");
-    back->Align = TAlign::Client;
+    back->Align = TPlacement::Fill;
     back->Fill = TFillStyle::Gradient(0xFF040404, 0xFF0081B3);
     back->Stroke = {0xFF000000, c.Stroke};
     back->CornerRadius = c.Radius;
     auto* box = form.Add<TRectangle>("box");
     box->Fill.Kind = TFillStyle::TKind::Solid;
     box->Fill.Color = 0xFFCC3322;
-    form.Realign();
+    form.PlaceChildren();
 
     const int pixels = int(Size * c.Scale);
     TOffscreenWindow parts(pixels, pixels);
@@ -46,7 +46,7 @@ TEST(ShapeInside, PaintedInSmallPartsOrWholeTheShapeIsTheSame) {
       parts.Draw(form);
       TOffscreenWindow whole(pixels, pixels);
       whole.Draw(form);
-      const TBitmap a = parts.Pixels(), b = whole.Pixels();
+      const TPixelImage a = parts.Pixels(), b = whole.Pixels();
       ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
       std::size_t differing = 0;
       for (std::size_t i = 0; i < a.Pixels.size(); ++i)

@@ -17,7 +17,7 @@ while read -r expected file line; do
   mkdir -p "$work/src/game" "$work/src/platform/core" "$work/src/platform/controls" "$work/src/platform/render"
   echo '#include "platform/core/node.h"' >"$work/src/game/principale.h"
   echo '#include <string>' >"$work/src/platform/core/node.h"
-  echo '#include "platform/core/node.h"' >"$work/src/platform/controls/form.h"
+  echo '#include "platform/core/node.h"' >"$work/src/platform/controls/window_root.h"
   echo '#include <epoxy/gl.h>' >"$work/src/platform/render/painter_shaders.h"
   mkdir -p "$(dirname "$work/src/$file")"
   echo "$line" >>"$work/src/$file"
@@ -36,16 +36,16 @@ done <<'CASES'
 pass platform/core/utf8.cpp      #include "platform/core/node.h"
 pass platform/core/utf8.cpp      #include <string>
 pass platform/core/utf8.cpp      #include <sys/stat.h>
-pass platform/controls/form.cpp  #include "platform/core/node.h"
+pass platform/controls/window_root.cpp  #include "platform/core/node.h"
 pass platform/render/painter.cpp #include "painter_shaders.h"
-pass platform/controls/form.cpp  #include "../core/node.h"
+pass platform/controls/window_root.cpp  #include "../core/node.h"
 pass platform/render/painter.cpp #include <epoxy/gl.h>
 pass platform/render/font.cpp    #include FT_FREETYPE_H
 # Up the order, by name or by a path beside the file.
-fail platform/core/node.cpp      #include "platform/controls/form.h"
-fail platform/core/node.cpp      #include "../controls/form.h"
-fail platform/controls/form.cpp  #include "platform/render/painter.h"
-fail platform/controls/form.cpp  #include <platform/render/painter.h>
+fail platform/core/node.cpp      #include "platform/controls/window_root.h"
+fail platform/core/node.cpp      #include "../controls/window_root.h"
+fail platform/controls/window_root.cpp  #include "platform/render/painter.h"
+fail platform/controls/window_root.cpp  #include <platform/render/painter.h>
 # Outside every layer.
 fail platform/core/utf8.cpp      #include "platform/widgets.h"
 fail platform/gadgets/knob.cpp   #include <string>
@@ -56,8 +56,8 @@ fail platform/core/utf8.cpp      #include "../../game/principale.h"
 # A quoted include that finds nothing of ours.
 fail platform/core/utf8.cpp      #include "absent.h"
 # SDL, OpenGL and the like in a headless file.
-fail platform/controls/form.cpp  #include <SDL.h>
-fail platform/controls/form.cpp  #include "SDL.h"
+fail platform/controls/window_root.cpp  #include <SDL.h>
+fail platform/controls/window_root.cpp  #include "SDL.h"
 fail platform/core/values.h      #include <epoxy/gl.h>
 # The recorded frames: above the scene, below the hosts, and headless.
 pass platform/frame/scene_frame.cpp   #include "platform/scene/viewport3d.h"
@@ -67,7 +67,7 @@ fail platform/frame/scene_frame.cpp   #include "platform/application/application
 fail platform/frame/scene_frame.cpp   #include <glm/glm.hpp>
 # The game: the headless layers, nothing drawing.
 pass game/principale.cpp         #include "game/principale.h"
-pass game/principale.cpp         #include "platform/controls/form.h"
+pass game/principale.cpp         #include "platform/controls/window_root.h"
 fail game/principale.cpp         #include "platform/render/painter.h"
 fail game/principale.cpp         #include <SDL.h>
 # Beside the game and the platform, only the entry point.

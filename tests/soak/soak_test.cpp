@@ -55,7 +55,7 @@ public:
   TSoak(std::uint32_t seed, const std::string& folder)
       : game_(folder, seed), random_(seed), cpu_(&game_.CPUPaddle()) {
     TfPrincipale& f = game_.F();
-    f.SetClientSize(345, 540);
+    f.SetInnerSize(345, 540);
     // The farthest puck centre a paddle at the side wall still touches: 8.5 with the design's sizes.
     const float paddleX = (f.cubeBande->Width() - f.raquetteJoueur->Width()) / 2;
     sideReach_ = std::max(7.5f, paddleX + (f.raquetteJoueur->Width() + f.dmyPalet->Width()) / 2);
@@ -118,12 +118,12 @@ private:
     if (actions_.size() > ActionsKept) actions_.pop_front();
   }
 
-  void Pointer(const char* what, float x, float y, TMouseButton b) {
-    Note(std::string(what) + (b == TMouseButton::Right ? " right " : " left ") + std::to_string(x) + " " +
+  void Pointer(const char* what, float x, float y, TPointerButton b) {
+    Note(std::string(what) + (b == TPointerButton::Right ? " right " : " left ") + std::to_string(x) + " " +
          std::to_string(y));
   }
 
-  void PressAt(float x, float y, TMouseButton b) {
+  void PressAt(float x, float y, TPointerButton b) {
     Pointer("press", x, y, b);
     held_ = b;
     holding_ = true;
@@ -171,7 +171,7 @@ private:
       if (holding_) {
         ReleaseAt(x, y);
       } else {
-        PressAt(x, y, Draw(4) == 0 ? TMouseButton::Right : TMouseButton::Left);
+        PressAt(x, y, Draw(4) == 0 ? TPointerButton::Right : TPointerButton::Left);
       }
     } else if (u < 240) {
       g.Move(x, y);
@@ -179,7 +179,7 @@ private:
       if (holding_) return;
       float px = 0, py = 0;
       g.PixelOf(f.raquetteJoueur->Position.Point(), px, py);
-      PressAt(px, py, TMouseButton::Left);
+      PressAt(px, py, TPointerButton::Left);
       dragLeft_ = 1 + Draw(150);
     } else if (u < 280) {
       ChangeOption();
@@ -282,7 +282,7 @@ private:
       float x = 0, y = 0;
       game_.PixelOf({0, 0, 0}, x, y);
       if (holding_) ReleaseAt(x, y);
-      Pointer("click", x, y, TMouseButton::Left);
+      Pointer("click", x, y, TPointerButton::Left);
       game_.Click(x, y);
       break;
     }
@@ -388,7 +388,7 @@ private:
   int dragLeft_ = 0;
   int panelOpen_ = 0;
   bool holding_ = false;
-  TMouseButton held_ = TMouseButton::Left;
+  TPointerButton held_ = TPointerButton::Left;
   float allowance_ = 0; // the largest step since the puck was last inside the half-extents
   float sideReach_ = 7.5f;
   float furthest_ = 0; // how far past the side bound plus a step the puck's centre went, for the log

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-inline bool ReadPng(const std::string& path, TBitmap& out) {
+inline bool ReadPng(const std::string& path, TPixelImage& out) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

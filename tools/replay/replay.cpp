@@ -32,10 +32,10 @@ struct TOptions {
   int OuterW = -1, OuterH = -1;
   bool HaveSeed = false;
   std::uint32_t Seed = 0;
-  char DecimalSeparator = 0; // 0: the user's locale
-  bool Gl = false;           // real frames in a real (hidden) window
-  double Scale = 1;          // the screen's: frames of Scale device pixels per client pixel
-  std::string Audio;         // the WAV file of the whole script's sound
+  char DecimalMark = 0; // 0: the user's locale
+  bool Gl = false;      // real frames in a real (hidden) window
+  double Scale = 1;     // the screen's: frames of Scale device pixels per client pixel
+  std::string Audio;    // the WAV file of the whole script's sound
 };
 
 std::string ExecutableFolder() {
@@ -90,7 +90,7 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       // The same marks the game takes from a locale: no digit, sign, exponent or space.
       const std::string mark = argv[++i];
       if (mark.size() != 1 || !TNumberFormat::IsUsableSeparator(mark[0])) return false;
-      o.DecimalSeparator = mark[0];
+      o.DecimalMark = mark[0];
     } else {
       return false;
     }
@@ -168,7 +168,7 @@ std::string OptionsDump(TfPrincipale& f) {
                            TfPrincipale::TGenreOption::Case})
     for (const TfPrincipale::TOption& o : TfPrincipale::Options) {
       if (o.Genre != genre) continue;
-      const TControl* c = f.ControleOption(o);
+      const TWindowItem* c = f.ControleOption(o);
       out += std::string(out.empty() ? "\"" : ",\"") + o.Controle + "\":";
       if (genre == TfPrincipale::TGenreOption::Curseur)
         out += Num(static_cast<const TTrackBar*>(c)->Value());
@@ -201,17 +201,17 @@ public:
               options.HaveSeed ? options.Seed
                                : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()),
               RondeloName) {
-    TApplication& app = host_.Application();
+    TProgramServices& app = host_.Application();
     app.NumberFormat = TNumberFormat::FromUserLocale();
-    if (options.DecimalSeparator) app.NumberFormat.DecimalSeparator = options.DecimalSeparator;
+    if (options.DecimalMark) app.NumberFormat.DecimalMark = options.DecimalMark;
 
     if (options.Gl) {
       window_ = std::make_unique<TOffscreenWindow>(Device(options.ClientW), Device(options.ClientH));
       if (!window_->Ok()) throw std::runtime_error("no real window for --gl: " + window_->Error());
-      host_.Painter = [this](TForm& form) { window_->Draw(form); };
+      host_.Painter = [this](TWindowRoot& form) { window_->Draw(form); };
     }
     form_ = std::make_unique<TfPrincipale>(app);
-    form_->SetClientSize(float(options.ClientW), float(options.ClientH));
+    form_->SetInnerSize(float(options.ClientW), float(options.ClientH));
     form_->OuterWidth = options.OuterW;
     form_->OuterHeight = options.OuterH;
     // Count the game's ticks without changing what a tick does.
@@ -401,8 +401,8 @@ private:
   // A client length in the frame's device pixels.
   int Device(double clientPixels) const { return std::max(1, int(std::lround(clientPixels * scale_))); }
 
-  TBitmap EmptyFrame() const {
-    TBitmap empty{window_->Width(), window_->Height(), {}};
+  TPixelImage EmptyFrame() const {
+    TPixelImage empty{window_->Width(), window_->Height(), {}};
     empty.Pixels.assign(std::size_t(empty.Width) * std::size_t(empty.Height) * 4, 0);
     return empty;
   }
@@ -414,10 +414,10 @@ private:
     return TWindowEvent::Shown;
   }
 
-  static TMouseButton ButtonNamed(const std::string& name) {
-    if (name == "right") return TMouseButton::Right;
-    if (name == "middle") return TMouseButton::Middle;
-    return TMouseButton::Left;
+  static TPointerButton ButtonNamed(const std::string& name) {
+    if (name == "right") return TPointerButton::Right;
+    if (name == "middle") return TPointerButton::Middle;
+    return TPointerButton::Left;
   }
 
   void Pointer(const TCommand& c) {
@@ -425,11 +425,11 @@ private:
     pointerX_ = x, pointerY_ = y;
     const std::string button = c.Args.size() > 2 ? c.Args[2] : "left";
     if (c.Verb == "click") {
-      held_ |= ssLeft;
-      form_->MouseDown(TMouseButton::Left, held_, x, y);
+      held_ |= HeldLeftButton;
+      form_->MouseDown(TPointerButton::Left, held_, x, y);
       DrawIfAsked();
-      held_ &= ~ssLeft;
-      form_->MouseUp(TMouseButton::Left, held_, x, y);
+      held_ &= ~HeldLeftButton;
+      form_->MouseUp(TPointerButton::Left, held_, x, y);
     } else if (c.Verb == "press") {
       held_ |= ButtonFlag(ButtonNamed(button));
       form_->MouseDown(ButtonNamed(button), held_, x, y);
@@ -447,7 +447,7 @@ private:
   void Set(const std::string& name, double value) {
     for (const TfPrincipale::TOption& o : TfPrincipale::Options) {
       if (name != o.Controle) continue;
-      TControl* c = form_->ControleOption(o);
+      TWindowItem* c = form_->ControleOption(o);
       switch (o.Genre) {
       case TfPrincipale::TGenreOption::Curseur:
         static_cast<TTrackBar*>(c)->SetValue(float(value));
@@ -550,7 +550,7 @@ private:
     float X = 0, Y = 0;
   } panel_; // the options panel, for the next match line
   long long ticks_ = 0;
-  TShiftState held_ = 0;
+  THeldInputs held_ = 0;
   float pointerX_ = 0, pointerY_ = 0; // where the last pointer command left the pointer
   std::unique_ptr<TfPrincipale> form_;
 };

@@ -9,7 +9,7 @@ TAnimationClock::TAnimationClock(std::function<double()> now, THandlerRunner& ha
 
 TAnimationClock::~TAnimationClock() {
   graveyard_.clear();
-  for (TAnimation* a : running_)
+  for (TClockedRun* a : running_)
     a->clock_ = nullptr;
 }
 
@@ -25,28 +25,28 @@ void TAnimationClock::Tick() {
   // A tick is never nested in another, so one buffer serves them all.
   snapshot_.assign(running_.rbegin(), running_.rend());
   currentSnapshot_ = &snapshot_;
-  for (TAnimation*& a : snapshot_) {
+  for (TClockedRun*& a : snapshot_) {
     if (a) a->Advance(delta);
   }
   currentSnapshot_ = nullptr;
 }
 
-void TAnimationClock::Enter(TAnimation* animation) {
+void TAnimationClock::Enter(TClockedRun* animation) {
   if (running_.empty()) lastReading_ = now_(); // idle time never counts
   running_.push_back(animation);
   animation->clock_ = this;
 }
 
-void TAnimationClock::Rejoin(TAnimation* animation) {
+void TAnimationClock::Rejoin(TClockedRun* animation) {
   running_.push_back(animation);
   animation->clock_ = this;
 }
 
-void TAnimationClock::Leave(TAnimation* animation) {
+void TAnimationClock::Leave(TClockedRun* animation) {
   running_.erase(std::remove(running_.begin(), running_.end(), animation), running_.end());
   if (currentSnapshot_)
     std::replace(currentSnapshot_->begin(), currentSnapshot_->end(), animation,
-                 static_cast<TAnimation*>(nullptr));
+                 static_cast<TClockedRun*>(nullptr));
   animation->clock_ = nullptr;
 }
 
@@ -54,21 +54,21 @@ void TAnimationClock::Bury(std::unique_ptr<TNode> object) {
   graveyard_.push_back(std::move(object));
 }
 
-TAnimation::~TAnimation() {
+TClockedRun::~TClockedRun() {
   if (clock_) clock_->Leave(this);
 }
 
-void TAnimation::SetEnabled(bool enabled) {
+void TClockedRun::SetEnabled(bool enabled) {
   if (enabled) Start();
 }
 
 bool TAnimationClock::Delaying() const {
-  return std::any_of(running_.begin(), running_.end(), [](const TAnimation* animation) {
+  return std::any_of(running_.begin(), running_.end(), [](const TClockedRun* animation) {
     return animation->delayLeft_ > 0 && !animation->Pause;
   });
 }
 
-void TAnimation::Start() {
+void TClockedRun::Start() {
   TTreeRoot* root = Root();
   if (!root) return;
   if (Parent() && !Parent()->OwnVisible()) return;
@@ -93,12 +93,12 @@ void TAnimation::Start() {
   if (OnProcess) OnProcess(this);
 }
 
-void TAnimation::Halt() {
+void TClockedRun::Halt() {
   running_ = false;
   if (clock_) clock_->Leave(this);
 }
 
-void TAnimation::Resume(double elapsed) {
+void TClockedRun::Resume(double elapsed) {
   TTreeRoot* root = Root();
   if (!root || !Prepare()) return;
   if (clock_) clock_->Leave(this);
@@ -109,23 +109,23 @@ void TAnimation::Resume(double elapsed) {
   ProcessAnimation(Eased());
 }
 
-void TAnimation::StopAtCurrent() {
+void TClockedRun::StopAtCurrent() {
   if (!running_) return;
   Finish(false);
 }
 
-void TAnimation::Stop() {
+void TClockedRun::Stop() {
   if (!running_) return;
   Finish(true);
 }
 
-double TAnimation::Eased() const {
+double TClockedRun::Eased() const {
   const double t = time_ / Duration;
   if (Interpolation == TInterpolation::Sinusoidal) return 1 - std::cos(M_PI / 2 * t);
   return t;
 }
 
-void TAnimation::Advance(double delta) {
+void TClockedRun::Advance(double delta) {
   if (Pause) return;
   TAnimationClock* clock = clock_;
   if (delayLeft_ > 0) {
@@ -161,7 +161,7 @@ void TAnimation::Advance(double delta) {
   if (ended && running_ && time_ == Duration) clock->handlers_.RunHandler([&] { Finish(false); });
 }
 
-void TAnimation::Finish(bool setEnd) {
+void TClockedRun::Finish(bool setEnd) {
   if (setEnd) ApplyEnd();
   running_ = false;
   TAnimationClock* clock = clock_;
@@ -169,12 +169,12 @@ void TAnimation::Finish(bool setEnd) {
   if (OnFinish) OnFinish(this);
   if (AutoFree && Parent()) {
     if (!clock) clock = Root() ? &Root()->Clock() : nullptr;
-    if (clock) clock->Bury(Parent()->RemoveObject(this));
+    if (clock) clock->Bury(Parent()->ReleaseChild(this));
   }
 }
 
 bool TFloatAnimation::Prepare() {
-  property_ = Parent() ? Parent()->FindFloatProperty(PropertyName) : TFloatProperty{};
+  property_ = Parent() ? Parent()->FindFloatProperty(DrivenProperty) : TFloatProperty{};
   if (property_ && StartFromCurrent) StartValue = property_.Get();
   return true;
 }
@@ -192,18 +192,18 @@ void AnimateFloat(TNode* target, const std::string& propertyPath, float value, d
   std::vector<TFloatAnimation*> same;
   for (const auto& child : target->Children()) {
     auto* a = dynamic_cast<TFloatAnimation*>(child.get());
-    if (a && a->Running() && a->PropertyName == propertyPath) same.push_back(a);
+    if (a && a->Running() && a->DrivenProperty == propertyPath) same.push_back(a);
   }
   for (TFloatAnimation* a : same)
     a->Stop();
 
   auto glide = std::make_unique<TFloatAnimation>();
-  glide->PropertyName = propertyPath;
+  glide->DrivenProperty = propertyPath;
   glide->StopValue = value;
   glide->StartFromCurrent = true;
   glide->Duration = duration;
   glide->AutoFree = true;
   TFloatAnimation* raw = glide.get();
-  target->AddObject(std::move(glide));
+  target->AdoptChild(std::move(glide));
   raw->Start();
 }

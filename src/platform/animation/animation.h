@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class TAnimation;
+class TClockedRun;
 
 class TAnimationClock {
 public:
@@ -30,30 +30,30 @@ public:
   // The reading the next tick's time step counts from.
   double LastReading() const { return lastReading_; }
   // The running animations in the order they entered (the last one advances first).
-  const std::vector<TAnimation*>& Entered() const { return running_; }
+  const std::vector<TClockedRun*>& Entered() const { return running_; }
 
 private:
-  friend class TAnimation;
-  void Enter(TAnimation* animation);
-  void Rejoin(TAnimation* animation); // as Enter, the clock not read
-  void Leave(TAnimation* animation);
+  friend class TClockedRun;
+  void Enter(TClockedRun* animation);
+  void Rejoin(TClockedRun* animation); // as Enter, the clock not read
+  void Leave(TClockedRun* animation);
   void Bury(std::unique_ptr<TNode> object); // deleted at the next timer event
 
   std::function<double()> now_;
   THandlerRunner& handlers_;
   double lastReading_ = 0;
-  std::vector<TAnimation*> running_;                    // in order of entry
-  std::vector<TAnimation*> snapshot_;                   // kept between ticks: no allocation once grown
-  std::vector<TAnimation*>* currentSnapshot_ = nullptr; // the list Tick() walks, so leavers can be skipped
+  std::vector<TClockedRun*> running_;                    // in order of entry
+  std::vector<TClockedRun*> snapshot_;                   // kept between ticks: no allocation once grown
+  std::vector<TClockedRun*>* currentSnapshot_ = nullptr; // the list Tick() walks, so leavers can be skipped
   std::vector<std::unique_ptr<TNode>> graveyard_;
 };
 
 enum class TInterpolation { Linear, Sinusoidal };
 
 // Shared by every animation: timing, delay, loop, pause and the two events.
-class TAnimation : public TNode {
+class TClockedRun : public TNode {
 public:
-  ~TAnimation() override;
+  ~TClockedRun() override;
 
   double Duration = 0.2; // seconds
   double Delay = 0;      // seconds before the first step
@@ -104,9 +104,9 @@ private:
 };
 
 // Animates one float property of its parent, named by a path such as "Position.X" or "Opacity".
-class TFloatAnimation : public TAnimation {
+class TFloatAnimation : public TClockedRun {
 public:
-  std::string PropertyName;
+  std::string DrivenProperty;
   float StartValue = 0;
   float StopValue = 0;
   bool StartFromCurrent = false; // StartValue := the property's value when the animation starts

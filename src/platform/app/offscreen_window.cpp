@@ -121,7 +121,7 @@ bool TOffscreenWindow::SetSize(int width, int height) {
   return false;
 }
 
-void TOffscreenWindow::Draw(TForm& form) {
+void TOffscreenWindow::Draw(TWindowRoot& form) {
   if (!Ok()) return;
   impl_->MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->Framebuffer);
@@ -139,7 +139,7 @@ void TOffscreenWindow::Finish() {
   glFinish();
 }
 
-TBitmap TOffscreenWindow::Pixels() const {
+TPixelImage TOffscreenWindow::Pixels() const {
   if (!Ok()) return {};
   impl_->MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, impl_->Framebuffer);

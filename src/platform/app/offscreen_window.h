@@ -4,7 +4,7 @@
 // (an X server such as Xvfb); without one Ok() is false and Error() says why, at once.
 #pragma once
 
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 #include <memory>
 #include <string>
@@ -28,13 +28,13 @@ public:
 
   // One frame of the form, as the real program draws it after an event: the 3D view's image is
   // rendered anew (firing its render events) only when the view asked for it. Marks the form painted.
-  void Draw(TForm& form);
+  void Draw(TWindowRoot& form);
   // From now on every frame is drawn whole, as by a window that never drew before.
   void DrawWhole();
   // Waits until the GPU has finished the frames drawn so far.
   void Finish();
   // The last frame, straight RGBA8, rows top to bottom.
-  TBitmap Pixels() const;
+  TPixelImage Pixels() const;
   bool SavePng(const std::string& path) const;
 
   // Samples per pixel the driver gave the 3D view at the last frame (1: none).

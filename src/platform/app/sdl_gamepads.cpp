@@ -98,7 +98,7 @@ TSdlGamepads::TPad* TSdlGamepads::Find(SDL_JoystickID id) {
   return nullptr;
 }
 
-void TSdlGamepads::HandleEvent(TForm& form, const SDL_Event& event, TInputRecorder* recorder) {
+void TSdlGamepads::HandleEvent(TWindowRoot& form, const SDL_Event& event, TInputRecorder* recorder) {
   if (!started_) return;
   switch (event.type) {
   case SDL_CONTROLLERDEVICEADDED:

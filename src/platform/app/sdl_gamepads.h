@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/application/input_recorder.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/controls/gamepad_sticks.h"
 
 #include <SDL.h>
@@ -30,7 +30,7 @@ public:
   // its sticks back at rest and its held buttons up), sticks and buttons go to the form. Other
   // events, and those of buttons the form has no name for, are left alone. A recorder hears the
   // sticks' readings and the buttons as they go to the form.
-  void HandleEvent(TForm& form, const SDL_Event& event, TInputRecorder* recorder = nullptr);
+  void HandleEvent(TWindowRoot& form, const SDL_Event& event, TInputRecorder* recorder = nullptr);
   std::size_t Count() const { return pads_.size(); }
 
 private:

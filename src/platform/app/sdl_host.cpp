@@ -54,7 +54,7 @@ TKeyEvent KeyOf(const SDL_Keysym& key) {
 // sounds unheard.
 class TFormPlayback final : public TPlaybackSink {
 public:
-  TFormPlayback(TApplication& app, TForm& form, std::function<void()> draw)
+  TFormPlayback(TProgramServices& app, TWindowRoot& form, std::function<void()> draw)
       : app_(app), form_(form), draw_(std::move(draw)) {}
 
   void BeginQuick() { quick_ = true; }
@@ -91,13 +91,13 @@ public:
     form_.KeyDown(key);
     if (types && sym != SDLK_ESCAPE) form_.KeyDown(char32_t(sym));
   }
-  void MouseDown(TMouseButton button, TShiftState held, float x, float y) override {
+  void MouseDown(TPointerButton button, THeldInputs held, float x, float y) override {
     form_.MouseDown(button, held, x, y);
   }
-  void MouseUp(TMouseButton button, TShiftState held, float x, float y) override {
+  void MouseUp(TPointerButton button, THeldInputs held, float x, float y) override {
     form_.MouseUp(button, held, x, y);
   }
-  void MouseMove(TShiftState held, float x, float y) override { form_.MouseMove(held, x, y); }
+  void MouseMove(THeldInputs held, float x, float y) override { form_.MouseMove(held, x, y); }
   void CancelPress(float x, float y) override { form_.CancelPress(x, y); }
   void PadAxis(TGamepadAxis axis, float reading) override { sticks_.Read(form_, axis, reading); }
   void PadHeard(TGamepadAxis axis, float value) override { sticks_.Heard(axis, value); }
@@ -111,8 +111,8 @@ public:
   void Resize(float w, float h, int ow, int oh) override { form_.Resize(w, h, ow, oh); }
 
 private:
-  TApplication& app_;
-  TForm& form_;
+  TProgramServices& app_;
+  TWindowRoot& form_;
   TFrameRecorder unseen_; // its frames are only traversed
   std::function<void()> draw_;
   TGamepadSticks sticks_;
@@ -123,7 +123,7 @@ struct TSdlHost::TImpl {
   TProgramIdentity Identity;
   TSensorService Sensors;
   TSdlGamepadSensorBackend* Gamepads = nullptr;
-  TApplication Application{MonotonicSeconds};
+  TProgramServices Application{MonotonicSeconds};
   std::unique_ptr<TSdlAudioDevice> Audio; // the sound's output, when a device opened
   std::unique_ptr<TSdlGamepads> Pads;     // the gamepads as input, from the start
   // The window and what lives with it, from the start on a display that answers.
@@ -183,7 +183,7 @@ struct TSdlHost::TImpl {
   // shown) nor while a button is held (a drag of the paddle, or of the window's corner by the
   // manager, would stop there): it waits, and is checked again every tick. Returns false when it
   // could not be made again.
-  bool FollowThreadsToSize(TForm& form) {
+  bool FollowThreadsToSize(TWindowRoot& form) {
     ThreadsPending = false;
     const int wanted = Window->ThreadsWanted();
     if (!wanted) return true;
@@ -191,7 +191,7 @@ struct TSdlHost::TImpl {
     return ThreadsPending || RemakeWindow(form, wanted);
   }
 
-  bool RemakeWindow(TForm& form, int threads) {
+  bool RemakeWindow(TWindowRoot& form, int threads) {
     // Keys pressed from now on are kept for the new window (on X11, unless another client holds the
     // keyboard), when the window has the focus: another window's keys are not ours to take. Those
     // pressed before go to the form, not with the old window.
@@ -225,7 +225,7 @@ struct TSdlHost::TImpl {
 
   // Once a batch of events is through: the keys let go in time, and those the form held across
   // that are up now released.
-  void FollowKeysAcross(TForm& form) {
+  void FollowKeysAcross(TWindowRoot& form) {
     if (KeysHeldUntil != 0 && MonotonicSeconds() >= KeysHeldUntil) LetKeysGo();
     if (KeysSettleAt == 0 || MonotonicSeconds() < KeysSettleAt) return;
     KeysSettleAt = 0;
@@ -238,14 +238,14 @@ struct TSdlHost::TImpl {
       if (!Application.Playback.Active()) KeyUp(form, key);
   }
 
-  void KeyUp(TForm& form, const SDL_Keysym& key) {
+  void KeyUp(TWindowRoot& form, const SDL_Keysym& key) {
     Application.Recorder.KeyUp(KeyOf(key));
     form.KeyUp(KeyOf(key));
   }
 
-  void TellSize(TForm& form) { Window->TellSize(form, Application.Recorder); }
+  void TellSize(TWindowRoot& form) { Window->TellSize(form, Application.Recorder); }
 
-  void Paint(TForm& form, const std::function<void()>& presented) {
+  void Paint(TWindowRoot& form, const std::function<void()>& presented) {
     Painting->Paint(
         form, Application.Recorder, [&] { TellSize(form); }, presented);
   }
@@ -279,7 +279,7 @@ struct TSdlHost::TImpl {
   }
 
   // What a recorded run playing does with a live event; false when the event goes on as usual.
-  bool DuringPlayback(TForm& form, const SDL_Event& e) {
+  bool DuringPlayback(TWindowRoot& form, const SDL_Event& e) {
     if (!Application.Playback.Active() || e.type == SDL_QUIT) return false;
     switch (e.type) {
     case SDL_WINDOWEVENT:
@@ -313,7 +313,7 @@ struct TSdlHost::TImpl {
     }
   }
 
-  void Dispatch(TForm& form, const SDL_Event& e, bool& quit) {
+  void Dispatch(TWindowRoot& form, const SDL_Event& e, bool& quit) {
     if (e.type == Gone) {
       Keys.WindowGone();
       return;
@@ -389,10 +389,10 @@ struct TSdlHost::TImpl {
 TSdlHost::TSdlHost(TProgramIdentity identity) : impl_(std::make_unique<TImpl>()) {
   impl_->Identity = std::move(identity);
   SetProgramName(impl_->Identity.Name);
-  TApplication& app = impl_->Application;
-  app.Random.Randomize(std::uint32_t(SDL_GetPerformanceCounter()));
+  TProgramServices& app = impl_->Application;
+  app.Random.Reseed(std::uint32_t(SDL_GetPerformanceCounter()));
   app.NumberFormat = TNumberFormat::FromUserLocale();
-  app.ExeName = ExecutablePath(impl_->Identity.Name);
+  app.ProgramPath = ExecutablePath(impl_->Identity.Name);
   app.ErrorBox = [this](const std::string& text) { impl_->ShowError(text); };
   app.Recorder.Enabled = true; // a match played in the window is kept
 
@@ -427,16 +427,16 @@ TSdlHost::~TSdlHost() {
   SDL_Quit();
 }
 
-TApplication& TSdlHost::Application() {
+TProgramServices& TSdlHost::Application() {
   return impl_->Application;
 }
 bool TSdlHost::Ok() const {
   return impl_->Ok;
 }
 
-int TSdlHost::Run(TForm& form) {
+int TSdlHost::Run(TWindowRoot& form) {
   if (!impl_->Ok) return 1;
-  TApplication& app = impl_->Application;
+  TProgramServices& app = impl_->Application;
   // A creation handler that fails is reported like any other; the window still opens.
   app.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
@@ -444,7 +444,7 @@ int TSdlHost::Run(TForm& form) {
   // The window opens at the form's size; the driver loads with it. Where the window is never made again for a
   // larger size (not on X11), the count is the one for the whole screen it may fill.
   TSdlWindow& window = *impl_->Window;
-  int width = int(form.ClientWidth()), height = int(form.ClientHeight());
+  int width = int(form.InnerWidth()), height = int(form.InnerHeight());
   SDL_Rect screen{};
   if (!impl_->OnX11 && SDL_GetDisplayBounds(0, &screen) == 0)
     width = std::max(width, screen.w), height = std::max(height, screen.h);
@@ -454,8 +454,8 @@ int TSdlHost::Run(TForm& form) {
   // On a scaled X11 desktop the window opens larger than the form: the driver, loaded with the
   // window, loads again for that size before anything is drawn.
   if (window.Threads() != NoChosenThreads && window.Units() != 1) {
-    const int wanted = SoftwareRendererThreadsFor(window.WindowUnits(form.ClientWidth()),
-                                                  window.WindowUnits(form.ClientHeight()));
+    const int wanted = SoftwareRendererThreadsFor(window.WindowUnits(form.InnerWidth()),
+                                                  window.WindowUnits(form.InnerHeight()));
     if (wanted > window.Threads() && !window.ReopenWithThreads(wanted)) return 1;
   }
   // From here on the options file is written off the timer's path.

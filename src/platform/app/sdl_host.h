@@ -4,7 +4,7 @@
 
 #include "platform/application/application.h"
 #include "platform/application/program_identity.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 #include <functional>
 #include <memory>
@@ -19,12 +19,12 @@ public:
   TSdlHost& operator=(const TSdlHost&) = delete;
 
   // Ready for a form: the runtime seeded, the user's number format taken, a display found.
-  TApplication& Application();
+  TProgramServices& Application();
   bool Ok() const;
 
   // Runs the form's creation handler, makes the window (status 1 when it cannot), shows it once the
   // start-up animations run and runs the event loop until it is closed (or an SDL_QUIT event is pushed).
-  int Run(TForm& form);
+  int Run(TWindowRoot& form);
 
   // Called after each frame has been handed to the window. The game sets none; measuring tools do.
   std::function<void()> OnPresented;

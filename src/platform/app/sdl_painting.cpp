@@ -14,7 +14,7 @@ void TSdlPainting::Close() {
   renderer_.reset();
 }
 
-void TSdlPainting::Paint(TForm& form, TInputRecorder& recorder, const std::function<void()>& resized,
+void TSdlPainting::Paint(TWindowRoot& form, TInputRecorder& recorder, const std::function<void()>& resized,
                          const std::function<void()>& presented) {
   recorder.Frame(); // the frame's render events are part of the rules
   SDL_Window* window = window_.Handle();
@@ -67,13 +67,13 @@ void TSdlPainting::Paint(TForm& form, TInputRecorder& recorder, const std::funct
 
 // The window's size is changing under the frame: it is swapped whole, and the next one, drawn
 // whole into a buffer that takes the size the server has then, follows at once.
-void TSdlPainting::PresentWhole(TForm& form) {
+void TSdlPainting::PresentWhole(TWindowRoot& form) {
   SDL_GL_SwapWindow(window_.Handle());
   renderer_->ForgetPixels();
   form.Invalidate();
 }
 
-void TSdlPainting::PrepareOnce(const TForm& form) {
+void TSdlPainting::PrepareOnce(const TWindowRoot& form) {
   if (!prepared_) renderer_->Prepare(form);
   prepared_ = true;
 }

@@ -21,16 +21,16 @@ public:
 
   // One frame of the form. resized: the form takes the window's size again (a drawable whose size
   // changed before its event came). presented: after the frame was handed to the window.
-  void Paint(TForm& form, TInputRecorder& recorder, const std::function<void()>& resized,
+  void Paint(TWindowRoot& form, TInputRecorder& recorder, const std::function<void()>& resized,
              const std::function<void()>& presented);
   // The window lost what it showed (uncovered, a new size, a failed present): the next frame is
   // drawn whole.
   void ForgetPixels() { renderer_->ForgetPixels(); }
   // After the first frame: loads what later ones need, once.
-  void PrepareOnce(const TForm& form);
+  void PrepareOnce(const TWindowRoot& form);
 
 private:
-  void PresentWhole(TForm& form);
+  void PresentWhole(TWindowRoot& form);
 
   TSdlWindow& window_;
   std::unique_ptr<TWindowRenderer> renderer_;

@@ -2,33 +2,33 @@
 
 namespace {
 
-TShiftState HeldButtons(Uint32 sdlButtons) {
-  TShiftState s = 0;
-  if (sdlButtons & SDL_BUTTON_LMASK) s |= ssLeft;
-  if (sdlButtons & SDL_BUTTON_RMASK) s |= ssRight;
-  if (sdlButtons & SDL_BUTTON_MMASK) s |= ssMiddle;
+THeldInputs HeldButtons(Uint32 sdlButtons) {
+  THeldInputs s = 0;
+  if (sdlButtons & SDL_BUTTON_LMASK) s |= HeldLeftButton;
+  if (sdlButtons & SDL_BUTTON_RMASK) s |= HeldRightButton;
+  if (sdlButtons & SDL_BUTTON_MMASK) s |= HeldMiddleButton;
   return s;
 }
 
-TShiftState Modifiers() {
+THeldInputs Modifiers() {
   const SDL_Keymod m = SDL_GetModState();
-  TShiftState s = 0;
-  if (m & KMOD_SHIFT) s |= ssShift;
-  if (m & KMOD_ALT) s |= ssAlt;
-  if (m & KMOD_CTRL) s |= ssCtrl;
+  THeldInputs s = 0;
+  if (m & KMOD_SHIFT) s |= HeldShift;
+  if (m & KMOD_ALT) s |= HeldAlt;
+  if (m & KMOD_CTRL) s |= HeldCtrl;
   return s;
 }
 
-bool ButtonOf(Uint8 sdlButton, TMouseButton& button) {
+bool ButtonOf(Uint8 sdlButton, TPointerButton& button) {
   switch (sdlButton) {
   case SDL_BUTTON_LEFT:
-    button = TMouseButton::Left;
+    button = TPointerButton::Left;
     return true;
   case SDL_BUTTON_RIGHT:
-    button = TMouseButton::Right;
+    button = TPointerButton::Right;
     return true;
   case SDL_BUTTON_MIDDLE:
-    button = TMouseButton::Middle;
+    button = TPointerButton::Middle;
     return true;
   default:
     return false;
@@ -86,15 +86,15 @@ bool TSdlPointerSeat::Over(int& x, int& y) {
 
 bool TSdlPointerSeat::ShowCursor(TCursor cursor) {
   if (!arrow_ || !hand_) return false;
-  SDL_SetCursor(cursor == TCursor::HandPoint ? hand_ : arrow_);
+  SDL_SetCursor(cursor == TCursor::Hand ? hand_ : arrow_);
   return true;
 }
 
-TShiftState TSdlPointer::Shift() const {
+THeldInputs TSdlPointer::Shift() const {
   return Modifiers() | HeldButtons(held_);
 }
 
-bool TSdlPointer::HandleEvent(TForm& form, const SDL_Event& e) {
+bool TSdlPointer::HandleEvent(TWindowRoot& form, const SDL_Event& e) {
   switch (e.type) {
   case SDL_WINDOWEVENT:
     if (e.window.event != SDL_WINDOWEVENT_HIDDEN && e.window.event != SDL_WINDOWEVENT_MINIMIZED &&
@@ -127,14 +127,14 @@ bool TSdlPointer::HandleEvent(TForm& form, const SDL_Event& e) {
   }
 }
 
-void TSdlPointer::Move(TForm& form, int x, int y) {
+void TSdlPointer::Move(TWindowRoot& form, int x, int y) {
   x_ = x, y_ = y;
   recorder_.MouseMove(Shift(), float(x) / units_, float(y) / units_);
   form.MouseMove(Shift(), float(x) / units_, float(y) / units_);
 }
 
-void TSdlPointer::Press(TForm& form, Uint8 sdlButton, int x, int y) {
-  TMouseButton button;
+void TSdlPointer::Press(TWindowRoot& form, Uint8 sdlButton, int x, int y) {
+  TPointerButton button;
   if (!ButtonOf(sdlButton, button)) return;
   const Uint32 mask = SDL_BUTTON(sdlButton);
   if (PressTaken && PressTaken()) {
@@ -149,8 +149,8 @@ void TSdlPointer::Press(TForm& form, Uint8 sdlButton, int x, int y) {
   form.MouseDown(button, Shift(), float(x) / units_, float(y) / units_);
 }
 
-void TSdlPointer::Release(TForm& form, Uint8 sdlButton, int x, int y) {
-  TMouseButton button;
+void TSdlPointer::Release(TWindowRoot& form, Uint8 sdlButton, int x, int y) {
+  TPointerButton button;
   if (!ButtonOf(sdlButton, button)) return;
   const Uint32 mask = SDL_BUTTON(sdlButton);
   if (ended_ & mask) { // its press was already ended: this late release belongs to nothing
@@ -163,14 +163,14 @@ void TSdlPointer::Release(TForm& form, Uint8 sdlButton, int x, int y) {
 
 // The form learns of a release at (x, y), shift saying which buttons are still held; the capture
 // ends with the last one.
-void TSdlPointer::GiveRelease(TForm& form, TMouseButton button, TShiftState shift, int x, int y) {
+void TSdlPointer::GiveRelease(TWindowRoot& form, TPointerButton button, THeldInputs shift, int x, int y) {
   x_ = x, y_ = y;
   if (!held_) seat_.Capture(false);
   recorder_.MouseUp(button, float(x) / units_, float(y) / units_);
   form.MouseUp(button, shift, float(x) / units_, float(y) / units_);
 }
 
-void TSdlPointer::EndPress(TForm& form) {
+void TSdlPointer::EndPress(TWindowRoot& form) {
   if (!held_ && !form.Pressing()) return;
   ended_ |= held_;
   held_ = 0;
@@ -184,7 +184,7 @@ void TSdlPointer::EndPress(TForm& form) {
 // SDL passes on moves outside the window only while it holds the capture (which it refuses to a
 // window without the keyboard focus), and a release outside can be lost with the capture. On
 // Wayland the compositor's implicit grab sends a pressed pointer's moves and release wherever it is.
-void TSdlPointer::FollowHeld(TForm& form) {
+void TSdlPointer::FollowHeld(TWindowRoot& form) {
   if (!held_ || !onX11_) return;
   const TPointerState p = seat_.Query();
   if (seat_.MovePending()) return;
@@ -197,7 +197,7 @@ void TSdlPointer::FollowHeld(TForm& form) {
     const Uint32 mask = SDL_BUTTON(b);
     if (!(held_ & mask) || (p.Buttons & mask)) continue;
     // Released, and SDL has not said so: the release is given as it happened, where it happened.
-    TMouseButton button = TMouseButton::Left;
+    TPointerButton button = TPointerButton::Left;
     ButtonOf(b, button);
     held_ &= ~mask;
     ended_ |= mask;
@@ -205,7 +205,7 @@ void TSdlPointer::FollowHeld(TForm& form) {
   }
 }
 
-void TSdlPointer::UpdateCursor(TForm& form) {
+void TSdlPointer::UpdateCursor(TWindowRoot& form) {
   int x = 0, y = 0;
   const bool over = seat_.Over(x, y);
   const TCursor wanted = over ? form.CursorAt(float(x) / units_, float(y) / units_) : TCursor::Default;

@@ -6,7 +6,7 @@
 
 #include "platform/app/x11_window.h"
 #include "platform/application/input_recorder.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 #include <SDL.h>
 
@@ -81,32 +81,32 @@ public:
 
   // Acts on the pointer's events: buttons, moves, the server's buttons and grabs, and the window
   // hidden, minimised or unfocused (the press ends). Returns whether the event was the pointer's.
-  bool HandleEvent(TForm& form, const SDL_Event& event);
+  bool HandleEvent(TWindowRoot& form, const SDL_Event& event);
 
   // The window lost the pointer or the focus, or is going: whatever press is held ends, as its
   // release would end it (the dragged paddle glides home), without a click; its late release
   // belongs to nothing.
-  void EndPress(TForm& form);
+  void EndPress(TWindowRoot& form);
   // While a press is held, after every batch of events: the pointer read from the server (X11).
-  void FollowHeld(TForm& form);
+  void FollowHeld(TWindowRoot& form);
   // The pointer takes the shape of what lies under it; checked after every event and timer event,
   // since the panel slides and the paddle moves under a pointer that stays still.
-  void UpdateCursor(TForm& form);
+  void UpdateCursor(TWindowRoot& form);
   // A window made anew shows the default shape until told otherwise.
   void CursorForgotten() { shown_ = TCursor::Default; }
 
   // The buttons held and the keyboard's modifiers, as the form must see them.
-  TShiftState Shift() const;
+  THeldInputs Shift() const;
   // SDL_BUTTON masks of the presses the form got and whose releases it did not.
   Uint32 Held() const { return held_; }
   // Whether a button is down on the server now, ours or not (a drag of the window's corner).
   bool ServerHoldsButton() { return seat_.Query().Buttons != 0; }
 
 private:
-  void Press(TForm& form, Uint8 sdlButton, int x, int y);
-  void Release(TForm& form, Uint8 sdlButton, int x, int y);
-  void GiveRelease(TForm& form, TMouseButton button, TShiftState shift, int x, int y);
-  void Move(TForm& form, int x, int y);
+  void Press(TWindowRoot& form, Uint8 sdlButton, int x, int y);
+  void Release(TWindowRoot& form, Uint8 sdlButton, int x, int y);
+  void GiveRelease(TWindowRoot& form, TPointerButton button, THeldInputs shift, int x, int y);
+  void Move(TWindowRoot& form, int x, int y);
 
   TPointerSeat& seat_;
   TInputRecorder& recorder_;

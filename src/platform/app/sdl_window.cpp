@@ -144,7 +144,7 @@ TWindowFrame TSdlWindow::Frame() {
   return onX11_ && AskFrameExtents(window_, asked) ? asked : TWindowFrame{};
 }
 
-void TSdlWindow::TellSize(TForm& form, TInputRecorder& recorder) const {
+void TSdlWindow::TellSize(TWindowRoot& form, TInputRecorder& recorder) const {
   int w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
@@ -152,7 +152,7 @@ void TSdlWindow::TellSize(TForm& form, TInputRecorder& recorder) const {
   form.Resize(float(w) / units_, float(h) / units_, Logical(w + left + right), Logical(h + top + bottom));
 }
 
-void TSdlWindow::TellState(TForm& form, TInputRecorder& recorder, Uint8 event) {
+void TSdlWindow::TellState(TWindowRoot& form, TInputRecorder& recorder, Uint8 event) {
   const auto tell = [&](TWindowEvent e) {
     recorder.Window(e);
     form.WindowStateChanged(e);

@@ -8,7 +8,7 @@
 #include "platform/app/opening_size.h"
 #include "platform/application/input_recorder.h"
 #include "platform/application/program_identity.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 #include <SDL.h>
 
@@ -52,10 +52,10 @@ public:
 
   // The form's size from the window's: its client area and the whole with its frame, in logical
   // pixels; the recorder hears it too.
-  void TellSize(TForm& form, TInputRecorder& recorder) const;
+  void TellSize(TWindowRoot& form, TInputRecorder& recorder) const;
   // The form hears when the window comes on screen or leaves it (hidden or minimised), told from
   // the window's flags after each window event, and when it gains or loses the focus.
-  void TellState(TForm& form, TInputRecorder& recorder, Uint8 windowEvent);
+  void TellState(TWindowRoot& form, TInputRecorder& recorder, Uint8 windowEvent);
 
   // Called when the window moved, and when its size settled. A manager tells of a maximise after
   // the move and resize it makes for it: before the size settles, only a move at the normal size

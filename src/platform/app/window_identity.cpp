@@ -9,7 +9,7 @@
 
 void SetWindowIdentity(SDL_Window* window, const TProgramIdentity& identity) {
   if (window == nullptr) return;
-  const TBitmap& icon = identity.Icon;
+  const TPixelImage& icon = identity.Icon;
   if (icon.Width > 0 && icon.Height > 0 &&
       icon.Pixels.size() == std::size_t(icon.Width) * std::size_t(icon.Height) * 4) {
     // SDL copies the pixels; the surface only borrows them for the call.

@@ -1,7 +1,7 @@
 // Running handlers and reporting their errors, for every dispatcher of events.
 #include "platform/application/application.h"
 
-TApplication::TApplication(std::function<double()> monotonicSeconds)
+TProgramServices::TProgramServices(std::function<double()> monotonicSeconds)
     : Clock(
           [this, read = std::move(monotonicSeconds)] {
             double reading = 0;
@@ -11,19 +11,19 @@ TApplication::TApplication(std::function<double()> monotonicSeconds)
           },
           *this) {}
 
-void TApplication::RunHandler(const std::function<void()>& handler) {
+void TProgramServices::RunHandler(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    ShowException(e);
+    ReportError(e);
   }
 }
 
-void TApplication::ShowException(const std::exception& e) {
+void TProgramServices::ReportError(const std::exception& e) {
   if (ErrorBox) ErrorBox(std::string(e.what()) + ".");
 }
 
-void TApplication::ReportSettingsErrors() {
+void TProgramServices::ReportSettingsErrors() {
   if (!ErrorBox) return;
   for (const std::string& message : SettingsWriter.TakeErrors())
     ErrorBox(message + ".");

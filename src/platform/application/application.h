@@ -19,16 +19,16 @@
 
 class TSensorService;
 
-class TApplication final : public THandlerRunner {
+class TProgramServices final : public THandlerRunner {
 public:
-  explicit TApplication(std::function<double()> monotonicSeconds);
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
+  explicit TProgramServices(std::function<double()> monotonicSeconds);
+  TProgramServices(const TProgramServices&) = delete;
+  TProgramServices& operator=(const TProgramServices&) = delete;
 
   TAnimationClock Clock;
   TRandom Random;
   TNumberFormat NumberFormat;
-  std::string ExeName;               // full path of the running executable
+  std::string ProgramPath;           // full path of the running executable
   TSensorService* Sensors = nullptr; // the platform's sensor service, owned by the host
   TSoundBoard Sound;                 // silent until the host gives it an output
   // What the host hands the window, written down while the program asks (every clock reading too).
@@ -52,7 +52,7 @@ public:
   // Shows an error box with one OK button. The host sets it; without one the message is kept only.
   std::function<void(const std::string& text)> ErrorBox;
   // The box shows the error's message followed by a full stop.
-  void ShowException(const std::exception& e);
+  void ReportError(const std::exception& e);
   // The one way every event handler runs, whoever raised the event: what it throws is shown in the
   // error box, the rest of the handler is abandoned, and the program goes on.
   void RunHandler(const std::function<void()>& handler) override;

@@ -6,15 +6,15 @@ THeadlessHost::THeadlessHost(const std::string& exeFolder, std::uint32_t seed, c
   auto fake = std::make_unique<TFakeSensorBackend>();
   sensorBackend_ = fake.get();
   sensors_.AddBackend(std::move(fake));
-  application_.Random.Randomize(seed);
+  application_.Random.Reseed(seed);
   std::string folder = exeFolder.empty() ? "./" : exeFolder;
   if (folder.back() != '/') folder += '/';
-  application_.ExeName = folder + exeName;
+  application_.ProgramPath = folder + exeName;
   application_.Sensors = &sensors_;
   application_.ErrorBox = [this](const std::string& text) { errors_.push_back(text); };
 }
 
-void THeadlessHost::Create(TForm& form) {
+void THeadlessHost::Create(TWindowRoot& form) {
   application_.RunHandler([&] {
     if (form.OnCreate) form.OnCreate(&form);
   });
@@ -30,19 +30,19 @@ double THeadlessHost::Reading() {
   return exact_ ? last_ : double(milliseconds_) / 1000.0;
 }
 
-void THeadlessHost::TimerEvent(TForm& form) {
+void THeadlessHost::TimerEvent(TWindowRoot& form) {
   TimerEventOnly(form);
   FrameIfAsked(form);
 }
 
-void THeadlessHost::TimerEventOnly(TForm& form) {
+void THeadlessHost::TimerEventOnly(TWindowRoot& form) {
   application_.Recorder.Timer();
   milliseconds_ += TAnimationClock::TimerPeriodMs;
   application_.Clock.Tick();
   if (!shown_ && !application_.Clock.Delaying()) Appear(form);
 }
 
-void THeadlessHost::Frame(TForm& form) {
+void THeadlessHost::Frame(TWindowRoot& form) {
   application_.Recorder.Frame();
   if (Painter && Shown()) {
     Painter(form);
@@ -51,12 +51,12 @@ void THeadlessHost::Frame(TForm& form) {
   frames_.RecordFrame(form, {0, 0, false}); // nobody sees it: only the render events
 }
 
-void THeadlessHost::Appear(TForm& form) {
+void THeadlessHost::Appear(TWindowRoot& form) {
   shown_ = true;
   if (!hidden_) form.WindowStateChanged(TWindowEvent::Shown);
 }
 
-void THeadlessHost::WindowEvent(TForm& form, TWindowEvent event, float x, float y) {
+void THeadlessHost::WindowEvent(TWindowRoot& form, TWindowEvent event, float x, float y) {
   if (event == TWindowEvent::Hidden || event == TWindowEvent::FocusLost) {
     application_.Recorder.CancelPress(x, y);
     form.CancelPress(x, y);
@@ -64,14 +64,14 @@ void THeadlessHost::WindowEvent(TForm& form, TWindowEvent event, float x, float 
   TellWindowState(form, event);
 }
 
-void THeadlessHost::TellWindowState(TForm& form, TWindowEvent event) {
+void THeadlessHost::TellWindowState(TWindowRoot& form, TWindowEvent event) {
   application_.Recorder.Window(event);
   if (event == TWindowEvent::Hidden) hidden_ = true;
   if (event == TWindowEvent::Shown) hidden_ = false;
   form.WindowStateChanged(event);
 }
 
-void THeadlessHost::FrameIfAsked(TForm& form) {
+void THeadlessHost::FrameIfAsked(TWindowRoot& form) {
   if (Painter && Shown()) {
     if (form.NeedsPaint()) {
       application_.Recorder.Frame();

@@ -12,8 +12,10 @@ float Number(const std::string& s) {
   return std::strtof(s.c_str(), nullptr);
 }
 
-TMouseButton ButtonNamed(const std::string& name) {
-  return name == "right" ? TMouseButton::Right : name == "middle" ? TMouseButton::Middle : TMouseButton::Left;
+TPointerButton ButtonNamed(const std::string& name) {
+  return name == "right"    ? TPointerButton::Right
+         : name == "middle" ? TPointerButton::Middle
+                            : TPointerButton::Left;
 }
 
 bool AxisNamed(const std::string& name, TGamepadAxis& axis) {

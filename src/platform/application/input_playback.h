@@ -19,9 +19,9 @@ public:
   virtual void Frame() = 0;
   // name: the key's name (spaces restored); position: its place.
   virtual void Key(const std::string& name, int position, bool down) = 0;
-  virtual void MouseDown(TMouseButton button, TShiftState held, float x, float y) = 0;
-  virtual void MouseUp(TMouseButton button, TShiftState held, float x, float y) = 0;
-  virtual void MouseMove(TShiftState held, float x, float y) = 0;
+  virtual void MouseDown(TPointerButton button, THeldInputs held, float x, float y) = 0;
+  virtual void MouseUp(TPointerButton button, THeldInputs held, float x, float y) = 0;
+  virtual void MouseMove(THeldInputs held, float x, float y) = 0;
   virtual void CancelPress(float x, float y) = 0;
   virtual void PadAxis(TGamepadAxis axis, float reading) = 0;
   // The stick as the window last heard it when the run began (past its dead zone), told to no one.
@@ -85,5 +85,5 @@ private:
   double last_ = 0;       // the last reading given
   const TStep* playing_ = nullptr;
   std::size_t reading_ = 0; // of playing_'s readings, the next to give
-  TShiftState held_ = 0;    // the buttons the recorded presses hold
+  THeldInputs held_ = 0;    // the buttons the recorded presses hold
 };

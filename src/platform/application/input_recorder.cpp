@@ -9,11 +9,11 @@
 
 namespace {
 
-const char* ButtonName(TMouseButton button) {
+const char* ButtonName(TPointerButton button) {
   switch (button) {
-  case TMouseButton::Right:
+  case TPointerButton::Right:
     return "right";
-  case TMouseButton::Middle:
+  case TPointerButton::Middle:
     return "middle";
   default:
     return "left";
@@ -115,19 +115,19 @@ void TInputRecorder::KeyUp(const TKeyEvent& key) {
   Event("keyup " + KeyWord(key));
 }
 
-void TInputRecorder::MouseDown(TMouseButton button, float x, float y) {
+void TInputRecorder::MouseDown(TPointerButton button, float x, float y) {
   Event("press " + Float(x) + " " + Float(y) + " " + ButtonName(button));
 }
 
-void TInputRecorder::MouseUp(TMouseButton button, float x, float y) {
+void TInputRecorder::MouseUp(TPointerButton button, float x, float y) {
   Event("release " + Float(x) + " " + Float(y) + " " + ButtonName(button));
 }
 
-void TInputRecorder::MouseMove(TShiftState shift, float x, float y) {
-  const char* held = shift & ssLeft     ? "left"
-                     : shift & ssRight  ? "right"
-                     : shift & ssMiddle ? "middle"
-                                        : "none";
+void TInputRecorder::MouseMove(THeldInputs shift, float x, float y) {
+  const char* held = shift & HeldLeftButton     ? "left"
+                     : shift & HeldRightButton  ? "right"
+                     : shift & HeldMiddleButton ? "middle"
+                                                : "none";
   Event("move " + Float(x) + " " + Float(y) + " " + held);
 }
 

@@ -37,9 +37,9 @@ public:
   void Frame();
   void KeyDown(const TKeyEvent& key);
   void KeyUp(const TKeyEvent& key);
-  void MouseDown(TMouseButton button, float x, float y);
-  void MouseUp(TMouseButton button, float x, float y);
-  void MouseMove(TShiftState shift, float x, float y);
+  void MouseDown(TPointerButton button, float x, float y);
+  void MouseUp(TPointerButton button, float x, float y);
+  void MouseMove(THeldInputs shift, float x, float y);
   void CancelPress(float x, float y);
   void PadAxis(TGamepadAxis axis, float reading); // the stick's reading, before its dead zone
   void PadButton(TGamepadButton button, bool down);

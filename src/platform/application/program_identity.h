@@ -13,5 +13,5 @@ struct TProgramIdentity {
   std::string AppId;       // the Wayland app id: the desktop entry's own name
   int DesignWidth = 0, DesignHeight = 0;   // the window's client size as it opens
   int MinimumWidth = 0, MinimumHeight = 0; // the smallest client size the layout takes
-  TBitmap Icon;                            // shown by the window manager and docks; empty: the default
+  TPixelImage Icon;                        // shown by the window manager and docks; empty: the default
 };

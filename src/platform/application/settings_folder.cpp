@@ -83,18 +83,18 @@ std::string CacheFolderFor(const std::string& exePath, const char* xdgCacheHome,
   return WithSlash(base) + ".cache/" + name + "/";
 }
 
-std::string TApplication::SettingsFolder() const {
-  return SettingsFolderFor(ExeName, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+std::string TProgramServices::SettingsFolder() const {
+  return SettingsFolderFor(ProgramPath, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-std::string TApplication::DataFolder() const {
-  return DataFolderFor(ExeName, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+std::string TProgramServices::DataFolder() const {
+  return DataFolderFor(ProgramPath, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::string TApplication::CacheFolder() const {
-  return CacheFolderFor(ExeName, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+std::string TProgramServices::CacheFolder() const {
+  return CacheFolderFor(ProgramPath, std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
 }
 
-void TApplication::PrepareSettingsFile(const std::string& filePath) const {
-  if (IsInstalledProgram(ExeName)) CreateIniFolder(filePath);
+void TProgramServices::PrepareSettingsFile(const std::string& filePath) const {
+  if (IsInstalledProgram(ProgramPath)) CreateIniFolder(filePath);
 }

@@ -1,114 +1,114 @@
 // Layout and change notification of 2D controls.
 #include "platform/controls/control.h"
 
-void TControl::Changed() {
+void TWindowItem::Changed() {
   if (TTreeRoot* root = Root()) root->Invalidate();
 }
 
-void TControl::ParentChanged() {
-  if (TControl* parent = ParentControl()) parent->Realign();
+void TWindowItem::ParentChanged() {
+  if (TWindowItem* parent = ParentControl()) parent->PlaceChildren();
 }
 
-void TControl::SetX(float x) {
+void TWindowItem::SetX(float x) {
   if (x == x_) return;
   x_ = x;
   Changed();
 }
 
-void TControl::SetY(float y) {
+void TWindowItem::SetY(float y) {
   if (y == y_) return;
   y_ = y;
   Changed();
 }
 
-void TControl::SetBounds(float x, float y, float width, float height) {
+void TWindowItem::SetBounds(float x, float y, float width, float height) {
   x_ = x;
   y_ = y;
   width_ = width;
   height_ = height;
-  Realign();
+  PlaceChildren();
   Changed();
 }
 
-void TControl::SetSize(float width, float height) {
+void TWindowItem::SetSize(float width, float height) {
   SetBounds(x_, y_, width, height);
 }
 
-void TControl::SetVisible(bool visible) {
+void TWindowItem::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   Changed();
 }
 
-void TControl::SetOpacity(float opacity) {
+void TWindowItem::SetOpacity(float opacity) {
   if (opacity == opacity_) return;
   opacity_ = opacity;
   Changed();
 }
 
-void TControl::SetEnabled(bool enabled) {
+void TWindowItem::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   Changed();
 }
 
-TRect TControl::AbsoluteRect() const {
+TRect TWindowItem::AbsoluteRect() const {
   float left = x_, top = y_;
-  for (TControl* p = ParentControl(); p; p = p->ParentControl()) {
+  for (TWindowItem* p = ParentControl(); p; p = p->ParentControl()) {
     left += p->x_;
     top += p->y_;
   }
   return {left, top, left + width_, top + height_};
 }
 
-float TControl::AbsoluteOpacity() const {
+float TWindowItem::AbsoluteOpacity() const {
   float opacity = opacity_;
-  for (TControl* p = ParentControl(); p; p = p->ParentControl())
+  for (TWindowItem* p = ParentControl(); p; p = p->ParentControl())
     opacity *= p->opacity_;
   return opacity;
 }
 
-void TControl::Realign() {
+void TWindowItem::PlaceChildren() {
   // The space left for aligned children, shrinking as top and bottom ones take their strips.
   float left = 0, top = 0, right = width_, bottom = height_;
   for (const auto& child : Children()) {
-    TControl* c = child->AsControl();
-    if (!c || c->Align == TAlign::None || !c->visible_) continue;
+    TWindowItem* c = child->AsControl();
+    if (!c || c->Align == TPlacement::None || !c->visible_) continue;
     const TMargins& m = c->Margins;
     switch (c->Align) {
-    case TAlign::Top:
+    case TPlacement::Top:
       c->x_ = left + m.Left;
       c->y_ = top + m.Top;
       c->width_ = right - left - m.Left - m.Right;
       top += m.Top + c->height_ + m.Bottom;
       break;
-    case TAlign::Bottom:
+    case TPlacement::Bottom:
       c->x_ = left + m.Left;
       c->y_ = bottom - m.Bottom - c->height_;
       c->width_ = right - left - m.Left - m.Right;
       bottom -= m.Top + c->height_ + m.Bottom;
       break;
-    case TAlign::Left:
+    case TPlacement::Left:
       c->x_ = left + m.Left;
       c->y_ = top + m.Top;
       c->height_ = bottom - top - m.Top - m.Bottom;
       left += m.Left + c->width_ + m.Right;
       break;
-    case TAlign::Right:
+    case TPlacement::Right:
       c->x_ = right - m.Right - c->width_;
       c->y_ = top + m.Top;
       c->height_ = bottom - top - m.Top - m.Bottom;
       right -= m.Left + c->width_ + m.Right;
       break;
-    case TAlign::Client:
+    case TPlacement::Fill:
       break; // takes what is left, below
-    case TAlign::None:
+    case TPlacement::None:
       break;
     }
   }
   for (const auto& child : Children()) {
-    TControl* c = child->AsControl();
-    if (!c || c->Align != TAlign::Client) continue;
+    TWindowItem* c = child->AsControl();
+    if (!c || c->Align != TPlacement::Fill) continue;
     const TMargins& m = c->Margins;
     c->x_ = left + m.Left;
     c->y_ = top + m.Top;
@@ -116,10 +116,10 @@ void TControl::Realign() {
     c->height_ = bottom - top - m.Top - m.Bottom;
   }
   for (const auto& child : Children())
-    if (TControl* c = child->AsControl()) c->Realign();
+    if (TWindowItem* c = child->AsControl()) c->PlaceChildren();
 }
 
-TFloatProperty TControl::FindFloatProperty(std::string_view path) {
+TFloatProperty TWindowItem::FindFloatProperty(std::string_view path) {
   if (path == "Position.X") return {[this] { return x_; }, [this](float v) { SetX(v); }};
   if (path == "Position.Y") return {[this] { return y_; }, [this](float v) { SetY(v); }};
   if (path == "Opacity") return {[this] { return opacity_; }, [this](float v) { SetOpacity(v); }};

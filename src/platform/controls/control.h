@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-enum class TAlign { None, Top, Bottom, Left, Right, Client };
-enum class TTextAlign { Leading, Center, Trailing };
+enum class TPlacement { None, Top, Bottom, Left, Right, Fill };
+enum class TTextPlace { Start, Center, End };
 
 // What a control is, for whoever walks the tree without RTTI at every frame (the painter).
 enum class TControlKind { Other, Rectangle, RoundRect, Label, Image, View, TrackBar, ComboBox, CheckBox };
@@ -46,7 +46,7 @@ struct TOutline {
   float Thickness = 0; // no outline at 0
 };
 
-class TControl : public TNode {
+class TWindowItem : public TNode {
 public:
   // Position relative to the parent control, in pixels.
   float X() const { return x_; }
@@ -58,7 +58,7 @@ public:
   void SetBounds(float x, float y, float width, float height);
   void SetSize(float width, float height);
 
-  TAlign Align = TAlign::None;
+  TPlacement Align = TPlacement::None;
   TMargins Margins;
 
   bool Visible() const { return visible_; }
@@ -79,21 +79,21 @@ public:
   // The control's rectangle in client pixels (after the last layout).
   TRect AbsoluteRect() const;
   float AbsoluteOpacity() const;
-  TControl* ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
-  TControl* AsControl() override { return this; }
+  TWindowItem* ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
+  TWindowItem* AsControl() override { return this; }
   virtual TControlKind Kind() const { return TControlKind::Other; }
 
   // Places aligned children inside this control, then their children.
-  void Realign();
+  void PlaceChildren();
 
   // Pointer input in the control's own pixels, as the window routes it. A control that takes a
   // press also gets the moves and the release until the button is released.
-  virtual void MouseDown(TMouseButton, TShiftState, float, float) {}
-  virtual void MouseMove(TShiftState, float, float) {}
-  virtual void MouseUp(TMouseButton, TShiftState, float, float) {}
+  virtual void MouseDown(TPointerButton, THeldInputs, float, float) {}
+  virtual void MouseMove(THeldInputs, float, float) {}
+  virtual void MouseUp(TPointerButton, THeldInputs, float, float) {}
   // The press ends without a release where the pointer is: the window lost the pointer or the
   // focus while a button was held. Ends what the press started as a release would, never clicks.
-  virtual void PressCancelled(TMouseButton button, TShiftState shift, float x, float y) {
+  virtual void PressCancelled(TPointerButton button, THeldInputs shift, float x, float y) {
     MouseUp(button, shift, x, y);
   }
   // The pointer's shape at (x, y) in the control's own pixels: its Cursor unless the control holds
@@ -121,12 +121,12 @@ private:
   float opacity_ = 1;
 };
 
-class TLayout : public TControl {
+class TLayout : public TWindowItem {
 public:
   TLayout() { HitTest = false; }
 };
 
-class TRectangle : public TControl {
+class TRectangle : public TWindowItem {
 public:
   TControlKind Kind() const override { return TControlKind::Rectangle; }
   TFillStyle Fill;
@@ -145,11 +145,11 @@ struct TTextStyle {
   float Size = 12;
   bool Bold = false, Italic = false, Underline = false;
   TColour Color = 0; // 0: the style's label colour
-  TTextAlign HorzAlign = TTextAlign::Leading;
-  TTextAlign VertAlign = TTextAlign::Center;
+  TTextPlace HorizontalPlace = TTextPlace::Start;
+  TTextPlace VerticalPlace = TTextPlace::Center;
 };
 
-class TLabel : public TControl {
+class TLabel : public TWindowItem {
 public:
   TControlKind Kind() const override { return TControlKind::Label; }
   TLabel() { HitTest = false; }
@@ -161,8 +161,8 @@ private:
   std::string text_;
 };
 
-class TImage : public TControl {
+class TImage : public TWindowItem {
 public:
   TControlKind Kind() const override { return TControlKind::Image; }
-  const TBitmap* Bitmap = nullptr; // shown scaled to fit, proportions kept, centred
+  const TPixelImage* Bitmap = nullptr; // shown scaled to fit, proportions kept, centred
 };

@@ -11,7 +11,7 @@ float PastDeadZone(float reading) {
   return std::copysign((size - StickDeadZone) / (1 - StickDeadZone), r);
 }
 
-void TGamepadSticks::Read(TForm& form, TGamepadAxis axis, float reading) {
+void TGamepadSticks::Read(TWindowRoot& form, TGamepadAxis axis, float reading) {
   float& told = told_[int(axis)];
   const float value = PastDeadZone(reading);
   if (value == told) return;
@@ -19,7 +19,7 @@ void TGamepadSticks::Read(TForm& form, TGamepadAxis axis, float reading) {
   form.GamepadAxis(axis, value);
 }
 
-void TGamepadSticks::Rest(TForm& form) {
+void TGamepadSticks::Rest(TWindowRoot& form) {
   for (int a = 0; a < GamepadAxisCount; ++a)
     Read(form, TGamepadAxis(a), 0);
 }

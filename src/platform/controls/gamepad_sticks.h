@@ -3,7 +3,7 @@
 // [-1, 1] again. The form hears an axis only when that value changes.
 #pragma once
 
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 inline constexpr float StickDeadZone = 0.2f;
 
@@ -13,12 +13,12 @@ float PastDeadZone(float reading);
 class TGamepadSticks {
 public:
   // A new reading of the axis: the form's GamepadAxis when its value past the dead zone changed.
-  void Read(TForm& form, TGamepadAxis axis, float reading);
+  void Read(TWindowRoot& form, TGamepadAxis axis, float reading);
   // The form heard value last, as far as later readings go; it hears nothing now (a recorded run
   // played again from where the live one stood).
   void Heard(TGamepadAxis axis, float value) { told_[int(axis)] = value; }
   // Every axis back at rest (the gamepad unplugged): the form hears those that were not.
-  void Rest(TForm& form);
+  void Rest(TWindowRoot& form);
 
 private:
   float told_[GamepadAxisCount] = {}; // the values the form last heard

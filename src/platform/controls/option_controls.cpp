@@ -1,7 +1,7 @@
 // Value rules, part geometry and mouse handling of the option controls.
 #include "platform/controls/option_controls.h"
 
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@ namespace {
 
 // Shown and enabled, with every ancestor: the window routes the moves of a press to its control
 // even after the control, or the panel it sits on, was disabled or hidden by a handler.
-bool TakesInput(const TControl& control) {
-  for (const TControl* c = &control; c; c = c->ParentControl())
+bool TakesInput(const TWindowItem& control) {
+  for (const TWindowItem* c = &control; c; c = c->ParentControl())
     if (!c->Visible() || !c->Enabled()) return false;
   return true;
 }
@@ -57,8 +57,8 @@ float TTrackBar::ValueAt(float x) const {
   return float(min_ + (double(max_) - min_) * (double(x) - track.Left) / track.Width());
 }
 
-void TTrackBar::MouseDown(TMouseButton button, TShiftState, float x, float y) {
-  if (button != TMouseButton::Left || !TakesInput(*this)) return;
+void TTrackBar::MouseDown(TPointerButton button, THeldInputs, float x, float y) {
+  if (button != TPointerButton::Left || !TakesInput(*this)) return;
   if (ThumbRect().Contains(x, y)) {
     grabOffset_ = x - ThumbCentreX(); // the thumb does not jump under the pointer
   } else {
@@ -69,15 +69,15 @@ void TTrackBar::MouseDown(TMouseButton button, TShiftState, float x, float y) {
   Changed();
 }
 
-void TTrackBar::MouseMove(TShiftState shift, float x, float) {
+void TTrackBar::MouseMove(THeldInputs shift, float x, float) {
   if (!tracking_) return;
   // A release we never saw, or a handler that disabled us, ends the drag.
-  if (!(shift & ssLeft) || !TakesInput(*this)) return StopTracking();
+  if (!(shift & HeldLeftButton) || !TakesInput(*this)) return StopTracking();
   SetValue(ValueAt(x - grabOffset_));
 }
 
-void TTrackBar::MouseUp(TMouseButton button, TShiftState, float, float) {
-  if (button == TMouseButton::Left) StopTracking();
+void TTrackBar::MouseUp(TPointerButton button, THeldInputs, float, float) {
+  if (button == TPointerButton::Left) StopTracking();
 }
 
 void TTrackBar::StopTracking() {
@@ -109,8 +109,8 @@ void TComboBox::SetDroppedDown(bool dropped) {
 TRect TComboBox::DropDownRect() const {
   const TRect box = AbsoluteRect();
   const float height = ItemHeight() * float(Items.size());
-  const TForm* form = Form();
-  if (form && box.Bottom + height > form->ClientHeight() && box.Top - height >= 0)
+  const TWindowRoot* form = Form();
+  if (form && box.Bottom + height > form->InnerHeight() && box.Top - height >= 0)
     return {box.Left, box.Top - height, box.Right, box.Top};
   return {box.Left, box.Bottom, box.Right, box.Bottom + height};
 }
@@ -127,7 +127,7 @@ int TComboBox::ItemAt(float x, float y) const {
   return std::min(int((y - list.Top) / ItemHeight()), int(Items.size()) - 1);
 }
 
-void TComboBox::MouseDown(TMouseButton button, TShiftState, float x, float y) {
+void TComboBox::MouseDown(TPointerButton button, THeldInputs, float x, float y) {
   if (!DroppedDown) {
     swallowClick_ = false; // a press on the closed box: its click opens the list
     return;
@@ -135,11 +135,11 @@ void TComboBox::MouseDown(TMouseButton button, TShiftState, float x, float y) {
   const TRect box = AbsoluteRect();
   const float cx = box.Left + x, cy = box.Top + y;
   if (const int item = ItemAt(cx, cy); item >= 0) {
-    if (button != TMouseButton::Left) return;
+    if (button != TPointerButton::Left) return;
     pressedItem_ = item;
     swallowClick_ = true;
   } else if (box.Contains(cx, cy)) {
-    if (button == TMouseButton::Left) swallowClick_ = false; // its click closes the list
+    if (button == TPointerButton::Left) swallowClick_ = false; // its click closes the list
   } else {
     // Outside: the press only closes the list, it reaches nothing below.
     SetDroppedDown(false);
@@ -147,7 +147,7 @@ void TComboBox::MouseDown(TMouseButton button, TShiftState, float x, float y) {
   }
 }
 
-void TComboBox::MouseMove(TShiftState, float x, float y) {
+void TComboBox::MouseMove(THeldInputs, float x, float y) {
   if (!DroppedDown) return;
   const TRect box = AbsoluteRect();
   const int hover = ItemAt(box.Left + x, box.Top + y);
@@ -156,8 +156,8 @@ void TComboBox::MouseMove(TShiftState, float x, float y) {
   Changed();
 }
 
-void TComboBox::MouseUp(TMouseButton button, TShiftState, float x, float y) {
-  if (button != TMouseButton::Left || !DroppedDown || pressedItem_ < 0) return;
+void TComboBox::MouseUp(TPointerButton button, THeldInputs, float x, float y) {
+  if (button != TPointerButton::Left || !DroppedDown || pressedItem_ < 0) return;
   pressedItem_ = -1;
   const TRect box = AbsoluteRect();
   // The item under the release wins, as when the pointer slides along the list with the button held.
@@ -173,7 +173,7 @@ void TComboBox::Click() {
     return;
   }
   SetDroppedDown(!DroppedDown && !Items.empty());
-  TControl::Click();
+  TWindowItem::Click();
 }
 
 // --- TCheckBox ------------------------------------------------------------------------------------
@@ -198,5 +198,5 @@ TRect TCheckBox::TextRect() const {
 
 void TCheckBox::Click() {
   SetIsChecked(!checked_);
-  TControl::Click();
+  TWindowItem::Click();
 }

@@ -17,7 +17,7 @@
 // A left press on the thumb drags it, keeping the point where it was grabbed under the pointer; a left
 // press elsewhere on the control moves the thumb's centre there and drags from there. The drag
 // follows the pointer outside the control until the left button is released.
-class TTrackBar : public TControl {
+class TTrackBar : public TWindowItem {
 public:
   TControlKind Kind() const override { return TControlKind::TrackBar; }
   static constexpr float ThumbWidth = 12;
@@ -35,9 +35,9 @@ public:
   float ValueAt(float x) const; // the value whose thumb centre is at x, kept within [Min, Max]
   bool IsTracking() const { return tracking_; } // the thumb is being dragged
 
-  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
-  void MouseMove(TShiftState shift, float x, float y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
+  void MouseDown(TPointerButton button, THeldInputs shift, float x, float y) override;
+  void MouseMove(THeldInputs shift, float x, float y) override;
+  void MouseUp(TPointerButton button, THeldInputs shift, float x, float y) override;
 
 private:
   void StopTracking();
@@ -53,7 +53,7 @@ private:
 // gives it every press and every move: a click on an item selects that item and closes the list; a
 // press anywhere outside the list and the box closes the list and goes no further.
 // Geometry, in client pixels: DropDownRect(), ItemRect(i), ItemAt(x, y).
-class TComboBox : public TControl {
+class TComboBox : public TWindowItem {
 public:
   TControlKind Kind() const override { return TControlKind::ComboBox; }
   std::vector<std::string> Items;
@@ -71,10 +71,10 @@ public:
   int ItemAt(float x, float y) const;            // the item whose row holds the point, or -1
   int HoverIndex() const { return hoverIndex_; } // the item under the pointer while open, or -1
 
-  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
-  void MouseMove(TShiftState shift, float x, float y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
-  void PressCancelled(TMouseButton, TShiftState, float, float) override { pressedItem_ = -1; }
+  void MouseDown(TPointerButton button, THeldInputs shift, float x, float y) override;
+  void MouseMove(THeldInputs shift, float x, float y) override;
+  void MouseUp(TPointerButton button, THeldInputs shift, float x, float y) override;
+  void PressCancelled(TPointerButton, THeldInputs, float, float) override { pressedItem_ = -1; }
   bool OverlayOpen() const override { return DroppedDown; }
   TRect OverlayRect() const override { return DropDownRect(); }
   void Click() override;
@@ -88,7 +88,7 @@ private:
 
 // A check box. A left click anywhere on it, box or text, toggles it. The box is a square at the left,
 // centred vertically; the text starts BoxSize + TextGap from the left. In the control's own pixels.
-class TCheckBox : public TControl {
+class TCheckBox : public TWindowItem {
 public:
   TControlKind Kind() const override { return TControlKind::CheckBox; }
   static constexpr float BoxSize = 16;

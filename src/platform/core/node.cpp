@@ -9,10 +9,10 @@ TNode::~TNode() = default;
 void TNode::SetParent(TNode* newParent) {
   assert(parent_ && newParent);
   if (newParent == parent_) return;
-  newParent->AddObject(parent_->RemoveObject(this));
+  newParent->AdoptChild(parent_->ReleaseChild(this));
 }
 
-TNode* TNode::AddObject(std::unique_ptr<TNode> child) {
+TNode* TNode::AdoptChild(std::unique_ptr<TNode> child) {
   assert(child && child->parent_ == nullptr);
   TNode* raw = child.get();
   raw->parent_ = this;
@@ -21,7 +21,7 @@ TNode* TNode::AddObject(std::unique_ptr<TNode> child) {
   return raw;
 }
 
-std::unique_ptr<TNode> TNode::RemoveObject(TNode* child) {
+std::unique_ptr<TNode> TNode::ReleaseChild(TNode* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
   std::unique_ptr<TNode> owned = std::move(*it);
@@ -41,7 +41,7 @@ TTreeRoot* TNode::Root() const {
   return Top()->AsTreeRoot();
 }
 
-TForm* TNode::Form() const {
+TWindowRoot* TNode::Form() const {
   return Top()->AsForm();
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 class TNode;
-class TForm;
-class TControl;
+class TWindowRoot;
+class TWindowItem;
 class TObject3D;
 class TAnimationClock;
 class TViewport3D;
@@ -50,28 +50,28 @@ public:
 
   TNode* Parent() const { return parent_; }
   // Moves this object, which must have a parent, to the end of newParent's children.
-  // An object without a parent is given one with newParent->AddObject(std::move(object)).
+  // An object without a parent is given one with newParent->AdoptChild(std::move(object)).
   void SetParent(TNode* newParent);
   // Appends an object this one now owns, as its last child. Returns it for convenience.
-  TNode* AddObject(std::unique_ptr<TNode> child);
+  TNode* AdoptChild(std::unique_ptr<TNode> child);
   // Takes a child out of this object's list; the caller now owns it.
-  std::unique_ptr<TNode> RemoveObject(TNode* child);
+  std::unique_ptr<TNode> ReleaseChild(TNode* child);
 
   const std::vector<std::unique_ptr<TNode>>& Children() const { return children_; }
 
   // The top of the tree, or nullptr while the object is not in a window's tree.
   TTreeRoot* Root() const;
   // The window at the top of the tree, or nullptr.
-  TForm* Form() const;
+  TWindowRoot* Form() const;
 
   // What kind of object this is, without RTTI: these run for every object at every tick and frame.
-  virtual TControl* AsControl() { return nullptr; }
+  virtual TWindowItem* AsControl() { return nullptr; }
   virtual TObject3D* AsObject3D() { return nullptr; }
-  virtual TForm* AsForm() { return nullptr; }
+  virtual TWindowRoot* AsForm() { return nullptr; }
   virtual TTreeRoot* AsTreeRoot() { return nullptr; }
   virtual TViewport3D* AsViewport3D() { return nullptr; }
   virtual const TStyleBook* AsStyleBook() const { return nullptr; }
-  const TControl* AsControl() const { return const_cast<TNode*>(this)->AsControl(); }
+  const TWindowItem* AsControl() const { return const_cast<TNode*>(this)->AsControl(); }
 
   // Float properties by path; an empty property when the path names none.
   virtual TFloatProperty FindFloatProperty(std::string_view path);
@@ -81,7 +81,7 @@ public:
   template <class T> T* Add(std::string name) {
     auto object = std::make_unique<T>();
     object->Name = std::move(name);
-    return static_cast<T*>(AddObject(std::move(object)));
+    return static_cast<T*>(AdoptChild(std::move(object)));
   }
 
 protected:

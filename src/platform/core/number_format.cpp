@@ -22,7 +22,7 @@ TNumberFormat TNumberFormat::FromUserLocale() {
   const char* radix = nl_langinfo_l(RADIXCHAR, user);
   // Multi-byte separators (U+066B and friends) cannot live in one char: keep the fallback.
   if (radix != nullptr && std::strlen(radix) == 1 && IsUsableSeparator(radix[0]))
-    settings.DecimalSeparator = radix[0];
+    settings.DecimalMark = radix[0];
   freelocale(user);
   return settings;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 struct TNumberFormat {
-  char DecimalSeparator = '.';
+  char DecimalMark = '.';
 
   // The decimal separator of the user's LC_NUMERIC (LC_ALL, LC_NUMERIC, LANG from the environment).
   // Falls back to '.' when the locale cannot be loaded or its separator is not one plain ASCII mark.

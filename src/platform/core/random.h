@@ -8,7 +8,7 @@ class TRandom {
 public:
   explicit TRandom(std::uint32_t seed = 0) : seed_(seed) {}
 
-  void Randomize(std::uint32_t seed) { seed_ = seed; }
+  void Reseed(std::uint32_t seed) { seed_ = seed; }
   std::uint32_t Seed() const { return seed_; }
 
   double Next() { // uniform in [0, 1)

@@ -1,5 +1,5 @@
 // The small value types every layer shares: a colour, a bitmap, a rectangle of pixels, the pointer's
-// buttons, shift state and shape. Plain data; nothing here draws or reads input.
+// buttons, set of held inputs and shape. Plain data; nothing here draws or reads input.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 using TColour = std::uint32_t; // 0xAARRGGBB
 
 // A bitmap in straight (not premultiplied) RGBA8, rows top to bottom.
-struct TBitmap {
+struct TPixelImage {
   int Width = 0, Height = 0;
   std::vector<std::uint8_t> Pixels;
 };
@@ -21,23 +21,25 @@ struct TRect {
   bool Contains(float x, float y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
 };
 
-enum class TMouseButton { Left, Right, Middle };
+enum class TPointerButton { Left, Right, Middle };
 
-// Pointer shift state: a set of flags, bits in this order.
-enum TShiftFlag : unsigned {
-  ssShift = 1u << 0,
-  ssAlt = 1u << 1,
-  ssCtrl = 1u << 2,
-  ssLeft = 1u << 3,
-  ssRight = 1u << 4,
-  ssMiddle = 1u << 5,
-  ssDouble = 1u << 6,
+// Keys and buttons held during a pointer event: a set of flags, bits in this order.
+enum THeldInput : unsigned {
+  HeldShift = 1u << 0,
+  HeldAlt = 1u << 1,
+  HeldCtrl = 1u << 2,
+  HeldLeftButton = 1u << 3,
+  HeldRightButton = 1u << 4,
+  HeldMiddleButton = 1u << 5,
+  DoubleClick = 1u << 6,
 };
-using TShiftState = unsigned;
+using THeldInputs = unsigned;
 
-// The shift flag that says a button is held.
-inline TShiftState ButtonFlag(TMouseButton b) {
-  return b == TMouseButton::Left ? ssLeft : b == TMouseButton::Right ? ssRight : ssMiddle;
+// The flag that says a button is held.
+inline THeldInputs ButtonFlag(TPointerButton b) {
+  return b == TPointerButton::Left    ? HeldLeftButton
+         : b == TPointerButton::Right ? HeldRightButton
+                                      : HeldMiddleButton;
 }
 
-enum class TCursor { Default, HandPoint };
+enum class TCursor { Default, Hand };

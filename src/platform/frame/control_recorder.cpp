@@ -19,12 +19,12 @@ TTextLook LookOf(const TTextStyle& t, const TStyleBook& style) {
   look.Style = {t.Bold, t.Italic, t.Underline};
   look.Size = t.Size;
   look.Color = t.Color ? t.Color : style.LabelText;
-  look.HorzAlign = t.HorzAlign;
-  look.VertAlign = t.VertAlign;
+  look.HorizontalPlace = t.HorizontalPlace;
+  look.VerticalPlace = t.VerticalPlace;
   return look;
 }
 
-float Dim(const TControl& c, float opacity) {
+float Dim(const TWindowItem& c, float opacity) {
   return c.Enabled() ? opacity : opacity * DisabledDim;
 }
 
@@ -36,8 +36,8 @@ TTextLook LabelLook(const TStyleBook& style, TColour colour) {
   TTextLook look;
   look.Size = style.FontSize;
   look.Color = colour;
-  look.HorzAlign = TTextAlign::Leading;
-  look.VertAlign = TTextAlign::Center;
+  look.HorizontalPlace = TTextPlace::Start;
+  look.VerticalPlace = TTextPlace::Center;
   return look;
 }
 
@@ -130,14 +130,14 @@ void RecordCheckBox(TControlRecorder& rec, const TCheckBox& box, const TRect& r,
 
 } // namespace
 
-const TStyleBook& StyleOf(const TForm& form) {
+const TStyleBook& StyleOf(const TWindowRoot& form) {
   static const TStyleBook fallback;
   for (const auto& child : form.Children())
     if (const TStyleBook* style = child->AsStyleBook()) return *style;
   return fallback;
 }
 
-void TControlRecorder::RecordForm(const TForm& form, TFrameRecords& records, TPaintList& list) {
+void TControlRecorder::RecordForm(const TWindowRoot& form, TFrameRecords& records, TPaintList& list) {
   list_ = &list;
   records_ = &records;
   style_ = &StyleOf(form);
@@ -149,7 +149,7 @@ void TControlRecorder::RecordForm(const TForm& form, TFrameRecords& records, TPa
 }
 
 void TControlRecorder::RecordTree(const TNode& object) {
-  const TControl* control = object.AsControl();
+  const TWindowItem* control = object.AsControl();
   if (!control || !control->Visible()) return;
   const float opacity = control->AbsoluteOpacity();
   if (!(opacity > 0)) return; // and so are all its children
@@ -158,7 +158,7 @@ void TControlRecorder::RecordTree(const TNode& object) {
     RecordTree(*child);
 }
 
-void TControlRecorder::RecordOwn(const TControl& control, const TRect& r, float opacity) {
+void TControlRecorder::RecordOwn(const TWindowItem& control, const TRect& r, float opacity) {
   switch (control.Kind()) {
   case TControlKind::Rectangle:
   case TControlKind::RoundRect: {
@@ -177,7 +177,7 @@ void TControlRecorder::RecordOwn(const TControl& control, const TRect& r, float 
     break;
   }
   case TControlKind::Image:
-    if (const TBitmap* b = static_cast<const TImage&>(control).Bitmap) Image(*b, r, opacity);
+    if (const TPixelImage* b = static_cast<const TImage&>(control).Bitmap) Image(*b, r, opacity);
     break;
   case TControlKind::View: {
     const auto& view = static_cast<const TViewport3D&>(control);
@@ -207,7 +207,7 @@ void TControlRecorder::RecordOwn(const TControl& control, const TRect& r, float 
   }
 }
 
-void TControlRecorder::Image(const TBitmap& b, const TRect& r, float opacity) {
+void TControlRecorder::Image(const TPixelImage& b, const TRect& r, float opacity) {
   if (b.Width <= 0 || b.Height <= 0 || opacity <= 0) return;
   const float fit = std::min(r.Width() / float(b.Width), r.Height() / float(b.Height));
   const float w = float(b.Width) * fit, h = float(b.Height) * fit;
@@ -267,10 +267,10 @@ void TControlRecorder::Text(const void* owner, int slot, std::string_view text, 
   const float lineWidth = b.Metrics.Advance, lineHeight = b.Metrics.Ascent + b.Metrics.Descent;
   const float left = r.Left * s, top = r.Top * s, right = r.Right * s, bottom = r.Bottom * s;
   float penX = left, lineTop = top;
-  if (look.HorzAlign == TTextAlign::Center) penX = left + (right - left - lineWidth) / 2;
-  if (look.HorzAlign == TTextAlign::Trailing) penX = right - lineWidth;
-  if (look.VertAlign == TTextAlign::Center) lineTop = top + (bottom - top - lineHeight) / 2;
-  if (look.VertAlign == TTextAlign::Trailing) lineTop = bottom - lineHeight;
+  if (look.HorizontalPlace == TTextPlace::Center) penX = left + (right - left - lineWidth) / 2;
+  if (look.HorizontalPlace == TTextPlace::End) penX = right - lineWidth;
+  if (look.VerticalPlace == TTextPlace::Center) lineTop = top + (bottom - top - lineHeight) / 2;
+  if (look.VerticalPlace == TTextPlace::End) lineTop = bottom - lineHeight;
   const float x = std::round(penX) - float(b.OriginX);
   const float y = std::round(lineTop + b.Metrics.Ascent) - float(b.BaselineY);
   const TRect dst{x / s, y / s, (x + float(b.Width)) / s, (y + float(b.Height)) / s};

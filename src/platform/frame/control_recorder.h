@@ -4,7 +4,7 @@
 // pixels so it stays crisp; a 3D view shows the image its record holds. Headless: no GL, no fonts.
 #pragma once
 
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/controls/option_controls.h"
 #include "platform/controls/style.h"
 #include "platform/frame/paint_list.h"
@@ -23,8 +23,8 @@ struct TTextLook {
   TFontStyle Style;
   float Size = 12; // client pixels per em
   TColour Color = 0xFFFFFFFF;
-  TTextAlign HorzAlign = TTextAlign::Leading;
-  TTextAlign VertAlign = TTextAlign::Center;
+  TTextPlace HorizontalPlace = TTextPlace::Start;
+  TTextPlace VerticalPlace = TTextPlace::Center;
   // A line drawn wider than its box is drawn with the family's condensed face instead (a label's
   // design sizes stay; only the text that would run out of its box changes).
   bool CondenseToFit = false;
@@ -37,14 +37,14 @@ public:
   void SetTextRaster(TTextRaster* raster) { raster_ = raster; }
 
   // Records form into list, already begun for the frame; views show their images as records hold them.
-  void RecordForm(const TForm& form, TFrameRecords& records, TPaintList& list);
+  void RecordForm(const TWindowRoot& form, TFrameRecords& records, TPaintList& list);
 
   // One line in r, aligned by the look; owner and slot name the place, so its bitmap is kept there
   // until its text or settings change.
   void Text(const void* owner, int slot, std::string_view text, const TTextLook& look, const TRect& r,
             float opacity);
   // A bitmap scaled to fit r, proportions kept, centred.
-  void Image(const TBitmap& bitmap, const TRect& r, float opacity);
+  void Image(const TPixelImage& bitmap, const TRect& r, float opacity);
 
   TPaintList& List() { return *list_; }
   const TStyleBook& Style() const { return *style_; }
@@ -63,7 +63,7 @@ private:
     std::uint64_t Content = 0;
   };
   void RecordTree(const TNode& object);
-  void RecordOwn(const TControl& control, const TRect& r, float opacity);
+  void RecordOwn(const TWindowItem& control, const TRect& r, float opacity);
   const TTextEntry* Prepare(const void* owner, int slot, std::string_view text, const TTextLook& look);
   TFontStyle StyleToFit(std::string_view text, const TTextLook& look, float width);
 
@@ -74,9 +74,9 @@ private:
   std::vector<const TComboBox*> dropped_; // kept between frames: no allocation once it has grown
   std::map<std::pair<const void*, int>, TTextEntry> texts_;
   std::uint64_t textsMade_ = 0;
-  std::map<const TBitmap*, TBitmapLook> bitmaps_;
+  std::map<const TPixelImage*, TBitmapLook> bitmaps_;
   std::uint64_t bitmapsMade_ = 0;
 };
 
 // The window's style: its first style book, or the default dark style.
-const TStyleBook& StyleOf(const TForm& form);
+const TStyleBook& StyleOf(const TWindowRoot& form);

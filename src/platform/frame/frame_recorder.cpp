@@ -9,10 +9,10 @@
 
 namespace {
 
-void FindViews(TControl& control, std::vector<TViewport3D*>& views) {
+void FindViews(TWindowItem& control, std::vector<TViewport3D*>& views) {
   for (const auto& child : control.Children()) {
     if (TViewport3D* view = child->AsViewport3D()) views.push_back(view);
-    if (TControl* c = child->AsControl()) FindViews(*c, views);
+    if (TWindowItem* c = child->AsControl()) FindViews(*c, views);
   }
 }
 
@@ -51,18 +51,18 @@ const TViewRecord* TFrameRecords::Find(const TViewport3D& view) const {
   return const_cast<TFrameRecords*>(this)->Find(view);
 }
 
-const TFrameRecords& TFrameRecorder::RecordFrame(TForm& form, const TFrameTarget& target) {
+const TFrameRecords& TFrameRecorder::RecordFrame(TWindowRoot& form, const TFrameTarget& target) {
   ++frame_;
   records_.Seen = target.Seen;
   records_.PixelWidth = target.PixelWidth;
   records_.PixelHeight = target.PixelHeight;
-  records_.Scale = form.ClientWidth() > 0 ? float(target.PixelWidth) / form.ClientWidth() : 1.0f;
+  records_.Scale = form.InnerWidth() > 0 ? float(target.PixelWidth) / form.InnerWidth() : 1.0f;
   records_.ViewDamage.Reset(target.PixelWidth, target.PixelHeight);
   if (target.Seen) {
     RecordViews(form);
     // The frame seen last becomes the one this is compared with.
     records_.Paint.Keep();
-    records_.Paint.Begin(form.ClientWidth(), form.ClientHeight(), records_.Scale);
+    records_.Paint.Begin(form.InnerWidth(), form.InnerHeight(), records_.Scale);
     controls_.RecordForm(form, records_, records_.Paint);
     records_.Damage = records_.ViewDamage;
     records_.Paint.Compare(records_.Damage);
@@ -87,9 +87,9 @@ TViewRecord& TFrameRecorder::RecordOf(TViewport3D& view) {
   return *records_.Views.back();
 }
 
-void TFrameRecorder::RecordViews(TControl& control) {
+void TFrameRecorder::RecordViews(TWindowItem& control) {
   for (const auto& child : control.Children()) {
-    TControl* c = child->AsControl();
+    TWindowItem* c = child->AsControl();
     if (!c || !c->Visible()) continue;
     if (TViewport3D* view = c->AsViewport3D()) RecordView(*view);
     RecordViews(*c);

@@ -7,7 +7,7 @@
 // text come from whoever has them).
 #pragma once
 
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/frame/control_recorder.h"
 #include "platform/frame/damage.h"
 #include "platform/frame/paint_list.h"
@@ -71,11 +71,11 @@ public:
   // One frame of form into target: the views recorded (their render events fire), then the
   // controls, or, unseen, the views only traversed where they asked; then the form is told it was
   // painted.
-  const TFrameRecords& RecordFrame(TForm& form, const TFrameTarget& target);
+  const TFrameRecords& RecordFrame(TWindowRoot& form, const TFrameTarget& target);
   const TFrameRecords& Records() const { return records_; }
 
 private:
-  void RecordViews(TControl& control);
+  void RecordViews(TWindowItem& control);
   void RecordView(TViewport3D& view);
   TViewRecord& RecordOf(TViewport3D& view);
 

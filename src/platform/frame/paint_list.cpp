@@ -64,7 +64,7 @@ void TPaintList::Shape(const TRect& r, float radius, const TFillStyle& fill, TCo
                 int(std::floor(r.Right * scale_)), int(std::floor(r.Bottom * scale_))};
 }
 
-void TPaintList::Image(const TRect& r, const TBitmap& bitmap, std::uint64_t content, const TUvRect& uv,
+void TPaintList::Image(const TRect& r, const TPixelImage& bitmap, std::uint64_t content, const TUvRect& uv,
                        float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::Image, r);
   c.Bitmap = &bitmap;

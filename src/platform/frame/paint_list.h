@@ -33,11 +33,11 @@ struct TPaintCommand {
   TUvRect Uv;
   float Radius = 0, StrokeWidth = 0, Opacity = 1;
   TColour FillTop = 0, FillBottom = 0, Stroke = 0, Tint = 0;
-  const TBitmap* Bitmap = nullptr;    // an image's
-  TPaintMark Mark = TPaintMark::None; // a mask's: a mark,
-  const TTextBitmap* Text = nullptr;  // or a line of text
-  const TViewport3D* View = nullptr;  // the view whose image it shows
-  std::uint64_t Content = 0;          // changes whenever the source's pixels do (the view's image: never)
+  const TPixelImage* Bitmap = nullptr; // an image's
+  TPaintMark Mark = TPaintMark::None;  // a mask's: a mark,
+  const TTextBitmap* Text = nullptr;   // or a line of text
+  const TViewport3D* View = nullptr;   // the view whose image it shows
+  std::uint64_t Content = 0;           // changes whenever the source's pixels do (the view's image: never)
   int Samples = 1, ImageWidth = 0, ImageHeight = 0; // the 3D view's image
   TPixelRect Bounds;                                // the device pixels it may touch
   TPixelRect Opaque;                                // the device pixels it surely paints opaque
@@ -59,7 +59,8 @@ public:
   // The primitives, as the painter describes them; each is recorded as given.
   void Shape(const TRect& r, float radius, const TFillStyle& fill, TColour stroke, float strokeWidth,
              float opacity);
-  void Image(const TRect& r, const TBitmap& bitmap, std::uint64_t content, const TUvRect& uv, float opacity);
+  void Image(const TRect& r, const TPixelImage& bitmap, std::uint64_t content, const TUvRect& uv,
+             float opacity);
   void Mask(const TRect& r, TPaintMark mark, const TTextBitmap* text, std::uint64_t content,
             const TUvRect& uv, TColour colour, float opacity);
   void View(const TRect& r, const TViewport3D& view, int samples, int width, int height,

@@ -29,7 +29,7 @@ struct TSceneMaterial {
   TSceneColour Emissive, Ambient, Diffuse, Specular;
   float Shininess = 0;
   bool Lit = true; // false: the emissive colour alone (wire edges)
-  const TBitmap* Texture = nullptr;
+  const TPixelImage* Texture = nullptr;
   std::uint64_t TextureContent = 0; // changes whenever the texture's pixels do
   bool TextureOpaque = false;       // every texel has full alpha
   bool operator==(const TSceneMaterial&) const = default;
@@ -57,7 +57,7 @@ enum class TScenePrimitive : std::uint8_t { Triangles, Lines };
 // of the image it may touch (y down): its mesh's box there, as a rectangle and as eight corners.
 struct TSceneItem {
   const TObject3D* Object = nullptr;
-  const TMeshData* Mesh = nullptr;  // a shape's unit mesh, stretched by Model
+  const TUnitMesh* Mesh = nullptr;  // a shape's unit mesh, stretched by Model
   const TTextShape* Text = nullptr; // or the 3D text's mesh, as it was Made
   std::uint64_t TextMade = 0;
   TScenePrimitive Primitive = TScenePrimitive::Triangles;

@@ -45,7 +45,7 @@ void TSceneRecorder::Record(TViewport3D& view, int width, int height, TSceneFram
   view.RenderFrame(this);
 }
 
-const TSceneRecorder::TBox& TSceneRecorder::BoxOf(const TMeshData& mesh) {
+const TSceneRecorder::TBox& TSceneRecorder::BoxOf(const TUnitMesh& mesh) {
   auto [it, added] = boxes_.try_emplace(&mesh);
   if (added)
     for (std::size_t i = 0; i < mesh.Vertices.size(); ++i) {
@@ -65,7 +65,7 @@ TSceneMaterial TSceneRecorder::MaterialOf(const TLightMaterialSource& m) {
   s.Diffuse = Rgb(m.Diffuse);
   s.Specular = Rgb(m.Specular);
   s.Shininess = float(m.Shininess);
-  if (const TBitmap* b = m.Texture; b && b->Width > 0 && b->Height > 0) {
+  if (const TPixelImage* b = m.Texture; b && b->Width > 0 && b->Height > 0) {
     TBitmapLook& look = bitmaps_[b];
     if (look.Data != b->Pixels.data() || look.Width != b->Width || look.Height != b->Height) {
       look.Data = b->Pixels.data();
@@ -107,15 +107,15 @@ void TSceneRecorder::DrawObject(const TObject3D& object, const TMatrix4& absolut
     item.Count[0] = shape->Front;
     item.Count[1] = shape->Back;
     item.Count[2] = shape->Walls;
-    const TLightMaterialSource* back = text.MaterialBackSource ? text.MaterialBackSource : &material;
-    const TLightMaterialSource* shaft = text.MaterialShaftSource ? text.MaterialShaftSource : &material;
+    const TLightMaterialSource* back = text.BackFaceMaterial ? text.BackFaceMaterial : &material;
+    const TLightMaterialSource* shaft = text.SideWallMaterial ? text.SideWallMaterial : &material;
     item.Material[0] = MaterialOf(material);
     item.Material[1] = back == &material ? item.Material[0] : MaterialOf(*back);
     item.Material[2] = shaft == back ? item.Material[1] : MaterialOf(*shaft);
     lo = shape->Min;
     hi = shape->Max;
   } else {
-    const TMeshData* unit = UnitMeshOf(object);
+    const TUnitMesh* unit = UnitMeshOf(object);
     if (!unit) return;
     item.Mesh = unit;
     item.Model = ColumnMajor(TMatrix4::Scaling({object.Width(), object.Height(), object.Depth()}) * absolute);

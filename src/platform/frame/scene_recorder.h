@@ -31,12 +31,12 @@ private:
     std::uint64_t Content = 0;
     bool Opaque = false;
   };
-  const TBox& BoxOf(const TMeshData& mesh);
+  const TBox& BoxOf(const TUnitMesh& mesh);
   TSceneMaterial MaterialOf(const TLightMaterialSource& material);
 
   TTextShapes* texts_;
-  std::map<const TMeshData*, TBox> boxes_;        // the unit meshes never change
-  std::map<const TBitmap*, TBitmapLook> bitmaps_; // a bitmap's content changes with its storage
+  std::map<const TUnitMesh*, TBox> boxes_;            // the unit meshes never change
+  std::map<const TPixelImage*, TBitmapLook> bitmaps_; // a bitmap's content changes with its storage
   std::uint64_t bitmapLooks_ = 0;
   TLightMaterialSource defaultMaterial_; // for shapes given none
   TSceneFrame* recording_ = nullptr;     // between the start and end of Record

@@ -263,7 +263,7 @@ std::string TIniDocument::ReadString(std::string_view section, std::string_view 
 double TIniDocument::ReadFloat(std::string_view section, std::string_view key, double defaultValue) const {
   const auto value = FindValue(section, key);
   if (!value || value->empty()) return defaultValue;
-  return ParseIniFloat(*value, FFormat.DecimalSeparator).value_or(defaultValue);
+  return ParseIniFloat(*value, FFormat.DecimalMark).value_or(defaultValue);
 }
 
 bool TIniDocument::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -300,7 +300,7 @@ void TIniDocument::WriteString(std::string_view section, std::string_view key, s
 }
 
 void TIniDocument::WriteFloat(std::string_view section, std::string_view key, double value) {
-  WriteString(section, key, FloatToIniText(value, FFormat.DecimalSeparator));
+  WriteString(section, key, FloatToIniText(value, FFormat.DecimalMark));
 }
 
 void TIniDocument::WriteBool(std::string_view section, std::string_view key, bool value) {

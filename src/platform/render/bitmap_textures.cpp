@@ -3,7 +3,7 @@
 
 #include <string>
 
-GLuint TGlBitmapTextures::Get(const TBitmap& bitmap, std::uint64_t* content, bool* opaque) {
+GLuint TGlBitmapTextures::Get(const TPixelImage& bitmap, std::uint64_t* content, bool* opaque) {
   TEntry& e = entries_[&bitmap];
   if (e.Data != bitmap.Pixels.data() || e.Width != bitmap.Width || e.Height != bitmap.Height) {
     e.Data = bitmap.Pixels.data();

@@ -14,7 +14,7 @@ public:
   // The texture of the bitmap, 0 when it is empty or could not be made. content, when given, gets a
   // number that changes whenever the texture is made anew; opaque, when given, whether every texel
   // has full alpha.
-  GLuint Get(const TBitmap& bitmap, std::uint64_t* content = nullptr, bool* opaque = nullptr);
+  GLuint Get(const TPixelImage& bitmap, std::uint64_t* content = nullptr, bool* opaque = nullptr);
 
 private:
   struct TEntry {
@@ -25,5 +25,5 @@ private:
   };
   TGlLog& log_;
   std::uint64_t uploads_ = 0;
-  std::map<const TBitmap*, TEntry> entries_;
+  std::map<const TPixelImage*, TEntry> entries_;
 };

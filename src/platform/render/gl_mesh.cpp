@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-TGlMesh::TGlMesh(const TMeshData& data) : indexCount_(GLsizei(data.Indices.size())) {
+TGlMesh::TGlMesh(const TUnitMesh& data) : indexCount_(GLsizei(data.Indices.size())) {
   for (std::size_t i = 0; i < data.Vertices.size(); ++i) {
     const float p[3] = {data.Vertices[i].PX, data.Vertices[i].PY, data.Vertices[i].PZ};
     for (int k = 0; k < 3; ++k) {

@@ -9,7 +9,7 @@
 
 class TGlMesh {
 public:
-  explicit TGlMesh(const TMeshData& data);
+  explicit TGlMesh(const TUnitMesh& data);
   ~TGlMesh();
   TGlMesh(const TGlMesh&) = delete;
   TGlMesh& operator=(const TGlMesh&) = delete;

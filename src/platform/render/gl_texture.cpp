@@ -147,7 +147,7 @@ TGlTexture& TGlTexture::operator=(TGlTexture&& other) noexcept {
   return *this;
 }
 
-TGlTexture TGlTexture::FromBitmap(TGlLog& log, const std::string& name, const TBitmap& bitmap) {
+TGlTexture TGlTexture::FromBitmap(TGlLog& log, const std::string& name, const TPixelImage& bitmap) {
   TGlTexture t;
   if (bitmap.Pixels.size() != std::size_t(bitmap.Width) * std::size_t(bitmap.Height) * 4 ||
       !SizeFits(log, name, bitmap.Width, bitmap.Height))

@@ -22,7 +22,7 @@ public:
 
   // Straight RGBA8, rows top to bottom, stored premultiplied with a full mipmap chain; texture
   // row 0 is the image's top row, so v = 0 samples the top.
-  static TGlTexture FromBitmap(TGlLog& log, const std::string& name, const TBitmap& bitmap);
+  static TGlTexture FromBitmap(TGlLog& log, const std::string& name, const TPixelImage& bitmap);
   // One byte per pixel, pitch bytes per row, top row first; mipmapped when asked (masks that are
   // drawn scaled down), else sampled as is (text drawn one texel per pixel).
   static TGlTexture FromCoverage(TGlLog& log, const std::string& name, int width, int height, int pitch,

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-bool WritePng(const std::string& path, const TBitmap& bitmap, std::string* error) {
+bool WritePng(const std::string& path, const TPixelImage& bitmap, std::string* error) {
   const std::size_t expected = std::size_t(bitmap.Width) * std::size_t(bitmap.Height) * 4;
   if (bitmap.Width <= 0 || bitmap.Height <= 0 || bitmap.Pixels.size() != expected) {
     if (error) *error = "the image is empty or its pixels do not match its size";

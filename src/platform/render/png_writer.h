@@ -8,4 +8,4 @@
 
 // Straight RGBA8, rows top to bottom, as the renderer reads them back. False, with the reason in
 // error when given, when the file cannot be written or the bitmap is malformed.
-bool WritePng(const std::string& path, const TBitmap& bitmap, std::string* error = nullptr);
+bool WritePng(const std::string& path, const TPixelImage& bitmap, std::string* error = nullptr);

@@ -56,7 +56,7 @@ const TTextShape* TGlSceneRenderer::Shape(const std::string& text, float depth) 
   } catch (const std::exception& e) {
     log_.Once(std::string("le texte 3D ne peut pas être construit : ") + e.what());
   }
-  const TMeshData& data = entry.Data;
+  const TUnitMesh& data = entry.Data;
   // Faces come front, back, walls; the first vertex of each triangle tells which it belongs to.
   for (std::size_t i = 0; i + 2 < data.Indices.size(); i += 3) {
     const float nz = data.Vertices[data.Indices[i]].NZ;
@@ -75,7 +75,7 @@ const TTextShape* TGlSceneRenderer::Shape(const std::string& text, float depth) 
   return it->second.Front + it->second.Back + it->second.Walls > 0 ? &it->second : nullptr;
 }
 
-const TGlMesh* TGlSceneRenderer::UnitMesh(const TMeshData& data) {
+const TGlMesh* TGlSceneRenderer::UnitMesh(const TUnitMesh& data) {
   std::unique_ptr<TGlMesh>& slot = unitMeshes_[&data];
   if (!slot) slot = std::make_unique<TGlMesh>(data);
   return slot.get();
@@ -87,7 +87,7 @@ const TGlMesh* TGlSceneRenderer::MeshOf(const TSceneItem& item) {
   auto* text = const_cast<TTextMesh*>(static_cast<const TTextMesh*>(item.Text));
   if (!text->Mesh) {
     text->Mesh = std::make_unique<TGlMesh>(text->Data);
-    text->Data = TMeshData();
+    text->Data = TUnitMesh();
   }
   return text->Mesh.get();
 }

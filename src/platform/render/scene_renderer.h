@@ -30,11 +30,11 @@ public:
 
 private:
   struct TTextMesh : TTextShape {
-    TMeshData Data; // until it is uploaded
+    TUnitMesh Data; // until it is uploaded
     std::unique_ptr<TGlMesh> Mesh;
     float Depth = 0;
   };
-  const TGlMesh* UnitMesh(const TMeshData& data); // uploaded the first time it is needed
+  const TGlMesh* UnitMesh(const TUnitMesh& data); // uploaded the first time it is needed
   const TGlMesh* MeshOf(const TSceneItem& item);
   void SetMaterial(const TSceneMaterial& material);
   void ClearInside(const TSceneFrame& frame, const TPixelRect& r, const float clear[4]);
@@ -50,7 +50,7 @@ private:
         LightCount, ToLight, LightColour, Viewpoint, Textured, Texture, Opacity;
   } u_{};
   // The GPU copy of each of the scene's unit meshes.
-  std::map<const TMeshData*, std::unique_ptr<TGlMesh>> unitMeshes_;
+  std::map<const TUnitMesh*, std::unique_ptr<TGlMesh>> unitMeshes_;
   std::map<std::string, TTextMesh, std::less<>> texts_; // by text: looked up without a copy
   std::uint64_t textsMade_ = 0;
   TSceneMaterial shown_; // what the program's uniforms hold now

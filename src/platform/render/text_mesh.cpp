@@ -339,7 +339,7 @@ TTextLayout LayOutLine(const FT_Face face, std::string_view utf8, float unitsPer
 
 // The front and back faces, filled by the tessellator; points gets where every tessellated point
 // lies, for the walls. False, with nothing added, when the tessellator failed.
-bool AddFaces(const TTextLayout& layout, float unitsPerEm, float depth, TMeshData& mesh,
+bool AddFaces(const TTextLayout& layout, float unitsPerEm, float depth, TUnitMesh& mesh,
               TFacePoints& points) {
   const TTessellation tess = Tessellate(layout.Contours);
   if (tess.Failed) return false;
@@ -390,7 +390,7 @@ bool AddFaces(const TTextLayout& layout, float unitsPerEm, float depth, TMeshDat
 // either orientation, holes, and contours that overlap. (An edge only partly covered by another
 // contour is judged by its middle.)
 void AddWalls(const std::vector<TContour>& contours, const TFacePoints& points, float depth,
-              TMeshData& mesh) {
+              TUnitMesh& mesh) {
   const float front = -depth / 2, back = depth / 2;
   std::uint32_t first = 0;
   for (const TContour& contour : contours) {
@@ -440,8 +440,8 @@ void AddWalls(const std::vector<TContour>& contours, const TFacePoints& points, 
 
 } // namespace
 
-TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unitsPerEm, float depth) {
-  TMeshData mesh;
+TUnitMesh BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unitsPerEm, float depth) {
+  TUnitMesh mesh;
   if (!(unitsPerEm > 0) || !(depth > 0) || !std::isfinite(unitsPerEm) || !std::isfinite(depth)) return mesh;
   const FT_Face face = fonts.Face(TFontStyle{});
   if (face->units_per_EM == 0) return mesh;

@@ -15,5 +15,5 @@
 // walls join them along every outline edge. Triangles come in that order: front, back, walls.
 // An empty text or a non-positive size or depth gives an empty mesh; text the face lacks draws
 // its missing-glyph box.
-TMeshData BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unitsPerEm = 12,
+TUnitMesh BuildText3DMesh(TFontLibrary& fonts, std::string_view utf8, float unitsPerEm = 12,
                           float depth = 0.3f);

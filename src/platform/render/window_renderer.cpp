@@ -182,7 +182,8 @@ struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
   // Everything is recorded and compared first, then drawn in one go, the views' images before the
   // window that shows them, so a driver that draws on threads of its own gets the two passes back to
   // back.
-  void Draw(TForm& form, const TFrameRecords& records, int pixelWidth, int pixelHeight, bool keepsPixels) {
+  void Draw(TWindowRoot& form, const TFrameRecords& records, int pixelWidth, int pixelHeight,
+            bool keepsPixels) {
     if (!Ready) Init();
     ++Frame;
     GLint framebuffer = 0;
@@ -218,7 +219,7 @@ struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
 TWindowRenderer::TWindowRenderer() : impl_(std::make_unique<TImpl>()) {}
 TWindowRenderer::~TWindowRenderer() = default;
 
-const TDamage& TWindowRenderer::DrawForm(TForm& form, const TFrameRecords& records, bool keepsPixels) {
+const TDamage& TWindowRenderer::DrawForm(TWindowRoot& form, const TFrameRecords& records, bool keepsPixels) {
   const int pixelWidth = records.PixelWidth, pixelHeight = records.PixelHeight;
   try {
     impl_->Draw(form, records, pixelWidth, pixelHeight, keepsPixels);
@@ -231,7 +232,7 @@ const TDamage& TWindowRenderer::DrawForm(TForm& form, const TFrameRecords& recor
   return impl_->Damage;
 }
 
-const TFrameRecords& TWindowRenderer::RecordFrame(TForm& form, const TFrameTarget& target) {
+const TFrameRecords& TWindowRenderer::RecordFrame(TWindowRoot& form, const TFrameTarget& target) {
   if (target.Seen && !impl_->Ready) impl_->Init();
   return impl_->Frames.RecordFrame(form, target);
 }
@@ -247,7 +248,7 @@ void TWindowRenderer::SetDrawWhole(bool whole) {
 namespace {
 
 void LoadFaces(const TNode& object, TFontLibrary& fonts) {
-  if (const TControl* control = object.AsControl(); control && control->Kind() == TControlKind::Label) {
+  if (const TWindowItem* control = object.AsControl(); control && control->Kind() == TControlKind::Label) {
     const TTextStyle& t = static_cast<const TLabel*>(control)->TextStyle;
     fonts.Face({t.Bold, t.Italic, t.Underline});
   }
@@ -257,7 +258,7 @@ void LoadFaces(const TNode& object, TFontLibrary& fonts) {
 
 } // namespace
 
-void TWindowRenderer::Prepare(const TForm& form) {
+void TWindowRenderer::Prepare(const TWindowRoot& form) {
   if (!impl_->Ready || !impl_->Fonts) return;
   try {
     LoadFaces(form, *impl_->Fonts);
@@ -274,8 +275,8 @@ std::size_t TWindowRenderer::FailureCount() const {
   return impl_->Log.Count();
 }
 
-TBitmap TWindowRenderer::ReadPixels(int pixelWidth, int pixelHeight) const {
-  TBitmap image;
+TPixelImage TWindowRenderer::ReadPixels(int pixelWidth, int pixelHeight) const {
+  TPixelImage image;
   image.Width = pixelWidth;
   image.Height = pixelHeight;
   image.Pixels.resize(std::size_t(pixelWidth) * std::size_t(pixelHeight) * 4);

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/controls/control.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/frame/frame_recorder.h"
 
 #include <memory>
@@ -23,13 +23,13 @@ public:
   // Records one frame of form (TFrameRecorder::RecordFrame, its render events firing) with this
   // renderer's recorder, whose 3D text takes its shapes from the renderer's fonts; a seen frame's
   // records are then played by DrawForm. Needs the context current when the frame is seen.
-  const TFrameRecords& RecordFrame(TForm& form, const TFrameTarget& target);
+  const TFrameRecords& RecordFrame(TWindowRoot& form, const TFrameTarget& target);
   // Plays the frame just recorded by RecordFrame (seen) into the currently bound framebuffer, of the
-  // records' pixel size, for a client area of form.ClientWidth() x form.ClientHeight() logical
+  // records' pixel size, for a client area of form.InnerWidth() x form.InnerHeight() logical
   // pixels. When keepsPixels, the framebuffer still holds the last frame drawn into it, and only
   // what changed is drawn; otherwise the whole window is. Returns the device pixels drawn (y down),
   // empty when the frame is the same picture as the last.
-  const TDamage& DrawForm(TForm& form, const TFrameRecords& records, bool keepsPixels);
+  const TDamage& DrawForm(TWindowRoot& form, const TFrameRecords& records, bool keepsPixels);
   // The framebuffer lost its pixels (a window uncovered, a new buffer): the next frame draws it all.
   void ForgetPixels();
   // Every frame drawn whole, the views' images too, as by a window that never drew before: the
@@ -37,9 +37,9 @@ public:
   void SetDrawWhole(bool whole);
   // Loads ahead what the form's labels will be drawn with (the font face of each text style), so
   // that the frame that first shows a text does not stall on it. For the host's idle moments.
-  void Prepare(const TForm& form);
+  void Prepare(const TWindowRoot& form);
   // The framebuffer just drawn, RGBA8, rows top to bottom.
-  TBitmap ReadPixels(int pixelWidth, int pixelHeight) const;
+  TPixelImage ReadPixels(int pixelWidth, int pixelHeight) const;
 
   // Samples per pixel the driver gave the first 3D view's image at the last frame (1: none, 0: no view).
   int ViewSamples() const;

@@ -11,7 +11,7 @@ struct TMeshVertex {
   float U, V;       // texture coordinates
 };
 
-struct TMeshData {
+struct TUnitMesh {
   std::vector<TMeshVertex> Vertices;
   std::vector<std::uint32_t> Indices; // three per triangle; (v1 - v0) x (v2 - v0) points outward
 };

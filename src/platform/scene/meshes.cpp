@@ -10,7 +10,7 @@
 
 namespace {
 
-void AddQuad(TMeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+void AddQuad(TUnitMesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   m.Indices.insert(m.Indices.end(), {a, b, c, a, c, d});
 }
 
@@ -24,8 +24,8 @@ const TFace CubeFaces[6] = {
     {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
 };
 
-TMeshData BuildCube() {
-  TMeshData m;
+TUnitMesh BuildCube() {
+  TUnitMesh m;
   for (const TFace& f : CubeFaces) {
     const auto base = std::uint32_t(m.Vertices.size());
     const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
@@ -44,7 +44,7 @@ TMeshData BuildCube() {
   return m;
 }
 
-TMeshData BuildRoundCube() {
+TUnitMesh BuildRoundCube() {
   // Each face is a grid; every grid point is pulled onto the inner box +-0.42 grown by a 0.08 ball.
   const float inner = 0.42f, radius = 0.08f;
   const int rounding = 4;
@@ -53,7 +53,7 @@ TMeshData BuildRoundCube() {
     grid.push_back(-0.5f + radius * float(i) / rounding);
   for (int i = rounding; i >= 0; --i)
     grid.push_back(0.5f - radius * float(i) / rounding);
-  TMeshData m;
+  TUnitMesh m;
   for (const TFace& f : CubeFaces) {
     const auto base = std::uint32_t(m.Vertices.size());
     const int n = int(grid.size());
@@ -84,8 +84,8 @@ TMeshData BuildRoundCube() {
   return m;
 }
 
-TMeshData BuildCylinder(int segments) {
-  TMeshData m;
+TUnitMesh BuildCylinder(int segments) {
+  TUnitMesh m;
   const float r = 0.5f;
   // Side: a ring at each cap, with radial normals.
   for (int i = 0; i <= segments; ++i) {
@@ -129,8 +129,8 @@ TMeshData BuildCylinder(int segments) {
   return m;
 }
 
-TMeshData BuildPlane() {
-  TMeshData m;
+TUnitMesh BuildPlane() {
+  TUnitMesh m;
   for (float nz : {-1.f, 1.f}) {
     const auto base = std::uint32_t(m.Vertices.size());
     const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
@@ -149,8 +149,8 @@ TMeshData BuildPlane() {
   return m;
 }
 
-TMeshData BuildWireCube() {
-  TMeshData m;
+TUnitMesh BuildWireCube() {
+  TUnitMesh m;
   for (int i = 0; i < 8; ++i) {
     TMeshVertex v{};
     v.PX = (i & 1) ? 0.5f : -0.5f;
@@ -167,42 +167,42 @@ TMeshData BuildWireCube() {
 
 } // namespace
 
-const TMeshData& UnitCubeMesh() {
-  static const TMeshData mesh = BuildCube();
+const TUnitMesh& UnitCubeMesh() {
+  static const TUnitMesh mesh = BuildCube();
   return mesh;
 }
 
-const TMeshData& UnitRoundCubeMesh() {
-  static const TMeshData mesh = BuildRoundCube();
+const TUnitMesh& UnitRoundCubeMesh() {
+  static const TUnitMesh mesh = BuildRoundCube();
   return mesh;
 }
 
-const TMeshData& UnitCylinderMesh(int segments) {
-  static std::map<int, std::unique_ptr<TMeshData>> meshes;
+const TUnitMesh& UnitCylinderMesh(int segments) {
+  static std::map<int, std::unique_ptr<TUnitMesh>> meshes;
   if (segments < 3) segments = 3;
   auto& slot = meshes[segments];
-  if (!slot) slot = std::make_unique<TMeshData>(BuildCylinder(segments));
+  if (!slot) slot = std::make_unique<TUnitMesh>(BuildCylinder(segments));
   return *slot;
 }
 
-const TMeshData& UnitPlaneMesh() {
-  static const TMeshData mesh = BuildPlane();
+const TUnitMesh& UnitPlaneMesh() {
+  static const TUnitMesh mesh = BuildPlane();
   return mesh;
 }
 
-const TMeshData& UnitWireCubeMesh() {
-  static const TMeshData mesh = BuildWireCube();
+const TUnitMesh& UnitWireCubeMesh() {
+  static const TUnitMesh mesh = BuildWireCube();
   return mesh;
 }
 
-const TMeshData* UnitMeshOf(const TObject3D& object) {
+const TUnitMesh* UnitMeshOf(const TObject3D& object) {
   switch (object.Kind()) {
   case TShapeKind::Cube:
     return &UnitCubeMesh();
   case TShapeKind::RoundCube:
     return &UnitRoundCubeMesh();
   case TShapeKind::Cylinder:
-    return &UnitCylinderMesh(static_cast<const TCylinder&>(object).SubdivisionsAxes);
+    return &UnitCylinderMesh(static_cast<const TCylinder&>(object).SegmentsAround);
   case TShapeKind::Plane:
     return &UnitPlaneMesh();
   case TShapeKind::StrokeCube:
@@ -215,7 +215,7 @@ const TMeshData* UnitMeshOf(const TObject3D& object) {
   return nullptr;
 }
 
-bool RayHitsMesh(const TMeshData& mesh, const double o[3], const double d[3], double& t) {
+bool RayHitsMesh(const TUnitMesh& mesh, const double o[3], const double d[3], double& t) {
   bool hit = false;
   for (std::size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
     const TMeshVertex& a = mesh.Vertices[mesh.Indices[i]];

@@ -136,7 +136,7 @@ TPointD TObject3D::AbsolutePosition() const {
   return AbsoluteMatrix().TransformD({0, 0, 0});
 }
 
-TPoint3 TObject3D::AbsoluteToLocal(const TPointD& world) const {
+TPoint3 TObject3D::InOwnFrame(const TPointD& world) const {
   const TPointD local = AbsoluteMatrix().Inverse().TransformD(world);
   return {float(local.X), float(local.Y), float(local.Z)};
 }
@@ -161,7 +161,7 @@ std::unique_ptr<TObject3D> TObject3D::Clone() const {
   std::unique_ptr<TObject3D> copy = CreateSame();
   AssignTo(*copy);
   for (const auto& child : Children())
-    if (const TObject3D* child3d = child->AsObject3D()) copy->AddObject(child3d->Clone());
+    if (const TObject3D* child3d = child->AsObject3D()) copy->AdoptChild(child3d->Clone());
   return copy;
 }
 
@@ -204,7 +204,7 @@ TPoint3 TLight::ShineDirection() const {
 
 void TCylinder::AssignTo(TObject3D& copy) const {
   TObject3D::AssignTo(copy);
-  static_cast<TCylinder&>(copy).SubdivisionsAxes = SubdivisionsAxes;
+  static_cast<TCylinder&>(copy).SegmentsAround = SegmentsAround;
 }
 
 void TStrokeCube::AssignTo(TObject3D& copy) const {
@@ -222,6 +222,6 @@ void TText3D::AssignTo(TObject3D& copy) const {
   TObject3D::AssignTo(copy);
   auto& text = static_cast<TText3D&>(copy);
   text.text_ = text_;
-  text.MaterialBackSource = MaterialBackSource;
-  text.MaterialShaftSource = MaterialShaftSource;
+  text.BackFaceMaterial = BackFaceMaterial;
+  text.SideWallMaterial = SideWallMaterial;
 }

@@ -20,10 +20,10 @@ class TRenderContext; // the drawing context handed to render events; opaque to 
 enum class TShapeKind : std::uint8_t { Dummy, Light, Cube, RoundCube, Cylinder, Plane, StrokeCube, Text3D };
 
 using TRenderHandler = std::function<void(TNode* Sender, TRenderContext* Context)>;
-using TPointerHandler3D = std::function<void(TNode* Sender, TMouseButton Button, TShiftState Shift, float X,
+using TPointerHandler3D = std::function<void(TNode* Sender, TPointerButton Button, THeldInputs Shift, float X,
                                              float Y, TVector4 RayPos, TVector4 RayDir)>;
 using TPointerMoveHandler3D =
-    std::function<void(TNode* Sender, TShiftState Shift, float X, float Y, TVector4 RayPos, TVector4 RayDir)>;
+    std::function<void(TNode* Sender, THeldInputs Shift, float X, float Y, TVector4 RayPos, TVector4 RayDir)>;
 
 // A lit material: colours (ARGB) and an optional texture multiplied in.
 class TLightMaterialSource : public TNode {
@@ -33,7 +33,7 @@ public:
   TColour Emissive = 0x00000000;
   TColour Specular = 0xFF606060;
   int Shininess = 30;
-  const TBitmap* Texture = nullptr;
+  const TPixelImage* Texture = nullptr;
 };
 
 // An object's position: a point, plus a spare default-value slot that the scene never uses.
@@ -120,10 +120,10 @@ public:
   // Design-time orientation: the stored quaternion and the angles shown with it.
   void SetDesignOrientation(const TQuaternion& q, const TPoint3& shownAngles);
 
-  TMatrix4 LocalMatrix() const;     // scale, then rotate, then translate
-  TMatrix4 AbsoluteMatrix() const;  // local, then the parents' up to the view (the world frame)
-  TPointD AbsolutePosition() const; // the object's origin in the world frame
-  TPoint3 AbsoluteToLocal(const TPointD& world) const; // a world point in this object's frame
+  TMatrix4 LocalMatrix() const;                   // scale, then rotate, then translate
+  TMatrix4 AbsoluteMatrix() const;                // local, then the parents' up to the view (the world frame)
+  TPointD AbsolutePosition() const;               // the object's origin in the world frame
+  TPoint3 InOwnFrame(const TPointD& world) const; // a world point in this object's frame
   TObject3D* ParentControl3D() const { return Parent() ? Parent()->AsObject3D() : nullptr; }
   TObject3D* AsObject3D() override { return this; }
   TViewport3D* Viewport() const { return viewport_; } // the view the object is drawn in, if any
@@ -187,7 +187,7 @@ class TRoundCube : public TShape3D<TRoundCube, TShapeKind::RoundCube> {};
 
 class TCylinder : public TShape3D<TCylinder, TShapeKind::Cylinder> {
 public:
-  int SubdivisionsAxes = 32;
+  int SegmentsAround = 32;
 
 protected:
   void AssignTo(TObject3D& copy) const override;
@@ -207,8 +207,8 @@ class TText3D : public TShape3D<TText3D, TShapeKind::Text3D> {
 public:
   const std::string& Text() const { return text_; }
   void SetText(std::string text);
-  TLightMaterialSource* MaterialBackSource = nullptr;
-  TLightMaterialSource* MaterialShaftSource = nullptr;
+  TLightMaterialSource* BackFaceMaterial = nullptr;
+  TLightMaterialSource* SideWallMaterial = nullptr;
 
 protected:
   void AssignTo(TObject3D& copy) const override;

@@ -1,7 +1,7 @@
 // Frames, picking and pointer routing of the 3D view.
 #include "platform/scene/viewport3d.h"
 
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/meshes.h"
 
@@ -9,16 +9,16 @@
 
 namespace {
 
-void FindViews(TControl& control, std::vector<TViewport3D*>& views) {
+void FindViews(TWindowItem& control, std::vector<TViewport3D*>& views) {
   for (const auto& child : control.Children()) {
     if (TViewport3D* view = child->AsViewport3D()) views.push_back(view);
-    if (TControl* c = child->AsControl()) FindViews(*c, views);
+    if (TWindowItem* c = child->AsControl()) FindViews(*c, views);
   }
 }
 
 } // namespace
 
-std::vector<TViewport3D*> ViewsIn(TControl& root) {
+std::vector<TViewport3D*> ViewsIn(TWindowItem& root) {
   std::vector<TViewport3D*> views;
   FindViews(root, views);
   return views;
@@ -160,9 +160,9 @@ void TViewport3D::RayIn(const TObject3D& object, float x, float y, TVector4& ray
   rayDir = TVector4(dir.X, dir.Y, dir.Z, 0);
 }
 
-void TViewport3D::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+void TViewport3D::MouseDown(TPointerButton button, THeldInputs shift, float x, float y) {
   TObject3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
-  if (button == TMouseButton::Left) pressed_ = target ? static_cast<TNode*>(target) : this;
+  if (button == TPointerButton::Left) pressed_ = target ? static_cast<TNode*>(target) : this;
   if (!target) return;
   TVector4 rayPos, rayDir;
   RayIn(*target, x, y, rayPos, rayDir);
@@ -171,7 +171,7 @@ void TViewport3D::MouseDown(TMouseButton button, TShiftState shift, float x, flo
   if (target->AutoCapture) captured_ = target;
 }
 
-void TViewport3D::MouseMove(TShiftState shift, float x, float y) {
+void TViewport3D::MouseMove(THeldInputs shift, float x, float y) {
   TObject3D* target = captured_ ? captured_ : ObjectAt(x, y).Object;
   if (!target) return;
   TVector4 rayPos, rayDir;
@@ -179,7 +179,7 @@ void TViewport3D::MouseMove(TShiftState shift, float x, float y) {
   if (target->OnMouseMove) RunHandler([&] { target->OnMouseMove(target, shift, x, y, rayPos, rayDir); });
 }
 
-void TViewport3D::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
+void TViewport3D::MouseUp(TPointerButton button, THeldInputs shift, float x, float y) {
   TObject3D* under = ObjectAt(x, y).Object;
   TObject3D* target = captured_ ? captured_ : under;
   captured_ = nullptr; // released before the handler runs
@@ -189,13 +189,13 @@ void TViewport3D::MouseUp(TMouseButton button, TShiftState shift, float x, float
     if (target->OnMouseUp)
       RunHandler([&] { target->OnMouseUp(target, button, shift, x, y, rayPos, rayDir); });
   }
-  if (button != TMouseButton::Left) return;
+  if (button != TPointerButton::Left) return;
   TNode* pressed = pressed_;
   pressed_ = nullptr;
   // A click: pressed and released on the same target, the pointer still over it (and not over a
   // control lying on top of the view).
   const TRect r = AbsoluteRect();
-  TForm* form = Form();
+  TWindowRoot* form = Form();
   if (form && form->ControlAt(r.Left + x, r.Top + y) != this) return;
   TNode* over = under ? static_cast<TNode*>(under) : this;
   if (!pressed || pressed != over) return;
@@ -206,7 +206,7 @@ void TViewport3D::MouseUp(TMouseButton button, TShiftState shift, float x, float
   }
 }
 
-void TViewport3D::PressCancelled(TMouseButton button, TShiftState shift, float x, float y) {
+void TViewport3D::PressCancelled(TPointerButton button, THeldInputs shift, float x, float y) {
   pressed_ = nullptr; // no click: the release did not happen here
   MouseUp(button, shift, x, y);
 }

@@ -27,12 +27,12 @@ struct TPickResult {
 
 class TViewport3D;
 // The 3D views among the controls under root, in tree order.
-std::vector<TViewport3D*> ViewsIn(TControl& root);
+std::vector<TViewport3D*> ViewsIn(TWindowItem& root);
 // One frame of every view under root that asked for one, with nothing drawn: the scene's render
 // events fire, as the game's rules need, while nobody can see the window.
 void RenderUnseenFrames(const std::vector<TViewport3D*>& views);
 
-class TViewport3D : public TControl {
+class TViewport3D : public TWindowItem {
 public:
   TColour Color = 0x00000000; // transparent: what lies behind the view shows through
   // Narrower views (width / height) keep the horizontal angle they have at this proportion, so the
@@ -59,10 +59,10 @@ public:
   TPickResult ObjectAt(float x, float y) const;
 
   // Pointer events in view pixels (the window has decided they are the view's).
-  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
-  void MouseMove(TShiftState shift, float x, float y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
-  void PressCancelled(TMouseButton button, TShiftState shift, float x, float y) override;
+  void MouseDown(TPointerButton button, THeldInputs shift, float x, float y) override;
+  void MouseMove(THeldInputs shift, float x, float y) override;
+  void MouseUp(TPointerButton button, THeldInputs shift, float x, float y) override;
+  void PressCancelled(TPointerButton button, THeldInputs shift, float x, float y) override;
   // The captured object's cursor, else that of the object under the pointer, else the view's.
   TCursor CursorAt(float x, float y) const override;
   void Click() override {} // clicks are decided per 3D target in MouseUp

@@ -2,7 +2,7 @@
 // starts on hidden objects, and temporary glides.
 #include "platform/animation/animation.h"
 #include "platform/application/application.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 #include "platform/core/error.h"
 
@@ -17,8 +17,8 @@ namespace {
 
 struct ClockFixture : ::testing::Test {
   long long ms = 0;
-  TApplication app{[this] { return double(ms) / 1000.0; }};
-  TForm form{app.Clock, app};
+  TProgramServices app{[this] { return double(ms) / 1000.0; }};
+  TWindowRoot form{app.Clock, app};
   TLayout* target = form.Add<TLayout>("target");
   std::vector<std::string> log;
 
@@ -28,7 +28,7 @@ struct ClockFixture : ::testing::Test {
   }
   TFloatAnimation* Animation(const char* name, double duration, float from, float to) {
     auto* a = target->Add<TFloatAnimation>(name);
-    a->PropertyName = "Position.X";
+    a->DrivenProperty = "Position.X";
     a->Duration = duration;
     a->StartValue = from;
     a->StopValue = to;

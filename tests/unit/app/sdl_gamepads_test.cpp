@@ -15,7 +15,7 @@ namespace {
 // Everything the form heard, one word an event: "LeftX 0.5", "down A", "up DpadUp".
 struct TPadEvents {
   std::vector<std::string> Heard;
-  explicit TPadEvents(TForm& form) {
+  explicit TPadEvents(TWindowRoot& form) {
     form.OnGamepadAxis = [this](TNode*, TGamepadAxis a, float v) {
       const char* names[] = {"LeftX", "LeftY", "RightX", "RightY"};
       char value[16];
@@ -86,7 +86,7 @@ protected:
   }
 
   THeadlessHost host{"/nonexistent-rondelo-folder/", 1};
-  TForm form{host.Application().Clock, host.Application()};
+  TWindowRoot form{host.Application().Clock, host.Application()};
 };
 
 } // namespace

@@ -15,38 +15,38 @@
 
 namespace {
 
-std::string ButtonName(TMouseButton b) {
-  return b == TMouseButton::Left ? "Left" : b == TMouseButton::Right ? "Right" : "Middle";
+std::string ButtonName(TPointerButton b) {
+  return b == TPointerButton::Left ? "Left" : b == TPointerButton::Right ? "Right" : "Middle";
 }
 
-std::string Buttons(TShiftState s) {
+std::string Buttons(THeldInputs s) {
   std::string held;
-  if (s & ssLeft) held += "L";
-  if (s & ssRight) held += "R";
-  if (s & ssMiddle) held += "M";
+  if (s & HeldLeftButton) held += "L";
+  if (s & HeldRightButton) held += "R";
+  if (s & HeldMiddleButton) held += "M";
   return held.empty() ? "-" : held;
 }
 
 // A form that says what it heard, one line an event: "down Left 10,20 L", "cancel 5,6".
-class THearingForm : public TForm {
+class THearingForm : public TWindowRoot {
 public:
-  using TForm::TForm;
+  using TWindowRoot::TWindowRoot;
   std::vector<std::string> Heard;
-  void MouseDown(TMouseButton b, TShiftState s, float x, float y) override {
+  void MouseDown(TPointerButton b, THeldInputs s, float x, float y) override {
     Heard.push_back("down " + ButtonName(b) + " " + At(x, y) + " " + Buttons(s));
-    TForm::MouseDown(b, s, x, y);
+    TWindowRoot::MouseDown(b, s, x, y);
   }
-  void MouseUp(TMouseButton b, TShiftState s, float x, float y) override {
+  void MouseUp(TPointerButton b, THeldInputs s, float x, float y) override {
     Heard.push_back("up " + ButtonName(b) + " " + At(x, y) + " " + Buttons(s));
-    TForm::MouseUp(b, s, x, y);
+    TWindowRoot::MouseUp(b, s, x, y);
   }
-  void MouseMove(TShiftState s, float x, float y) override {
+  void MouseMove(THeldInputs s, float x, float y) override {
     Heard.push_back("move " + At(x, y) + " " + Buttons(s));
-    TForm::MouseMove(s, x, y);
+    TWindowRoot::MouseMove(s, x, y);
   }
   void CancelPress(float x, float y) override {
     Heard.push_back("cancel " + At(x, y));
-    TForm::CancelPress(x, y);
+    TWindowRoot::CancelPress(x, y);
   }
   std::vector<std::string> Take() { return std::exchange(Heard, {}); }
 
@@ -122,12 +122,12 @@ SDL_Event SystemEvent() {
 class SdlPointer : public ::testing::Test {
 protected:
   SdlPointer() {
-    form.SetClientSize(400, 300);
+    form.SetInnerSize(400, 300);
     button = form.Add<TRectangle>("button");
     button->SetBounds(100, 100, 50, 50);
-    button->Cursor = TCursor::HandPoint;
+    button->Cursor = TCursor::Hand;
     button->OnClick = [this](TNode*) { ++clicks; };
-    form.Realign();
+    form.PlaceChildren();
   }
   void Feed(const SDL_Event& e) { pointer.HandleEvent(form, e); }
   // A press of the left button on the window's button, seen by SDL and the server alike.
@@ -191,7 +191,7 @@ TEST_F(SdlPointer, APressEndsWhenTheWindowLosesThePointerAndItsLateReleaseBelong
     EXPECT_EQ(form.Take(), std::vector<std::string>{"cancel 300,40"});
     EXPECT_FALSE(form.Pressing());
     EXPECT_FALSE(seat.Capturing);
-    EXPECT_EQ(pointer.Shift() & (ssLeft | ssRight | ssMiddle), 0u);
+    EXPECT_EQ(pointer.Shift() & (HeldLeftButton | HeldRightButton | HeldMiddleButton), 0u);
     // Back in the window, the release comes: no click, nothing for the form.
     Feed(Release(SDL_BUTTON_LEFT, 120, 120));
     EXPECT_TRUE(form.Take().empty());
@@ -300,13 +300,13 @@ TEST_F(SdlPointer, TheCursorTakesTheShapeOfWhatLiesUnderItAndIsSetOnlyWhenItChan
   seat.OverX = 250, seat.OverY = 250;
   pointer.UpdateCursor(form);
   pointer.UpdateCursor(form);
-  EXPECT_EQ(seat.Shown, std::vector<TCursor>{TCursor::HandPoint});
+  EXPECT_EQ(seat.Shown, std::vector<TCursor>{TCursor::Hand});
   seat.OverX = 20, seat.OverY = 20;
   pointer.UpdateCursor(form);
   seat.OverX = 250, seat.OverY = 250;
   seat.OverWindow = false; // over another window
   pointer.UpdateCursor(form);
-  EXPECT_EQ(seat.Shown, (std::vector<TCursor>{TCursor::HandPoint, TCursor::Default}));
+  EXPECT_EQ(seat.Shown, (std::vector<TCursor>{TCursor::Hand, TCursor::Default}));
   // A window made again shows the arrow: the hand is set on it anew.
   seat.OverWindow = true;
   pointer.UpdateCursor(form);
@@ -315,8 +315,8 @@ TEST_F(SdlPointer, TheCursorTakesTheShapeOfWhatLiesUnderItAndIsSetOnlyWhenItChan
   pointer.UpdateCursor(form);
   seat.HasCursors = true;
   pointer.UpdateCursor(form);
-  EXPECT_EQ(seat.Shown, (std::vector<TCursor>{TCursor::HandPoint, TCursor::Default, TCursor::HandPoint,
-                                              TCursor::HandPoint}));
+  EXPECT_EQ(seat.Shown,
+            (std::vector<TCursor>{TCursor::Hand, TCursor::Default, TCursor::Hand, TCursor::Hand}));
 }
 
 TEST_F(SdlPointer, APressARecordedRunTakesReachesTheFormNeitherDownNorUp) {

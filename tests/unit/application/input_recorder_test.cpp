@@ -19,7 +19,7 @@ TEST(InputRecorder, ReadingsComeBeforeTheEventThatTookThemAndReadBackExactly) {
   r.Reading(second); // during the timer event
   r.Reading(second + 1e-9);
   r.KeyDown({"Left Shift", 225, 0});
-  r.MouseMove(ssLeft | ssShift, 172.25f, 419.125f);
+  r.MouseMove(HeldLeftButton | HeldShift, 172.25f, 419.125f);
   r.Frame();
   const std::string text = r.Stop({"dump"});
   EXPECT_FALSE(r.Recording());
@@ -61,9 +61,9 @@ struct TLog final : TPlaybackSink {
   void Key(const std::string& n, int p, bool d) override {
     Note((d ? "down " : "up ") + n + " " + std::to_string(p));
   }
-  void MouseDown(TMouseButton, TShiftState s, float, float) override { Note("press " + std::to_string(s)); }
-  void MouseUp(TMouseButton, TShiftState s, float, float) override { Note("release " + std::to_string(s)); }
-  void MouseMove(TShiftState, float, float) override { Note("move"); }
+  void MouseDown(TPointerButton, THeldInputs s, float, float) override { Note("press " + std::to_string(s)); }
+  void MouseUp(TPointerButton, THeldInputs s, float, float) override { Note("release " + std::to_string(s)); }
+  void MouseMove(THeldInputs, float, float) override { Note("move"); }
   void CancelPress(float, float) override { Note("cancel"); }
   void PadAxis(TGamepadAxis, float v) override { Note("axis " + TInputRecorder::Exact(v)); }
   void PadHeard(TGamepadAxis, float v) override { Note("heard " + TInputRecorder::Exact(v)); }

@@ -2,7 +2,7 @@
 // throws is shown once in the error box with a full stop, the rest of that handler is abandoned,
 // and the program goes on (a window whose creation handler fails still opens and ticks).
 #include "platform/application/headless_host.h"
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/core/error.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,14 @@ namespace {
 
 struct TSmallWindow {
   THeadlessHost Host{"/nonexistent-rondelo-folder/", 1};
-  TForm Form{Host.Application().Clock, Host.Application()};
+  TWindowRoot Form{Host.Application().Clock, Host.Application()};
   TRectangle* Button = Form.Add<TRectangle>("Button");
   TFloatAnimation* Loop = Form.Add<TFloatAnimation>("Loop");
   int After = 0; // statements reached after a throw: must stay 0
   int Ticks = 0;
 
   TSmallWindow() {
-    Form.SetClientSize(100, 100);
+    Form.SetInnerSize(100, 100);
     Button->SetBounds(0, 0, 100, 100);
     Loop->Loop = true;
     Loop->Duration = 0.1;
@@ -46,8 +46,8 @@ TEST(RunHandler, AThrowingHandlerIsReportedAndTheProgramGoesOn) {
        [](TSmallWindow& w) { w.Host.Create(w.Form); }},
       {"a click", [](TSmallWindow& w) { w.Button->OnClick = [&w](TNode*) { Fail("a click"), ++w.After; }; },
        [](TSmallWindow& w) {
-         w.Form.MouseDown(TMouseButton::Left, ssLeft, 50, 50);
-         w.Form.MouseUp(TMouseButton::Left, 0, 50, 50);
+         w.Form.MouseDown(TPointerButton::Left, HeldLeftButton, 50, 50);
+         w.Form.MouseUp(TPointerButton::Left, 0, 50, 50);
        }},
       {"an animation's tick",
        [](TSmallWindow& w) {

@@ -165,13 +165,13 @@ TEST(SettingsFolder, TheApplicationReadsTheEnvironmentAndMakesTheFolderOnlyWhenI
   tree.Folder("usr/share/rondelo");
   tree.Folder("unpacked");
   ::setenv("XDG_CONFIG_HOME", (tree / "xdg").c_str(), 1);
-  TApplication app([] { return 0.0; });
-  app.ExeName = tree / "unpacked/rondelo";
+  TProgramServices app([] { return 0.0; });
+  app.ProgramPath = tree / "unpacked/rondelo";
   EXPECT_EQ(app.SettingsFolder(), tree / "unpacked/");
   app.PrepareSettingsFile(tree / "xdg/rondelo/options.ini");
   EXPECT_FALSE(fs::exists(tree / "xdg")) << "an uninstalled program made a folder";
 
-  app.ExeName = tree / "usr/games/rondelo";
+  app.ProgramPath = tree / "usr/games/rondelo";
   EXPECT_EQ(app.SettingsFolder(), tree / "xdg/rondelo/");
   app.PrepareSettingsFile(app.SettingsFolder() + "options.ini");
   EXPECT_TRUE(fs::is_directory(tree / "xdg/rondelo"));

@@ -36,7 +36,7 @@ TEST(SettingsWriter, OnItsThreadWritesRunInOrderAndTheirErrorsWaitForTheUiThread
   bool gate = false;
   std::vector<int> done;
   {
-    TApplication application([] { return 0.0; });
+    TProgramServices application([] { return 0.0; });
     std::vector<std::string> shown;
     application.ErrorBox = [&](const std::string& text) { shown.push_back(text); };
     TSettingsWriter& writer = application.SettingsWriter;

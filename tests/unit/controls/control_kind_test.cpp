@@ -10,7 +10,7 @@
 TEST(ControlKind, EachControlSaysWhatItIs) {
   const struct {
     const char* Name;
-    std::unique_ptr<TControl> Control;
+    std::unique_ptr<TWindowItem> Control;
     TControlKind Kind;
   } cases[] = {
       {"layout", std::make_unique<TLayout>(), TControlKind::Other},

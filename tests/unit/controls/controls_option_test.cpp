@@ -1,7 +1,7 @@
 // The option controls under the mouse: track bar drags, check box clicks, the drop-down list that
 // lies over everything and takes every press while open, and the pointer's shape. Small forms on a
 // headless host for each rule, and the real game window with its options panel on screen.
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 #include "platform/controls/option_controls.h"
 #include "platform/application/headless_host.h"
 #include "game/principale.h"
@@ -16,21 +16,21 @@
 namespace {
 
 // Presses, moves and releases as the window system reports them: the held buttons ride along in
-// the shift state of every event.
+// the set of held inputs of every event.
 struct TMouse {
-  TForm& Form;
-  TShiftState Held = 0;
+  TWindowRoot& Form;
+  THeldInputs Held = 0;
 
-  void Down(float x, float y, TMouseButton b = TMouseButton::Left) {
+  void Down(float x, float y, TPointerButton b = TPointerButton::Left) {
     Held |= ButtonFlag(b);
     Form.MouseDown(b, Held, x, y);
   }
   void Move(float x, float y) { Form.MouseMove(Held, x, y); }
-  void Up(float x, float y, TMouseButton b = TMouseButton::Left) {
+  void Up(float x, float y, TPointerButton b = TPointerButton::Left) {
     Held &= ~ButtonFlag(b);
     Form.MouseUp(b, Held, x, y);
   }
-  void Click(float x, float y, TMouseButton b = TMouseButton::Left) {
+  void Click(float x, float y, TPointerButton b = TPointerButton::Left) {
     Down(x, y, b);
     Up(x, y, b);
   }
@@ -52,17 +52,17 @@ float CentreY(const TRect& r) {
 // A 400 x 300 window with a background that takes presses, as the panel's background does.
 struct TSmallForm {
   THeadlessHost Host{"/nonexistent-rondelo-folder/", 1};
-  TForm Form{Host.Application().Clock, Host.Application()};
+  TWindowRoot Form{Host.Application().Clock, Host.Application()};
   TMouse Mouse{Form};
   TRectangle* Background = nullptr;
   int BackgroundClicks = 0;
 
   TSmallForm() {
-    Form.SetClientSize(400, 300);
+    Form.SetInnerSize(400, 300);
     Background = Form.Add<TRectangle>("Background");
-    Background->Align = TAlign::Client;
+    Background->Align = TPlacement::Fill;
     Background->OnClick = [this](TNode*) { ++BackgroundClicks; };
-    Form.Realign();
+    Form.PlaceChildren();
   }
   template <class T> T* Add(float x, float y, float w, float h) {
     T* c = Background->Add<T>("c");
@@ -142,9 +142,9 @@ TEST(ControlTrackBar, OnlyADragOfTheLeftButtonMovesTheValue) {
   // The right button neither sets nor drags.
   {
     TTrackBarForm f;
-    f.Mouse.Down(f.ClientX(81), 40, TMouseButton::Right);
+    f.Mouse.Down(f.ClientX(81), 40, TPointerButton::Right);
     f.Mouse.Move(f.ClientX(90), 40);
-    f.Mouse.Up(f.ClientX(90), 40, TMouseButton::Right);
+    f.Mouse.Up(f.ClientX(90), 40, TPointerButton::Right);
     EXPECT_FLOAT_EQ(f.Bar->Value(), 1);
   }
   // A move that reports the left button up ends the drag, as a release we never saw would.
@@ -170,7 +170,7 @@ TEST(ControlTrackBar, ADisabledBarTakesNoInputAndDisablingEndsADrag) {
   // Disabled in the middle of a drag, by the bar itself or by its parent: the drag is over for good.
   for (bool parent : {false, true}) {
     TTrackBarForm f;
-    TControl& switched = parent ? static_cast<TControl&>(*f.Background) : *f.Bar;
+    TWindowItem& switched = parent ? static_cast<TWindowItem&>(*f.Background) : *f.Bar;
     f.Mouse.Down(f.ClientX(56), 40);
     switched.SetEnabled(false);
     f.Mouse.Move(f.ClientX(100), 40);
@@ -211,13 +211,13 @@ TEST(ControlCheckBox, WhatIsNotAClickLeavesItAlone) {
   const struct {
     const char* what;
     float downX, upX;
-    TMouseButton button;
+    TPointerButton button;
     bool enabled;
   } cases[] = {
-      {"released off it", 60, 300, TMouseButton::Left, true},
-      {"pressed off it, released on it", 300, 60, TMouseButton::Left, true},
-      {"right button", 60, 60, TMouseButton::Right, true},
-      {"disabled", 60, 60, TMouseButton::Left, false},
+      {"released off it", 60, 300, TPointerButton::Left, true},
+      {"pressed off it, released on it", 300, 60, TPointerButton::Left, true},
+      {"right button", 60, 60, TPointerButton::Right, true},
+      {"disabled", 60, 60, TPointerButton::Left, false},
   };
   for (const auto& c : cases) {
     TCheckBoxForm f;
@@ -253,8 +253,8 @@ struct TComboForm : TSmallForm {
     Combo->SetItemIndex(0);
     Below->OnClick = [this](TNode*) { ++BelowClicks; };
     // The button moved to the front: only the open list may cover it.
-    Background->AddObject(Background->RemoveObject(Below));
-    Form.Realign();
+    Background->AdoptChild(Background->ReleaseChild(Below));
+    Form.PlaceChildren();
   }
   TRect Item(int i) const { return Combo->ItemRect(i); }
 };
@@ -375,7 +375,7 @@ TEST(ControlPressCancelled, EndsWhatThePressStartedWithoutAClick) {
     EXPECT_FLOAT_EQ(f.Bar->Value(), 2);
     f.Mouse.Cancel(f.ClientX(56), 40);
     EXPECT_FALSE(f.Form.Pressing());
-    f.Form.MouseMove(ssLeft, f.ClientX(106), 40); // SDL may still think the button is held
+    f.Form.MouseMove(HeldLeftButton, f.ClientX(106), 40); // SDL may still think the button is held
     EXPECT_FLOAT_EQ(f.Bar->Value(), 2);
   }
   {
@@ -400,14 +400,14 @@ TEST(ControlPressCancelled, APressAfterAReleaseThatNeverCameIsTakenAsNew) {
   // A right press on the bar whose release happened while the window was away: the next press
   // reports the right button up. That stale capture ends, and the new press goes where it lands.
   TTrackBarForm f;
-  f.Form.MouseDown(TMouseButton::Right, ssRight, f.ClientX(56), 40);
+  f.Form.MouseDown(TPointerButton::Right, HeldRightButton, f.ClientX(56), 40);
   f.Mouse.Click(200, 150);
   EXPECT_EQ(f.BackgroundClicks, 1);
   EXPECT_FALSE(f.Form.Pressing());
   // A button still held while another is pressed is a chord: the first press keeps the capture.
-  f.Form.MouseDown(TMouseButton::Right, ssRight, f.ClientX(56), 40);
-  f.Form.MouseDown(TMouseButton::Left, ssRight | ssLeft, 200, 150);
-  f.Form.MouseUp(TMouseButton::Left, ssRight, 200, 150);
+  f.Form.MouseDown(TPointerButton::Right, HeldRightButton, f.ClientX(56), 40);
+  f.Form.MouseDown(TPointerButton::Left, HeldRightButton | HeldLeftButton, 200, 150);
+  f.Form.MouseUp(TPointerButton::Left, HeldRightButton, 200, 150);
   EXPECT_EQ(f.BackgroundClicks, 1);
   EXPECT_TRUE(f.Form.Pressing());
 }
@@ -447,23 +447,23 @@ TEST(ControlRepaint, WhatTheMouseChangesAsksForAFrameAndNothingElseDoes) {
 
 TEST(ControlCursor, ControlsShowTheirOwnCursorExceptAroundAnOpenList) {
   TComboForm f;
-  f.Below->Cursor = TCursor::HandPoint;
+  f.Below->Cursor = TCursor::Hand;
   const TRect below = f.Below->AbsoluteRect();
   const float x = CentreX(below), y = below.Bottom - 10;
-  EXPECT_EQ(f.Form.CursorAt(x, y), TCursor::HandPoint);
-  EXPECT_EQ(f.Form.CursorAt(CentreX(f.Item(1)), CentreY(f.Item(1))), TCursor::HandPoint);
+  EXPECT_EQ(f.Form.CursorAt(x, y), TCursor::Hand);
+  EXPECT_EQ(f.Form.CursorAt(CentreX(f.Item(1)), CentreY(f.Item(1))), TCursor::Hand);
   EXPECT_EQ(f.Form.CursorAt(380, 280), TCursor::Default);
   // Open, the list covers the button, and a press on the rest of it would only close the list.
   f.Mouse.Click(f.Combo->AbsoluteRect());
   EXPECT_EQ(f.Form.CursorAt(CentreX(f.Item(1)), CentreY(f.Item(1))), TCursor::Default);
   EXPECT_EQ(f.Form.CursorAt(x, y), TCursor::Default);
-  f.Combo->Cursor = TCursor::HandPoint;
-  EXPECT_EQ(f.Form.CursorAt(CentreX(f.Item(1)), CentreY(f.Item(1))), TCursor::HandPoint);
+  f.Combo->Cursor = TCursor::Hand;
+  EXPECT_EQ(f.Form.CursorAt(CentreX(f.Item(1)), CentreY(f.Item(1))), TCursor::Hand);
   // A press keeps the shape of the control that took it.
   f.Mouse.Click(f.Combo->AbsoluteRect());
   f.Combo->Cursor = TCursor::Default;
   f.Mouse.Down(x, y);
-  EXPECT_EQ(f.Form.CursorAt(380, 280), TCursor::HandPoint);
+  EXPECT_EQ(f.Form.CursorAt(380, 280), TCursor::Hand);
   f.Mouse.Up(380, 280);
   EXPECT_EQ(f.Form.CursorAt(380, 280), TCursor::Default);
 }
@@ -492,16 +492,16 @@ struct TGameForm {
 TEST(ControlCursor, TheHandShowsOverTheThreeImagesAndThePlayersPaddle) {
   TGameForm g;
   const TRect play = g.F.btnPlay->AbsoluteRect(), options = g.F.btnOptions->AbsoluteRect();
-  EXPECT_EQ(g.F.CursorAt(CentreX(play), CentreY(play)), TCursor::HandPoint);
-  EXPECT_EQ(g.F.CursorAt(CentreX(options), CentreY(options)), TCursor::HandPoint);
-  EXPECT_EQ(g.F.CursorAt(172.5f, 25), TCursor::Default);    // the header between the images
-  EXPECT_EQ(g.F.CursorAt(172.5f, 419), TCursor::HandPoint); // the paddle at rest
-  EXPECT_EQ(g.F.CursorAt(172.5f, 300), TCursor::Default);   // the slab
-  EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::Default);        // empty view
+  EXPECT_EQ(g.F.CursorAt(CentreX(play), CentreY(play)), TCursor::Hand);
+  EXPECT_EQ(g.F.CursorAt(CentreX(options), CentreY(options)), TCursor::Hand);
+  EXPECT_EQ(g.F.CursorAt(172.5f, 25), TCursor::Default);  // the header between the images
+  EXPECT_EQ(g.F.CursorAt(172.5f, 419), TCursor::Hand);    // the paddle at rest
+  EXPECT_EQ(g.F.CursorAt(172.5f, 300), TCursor::Default); // the slab
+  EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::Default);      // empty view
 
   g.OpenPanel();
   const TRect ok = g.F.btnOk->AbsoluteRect();
-  EXPECT_EQ(g.F.CursorAt(CentreX(ok), CentreY(ok)), TCursor::HandPoint);
+  EXPECT_EQ(g.F.CursorAt(CentreX(ok), CentreY(ok)), TCursor::Hand);
   EXPECT_EQ(g.F.CursorAt(ok.Left - 20, CentreY(ok)), TCursor::Default); // the panel's background
 }
 
@@ -509,7 +509,7 @@ TEST(ControlCursor, DraggingThePaddleKeepsTheHandOffThePaddle) {
   TGameForm g;
   g.Mouse.Down(172.5f, 419);
   ASSERT_NE(g.F.affichage3D->Captured(), nullptr);
-  EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::HandPoint);
+  EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::Hand);
   g.Mouse.Up(5, 520);
   EXPECT_EQ(g.F.CursorAt(5, 520), TCursor::Default);
 }

@@ -20,7 +20,7 @@ TEST(GamepadSticks, TheDeadZoneIsRestAndWhatLiesPastItFillsTheRange) {
 
 TEST(GamepadSticks, TheFormHearsAnAxisOnlyWhenItsValueChanges) {
   THeadlessHost host("/nonexistent-rondelo-folder/", 1);
-  TForm form(host.Application().Clock, host.Application());
+  TWindowRoot form(host.Application().Clock, host.Application());
   // Each value heard, in thousandths.
   std::vector<std::pair<TGamepadAxis, long>> heard;
   form.OnGamepadAxis = [&](TNode*, TGamepadAxis a, float v) { heard.emplace_back(a, std::lround(v * 1000)); };

@@ -18,7 +18,7 @@ void Box(TPaintList& list, const TRect& r, TColour colour = Blue, float opacity 
 }
 
 // The sources a list names, only compared.
-const TBitmap Bitmaps[9];
+const TPixelImage Bitmaps[9];
 const TTextBitmap Line;
 const char ViewStandIn = 0;
 const TViewport3D* const AView = reinterpret_cast<const TViewport3D*>(&ViewStandIn);

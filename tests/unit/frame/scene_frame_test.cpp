@@ -16,9 +16,9 @@ namespace {
 
 const TCube A, B, C, D;
 // A frame only compares the meshes it names.
-const TMeshData MeshStandIns[2];
-const TMeshData* const CubeMesh = &MeshStandIns[0];
-const TMeshData* const OtherMesh = &MeshStandIns[1];
+const TUnitMesh MeshStandIns[2];
+const TUnitMesh* const CubeMesh = &MeshStandIns[0];
+const TUnitMesh* const OtherMesh = &MeshStandIns[1];
 
 // The frame's matrices and points from the math library's, the tests' own shorthand.
 TFrameMatrix FromGlm(const glm::mat4& m) {

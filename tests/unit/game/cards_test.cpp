@@ -9,7 +9,7 @@ namespace {
 struct CardsTest : ::testing::Test {
   TGame G;
   TfPrincipale& F() { return G.F(); }
-  bool Shown(const TControl* c) { return c && c->Visible(); }
+  bool Shown(const TWindowItem* c) { return c && c->Visible(); }
   // The match's last point: the CPU's, or the player's, scored from 6.
   void LastPoint(bool joueur) {
     G.StartMatch();

@@ -108,7 +108,7 @@ TEST_F(CPUFixture, AGlideShorterThanAMillisecondJumpsToTheTarget) {
   std::uint32_t seed = 0;
   while (TRandom(seed).Next() * 0.25 >= 0.001)
     ++seed;
-  game.Host.Application().Random.Randomize(seed);
+  game.Host.Application().Random.Reseed(seed);
   f.tbForceIA->SetValue(1);
   Puck({0, 0, 0}, {4, -19, 0});
   f.CPU();

@@ -93,7 +93,7 @@ struct TGame {
   }
 
   // Pointer events as the window delivers them, each followed by the frame it asked for.
-  void Press(float x, float y, TMouseButton b = TMouseButton::Left) {
+  void Press(float x, float y, TPointerButton b = TPointerButton::Left) {
     held_ |= Flag(b);
     Form->MouseDown(b, held_, x, y);
     Host.FrameIfAsked(*Form);
@@ -102,7 +102,7 @@ struct TGame {
     Form->MouseMove(held_, x, y);
     Host.FrameIfAsked(*Form);
   }
-  void Release(float x, float y, TMouseButton b = TMouseButton::Left) {
+  void Release(float x, float y, TPointerButton b = TPointerButton::Left) {
     held_ &= ~Flag(b);
     Form->MouseUp(b, held_, x, y);
     Host.FrameIfAsked(*Form);
@@ -113,8 +113,10 @@ struct TGame {
   }
 
 private:
-  static TShiftState Flag(TMouseButton b) {
-    return b == TMouseButton::Left ? ssLeft : b == TMouseButton::Right ? ssRight : ssMiddle;
+  static THeldInputs Flag(TPointerButton b) {
+    return b == TPointerButton::Left    ? HeldLeftButton
+           : b == TPointerButton::Right ? HeldRightButton
+                                        : HeldMiddleButton;
   }
-  TShiftState held_ = 0;
+  THeldInputs held_ = 0;
 };

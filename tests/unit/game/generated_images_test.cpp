@@ -10,8 +10,8 @@ namespace {
 
 // Two of each, made one after the other: the same pixels every time.
 struct TImages {
-  TBitmap TableImage = MakeTableImage(), PlayIcon = MakePlayIcon(), OptionsIcon = MakeOptionsIcon(),
-          OkIcon = MakeOkIcon();
+  TPixelImage TableImage = MakeTableImage(), PlayIcon = MakePlayIcon(), OptionsIcon = MakeOptionsIcon(),
+              OkIcon = MakeOkIcon();
 };
 struct TForms {
   TImages first, second;
@@ -19,7 +19,7 @@ struct TForms {
 
 TEST(GeneratedImages, TheTableIsLightWarmGreyStoneAndTheSameEveryTime) {
   TForms forms;
-  const TBitmap& table = forms.first.TableImage;
+  const TPixelImage& table = forms.first.TableImage;
   ASSERT_EQ(table.Width, 714);
   ASSERT_EQ(table.Height, 682);
   ASSERT_EQ(table.Pixels.size(), std::size_t(714 * 682 * 4));
@@ -51,7 +51,7 @@ TEST(GeneratedImages, TheTableIsLightWarmGreyStoneAndTheSameEveryTime) {
 
 TEST(GeneratedImages, TheIconsAreTheSameEveryTimeAndInkedInsideTheirGrid) {
   TForms forms;
-  const std::pair<const TBitmap*, const TBitmap*> icons[] = {
+  const std::pair<const TPixelImage*, const TPixelImage*> icons[] = {
       {&forms.first.PlayIcon, &forms.second.PlayIcon},
       {&forms.first.OptionsIcon, &forms.second.OptionsIcon},
       {&forms.first.OkIcon, &forms.second.OkIcon},
@@ -70,7 +70,7 @@ TEST(GeneratedImages, TheIconsAreTheSameEveryTimeAndInkedInsideTheirGrid) {
     EXPECT_EQ(icon->Pixels[3], 0) << "a clear corner";
   }
   // The gear's hole and its teeth's tips: clear in the middle, inked on the ring, clear past the teeth.
-  const TBitmap& gear = forms.first.OptionsIcon;
+  const TPixelImage& gear = forms.first.OptionsIcon;
   auto alpha = [&](int x, int y) { return gear.Pixels[(std::size_t(y) * 96 + std::size_t(x)) * 4 + 3]; };
   EXPECT_EQ(alpha(48, 48), 0);
   EXPECT_EQ(alpha(48 + 24, 48), 255);

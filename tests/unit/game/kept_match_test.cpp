@@ -46,9 +46,11 @@ public:
     g_.Form->KeyDown(key);
     if (types) g_.Form->KeyDown(char32_t(sym));
   }
-  void MouseDown(TMouseButton b, TShiftState s, float x, float y) override { g_.Form->MouseDown(b, s, x, y); }
-  void MouseUp(TMouseButton b, TShiftState s, float x, float y) override { g_.Form->MouseUp(b, s, x, y); }
-  void MouseMove(TShiftState s, float x, float y) override { g_.Form->MouseMove(s, x, y); }
+  void MouseDown(TPointerButton b, THeldInputs s, float x, float y) override {
+    g_.Form->MouseDown(b, s, x, y);
+  }
+  void MouseUp(TPointerButton b, THeldInputs s, float x, float y) override { g_.Form->MouseUp(b, s, x, y); }
+  void MouseMove(THeldInputs s, float x, float y) override { g_.Form->MouseMove(s, x, y); }
   void CancelPress(float x, float y) override { g_.Form->CancelPress(x, y); }
   void PadAxis(TGamepadAxis axis, float reading) override { sticks_.Read(*g_.Form, axis, reading); }
   void PadHeard(TGamepadAxis axis, float value) override { sticks_.Heard(axis, value); }
@@ -348,9 +350,9 @@ public:
   }
   void Frame() override { inner_.Frame(); }
   void Key(const std::string& name, int position, bool down) override { inner_.Key(name, position, down); }
-  void MouseDown(TMouseButton b, TShiftState s, float x, float y) override { inner_.MouseDown(b, s, x, y); }
-  void MouseUp(TMouseButton b, TShiftState s, float x, float y) override { inner_.MouseUp(b, s, x, y); }
-  void MouseMove(TShiftState s, float x, float y) override { inner_.MouseMove(s, x, y); }
+  void MouseDown(TPointerButton b, THeldInputs s, float x, float y) override { inner_.MouseDown(b, s, x, y); }
+  void MouseUp(TPointerButton b, THeldInputs s, float x, float y) override { inner_.MouseUp(b, s, x, y); }
+  void MouseMove(THeldInputs s, float x, float y) override { inner_.MouseMove(s, x, y); }
   void CancelPress(float x, float y) override { inner_.CancelPress(x, y); }
   void PadAxis(TGamepadAxis axis, float reading) override { inner_.PadAxis(axis, reading); }
   void PadHeard(TGamepadAxis axis, float value) override { inner_.PadHeard(axis, value); }
@@ -503,7 +505,7 @@ TEST_F(TKeptCourse, AnimationsRunningAtTheStartPlayAgainAlongTheSameCourse) {
       {"glide home",
        [](TfPrincipale& f, TGame& g) {
          f.raquetteJoueur->Position.SetPoint({4, 14, f.raquetteJoueur->Position.Z()});
-         f.raquetteJoueurMouseUp(f.raquetteJoueur, TMouseButton::Left, 0, 0, 0, {}, {});
+         f.raquetteJoueurMouseUp(f.raquetteJoueur, TPointerButton::Left, 0, 0, 0, {}, {});
          g.Wait(60);
        }},
       {"panel slide",

@@ -26,8 +26,9 @@ TEST(MutedMark, ShownWhileTheSoundIsOffAndClearOfTheHeadersControls) {
     SCOPED_TRACE(width);
     EXPECT_TRUE(mark.Left >= header.Left && mark.Right <= header.Right && mark.Top >= header.Top &&
                 mark.Bottom <= header.Bottom);
-    for (const TControl* c : {static_cast<TControl*>(f.btnPlay), static_cast<TControl*>(f.lblScoreJoueur),
-                              static_cast<TControl*>(f.btnOptions)})
+    for (const TWindowItem* c :
+         {static_cast<TWindowItem*>(f.btnPlay), static_cast<TWindowItem*>(f.lblScoreJoueur),
+          static_cast<TWindowItem*>(f.btnOptions)})
       EXPECT_FALSE(Overlap(mark, c->AbsoluteRect())) << c->Name;
     // The CPU's score is written from the left of its label: two digits of 22 px stay clear.
     EXPECT_GT(mark.Left, f.lblScoreCPU->AbsoluteRect().Left + 40);
@@ -43,7 +44,7 @@ TEST(MutedMark, ShownFromTheStartWhenTheSoundWasLeftOff) {
   ASSERT_NE(game.F().imgMuet, nullptr);
   EXPECT_TRUE(game.F().imgMuet->Visible());
   // Drawn in code like the other icons: inked, smoothed, clear around.
-  const TBitmap& icon = game.F().MutedIcon;
+  const TPixelImage& icon = game.F().MutedIcon;
   ASSERT_EQ(icon.Width, 96);
   int inked = 0, partly = 0;
   for (std::size_t i = 3; i < icon.Pixels.size(); i += 4) {

@@ -138,7 +138,7 @@ TEST(OptionsFile, TheFirstOkWithUntouchedControlsWritesExactlyThe127Bytes) {
 TEST(OptionsFile, WithACommaSeparatorTheNumbersUseIt) {
   TempFolder folder;
   TGame game(folder.Path.string());
-  game.Host.Application().NumberFormat.DecimalSeparator = ',';
+  game.Host.Application().NumberFormat.DecimalMark = ',';
   Ok(game);
   const std::string text = folder.Read();
   for (const char* line :

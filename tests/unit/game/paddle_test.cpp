@@ -73,13 +73,13 @@ TEST_F(PaddleFixture, TheMoveAsksForNoFrameTheNextTickShowsIt) {
   game.Press(px, py);
   game.Frame();
   f.raquetteJoueur->Position.SetDefaultValue(f.raquetteJoueur->Position.DefaultValue());
-  f.MouseMove(ssLeft, px + 20, py);
+  f.MouseMove(HeldLeftButton, px + 20, py);
   EXPECT_FALSE(f.affichage3D->NeedsRedraw());
   EXPECT_GT(Paddle().X, 0);
 }
 
 TEST_F(PaddleFixture, RightAndMiddlePressesTakeNoGrabAndTheirMovesAreIgnoredButTheReleaseSendsHome) {
-  for (TMouseButton b : {TMouseButton::Right, TMouseButton::Middle}) {
+  for (TPointerButton b : {TPointerButton::Right, TPointerButton::Middle}) {
     f.raquetteJoueur->Position.SetPoint({3, 15, 0.5f});
     f.raquetteJoueur->Position.SetDefaultValue({7, 7, 7});
     float x = 0, y = 0;

@@ -17,8 +17,8 @@ struct TRecordedGame : TGame {
   TFrameRecorder Recorder;
   // A frame of the window at scale device pixels per logical pixel, as a seen window records it.
   const TFrameRecords& Record(float scale = 1) {
-    return Recorder.RecordFrame(*Form, {int(std::lround(Form->ClientWidth() * scale)),
-                                        int(std::lround(Form->ClientHeight() * scale))});
+    return Recorder.RecordFrame(
+        *Form, {int(std::lround(Form->InnerWidth() * scale)), int(std::lround(Form->InnerHeight() * scale))});
   }
   const TViewRecord& View() { return *Recorder.Records().Find(*Form->affichage3D); }
 };
@@ -32,7 +32,7 @@ bool Covered(const TDamage& damage, int x, int y) {
 // The eight corners of the object's mesh box on the view's image (scale 1), projected as picking
 // projects them: not through the frame's own matrices.
 std::vector<TPoint3> BoxCornersOnImage(const TObject3D& object, const TViewport3D& view) {
-  const TMeshData& mesh = *UnitMeshOf(object);
+  const TUnitMesh& mesh = *UnitMeshOf(object);
   float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
   for (const TMeshVertex& v : mesh.Vertices) {
     const float p[3] = {v.PX, v.PY, v.PZ};
@@ -159,7 +159,7 @@ TEST(RecordedFrames, AnUnseenFrameFiresTheRenderEventsAndRecordsNothing) {
 
 namespace {
 
-int Lightness(const TBitmap& b, int x, int y) {
+int Lightness(const TPixelImage& b, int x, int y) {
   const std::size_t i = (std::size_t(y) * std::size_t(b.Width) + std::size_t(x)) * 4;
   return b.Pixels[i] + b.Pixels[i + 1] + b.Pixels[i + 2];
 }
@@ -175,7 +175,7 @@ TEST(RecordedFrames, TheOptionsPanelsControlsLieWhereTheReferenceFrameShowsThem)
   g.RunTicks(60);
   TfPrincipale& f = g.F();
   const struct {
-    const TControl* Control;
+    const TWindowItem* Control;
     TRect At;
     bool Outlined;
   } cases[] = {
@@ -185,10 +185,10 @@ TEST(RecordedFrames, TheOptionsPanelsControlsLieWhereTheReferenceFrameShowsThem)
       {f.tbGyroSensibilite, {125, 339, 287, 357}, false}, {f.btnOk, {67, 372, 277, 416}, false},
   };
   const TFrameRecords& frame = g.Record();
-  TBitmap reference;
+  TPixelImage reference;
   ASSERT_TRUE(ReadPng(std::string(RONDELO_GL_REFERENCE) + "/options.png", reference));
-  ASSERT_EQ(reference.Width, int(f.ClientWidth()));
-  ASSERT_EQ(reference.Height, int(f.ClientHeight()));
+  ASSERT_EQ(reference.Width, int(f.InnerWidth()));
+  ASSERT_EQ(reference.Height, int(f.InnerHeight()));
   for (const auto& c : cases) {
     const TRect r = c.Control->AbsoluteRect();
     EXPECT_EQ(r.Left, c.At.Left) << c.Control->Name;

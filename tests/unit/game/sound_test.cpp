@@ -231,7 +231,7 @@ TEST(Sound, APressOnAButtonOrAnOptionControlClicksAndNothingElseDoes) {
   TRecorder heard;
   game.Host.Application().Sound.Output = &heard;
   TfPrincipale& f = game.F();
-  auto press = [&](TControl* c, TMouseButton b = TMouseButton::Left) {
+  auto press = [&](TWindowItem* c, TPointerButton b = TPointerButton::Left) {
     heard.Names.clear();
     const TRect r = c->AbsoluteRect();
     const float x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
@@ -242,13 +242,13 @@ TEST(Sound, APressOnAButtonOrAnOptionControlClicksAndNothingElseDoes) {
   using V = std::vector<std::string>;
   EXPECT_EQ(press(f.affichage3D), V{});
   EXPECT_EQ(press(f.lblScoreJoueur), V{});
-  EXPECT_EQ(press(f.btnOptions, TMouseButton::Right), V{});
+  EXPECT_EQ(press(f.btnOptions, TPointerButton::Right), V{});
   EXPECT_EQ(press(f.btnOptions), V({"clic", "options"}));
   game.Wait(1000); // the panel in place
   EXPECT_EQ(press(f.lOptions), V{});
   EXPECT_EQ(press(f.tbGyroSensibilite), V{}); // disabled while the sensor is off
   const struct {
-    TControl* control;
+    TWindowItem* control;
     V names;
   } cases[] = {{f.tbForceIA, {"clic"}},         {f.tbVitesse, {"clic"}},     {f.cbGyroActive, {"clic"}},
                {f.tbGyroSensibilite, {"clic"}}, {f.cbMultisample, {"clic"}}, // opens the list

@@ -16,7 +16,7 @@ void Ok(TGame& g) {
   g.Host.Application().RunHandler([&] { g.F().btnOkClick(g.F().btnOk); });
 }
 
-void ExpectRect(const TControl& c, float left, float top, float right, float bottom) {
+void ExpectRect(const TWindowItem& c, float left, float top, float right, float bottom) {
   const TRect r = c.AbsoluteRect();
   EXPECT_EQ(r.Left, left) << c.Name;
   EXPECT_EQ(r.Top, top) << c.Name;

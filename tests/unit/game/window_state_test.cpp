@@ -12,7 +12,7 @@ namespace {
 
 struct TWindowEvents {
   std::vector<TWindowEvent> Heard;
-  explicit TWindowEvents(TForm& form) {
+  explicit TWindowEvents(TWindowRoot& form) {
     form.OnWindowEvent = [this](TNode*, TWindowEvent e) { Heard.push_back(e); };
   }
 };
@@ -65,7 +65,7 @@ TEST(WindowState, AHiddenWindowsFramesAreNotDrawnAndOnlyAMatchWaits) {
   for (const bool match : {false, true}) {
     TGame game;
     int painted = 0;
-    game.Host.Painter = [&](TForm& form) {
+    game.Host.Painter = [&](TWindowRoot& form) {
       ++painted;
       form.Painted();
     };

@@ -165,7 +165,7 @@ TEST(IniDocument, OtherSeparatorReadsTheDefaultAndKeepsTheOldText) {
     TNumberFormat Writer, Reader;
   };
   for (const TCase& c : {TCase{Comma, Dot}, TCase{Dot, Comma}}) {
-    const char w = c.Writer.DecimalSeparator, r = c.Reader.DecimalSeparator;
+    const char w = c.Writer.DecimalMark, r = c.Reader.DecimalMark;
     const std::string file = "[OPTIONS]\r\nIA=0"s + w + "699999988079071\r\nVitesse=1" + w +
                              "29999995231628\r\nGyroSensibilite=1" + w + "29999995231628\r\n\r\n";
     TIniDocument foreign = Doc(file, c.Reader);
@@ -1579,7 +1579,7 @@ TEST_F(IniFormatSettingsTest, TakesTheSeparatorOfTheUsersLocale) {
     const std::string why = BuildLocale(c.Locale, c.DecimalPoint);
     if (!why.empty()) GTEST_SKIP() << why;
     Set("LC_ALL", c.Locale);
-    EXPECT_EQ(FromLocaleUnderLocpath().DecimalSeparator, c.Expected) << c.Locale;
+    EXPECT_EQ(FromLocaleUnderLocpath().DecimalMark, c.Expected) << c.Locale;
   }
   EXPECT_EQ(::setlocale(LC_ALL, nullptr), processLocale) << "the process's own locale must not change";
 }
@@ -1587,7 +1587,7 @@ TEST_F(IniFormatSettingsTest, TakesTheSeparatorOfTheUsersLocale) {
 TEST_F(IniFormatSettingsTest, FallsBackToADotWhenTheLocaleIsPlainOrMissing) {
   for (const char* locale : {"C", "POSIX", "zz_NOWHERE.UTF-8"}) {
     Set("LC_ALL", locale);
-    EXPECT_EQ(TNumberFormat::FromUserLocale().DecimalSeparator, '.') << locale;
+    EXPECT_EQ(TNumberFormat::FromUserLocale().DecimalMark, '.') << locale;
   }
 }
 

@@ -77,7 +77,7 @@ TEST(CameraMatrices, ToColumnMajorMapsPointsLikeTheRowVectorMatrix) {
 }
 
 TEST(CameraMatrices, PutTheTablesLandmarksWhereThePlayerSeesThem) {
-  TApplication application([] { return 0.0; });
+  TProgramServices application([] { return 0.0; });
   TfPrincipale form(application); // the design's resting table; no start-up needed
   // The slab's top face is its unit box's z = -0.5 face (up from the table is -Z).
   const TMatrix4 slab = TMatrix4::Scaling({form.base->Width(), form.base->Height(), form.base->Depth()}) *

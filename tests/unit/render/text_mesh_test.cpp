@@ -27,7 +27,7 @@ struct TBox {
   float Height() const { return MaxY - MinY; }
 };
 
-TBox BoundsOf(const TMeshData& mesh) {
+TBox BoundsOf(const TUnitMesh& mesh) {
   TBox box;
   for (const TMeshVertex& v : mesh.Vertices) {
     box.MinX = std::min(box.MinX, v.PX);
@@ -64,7 +64,7 @@ struct TTriangle {
 };
 
 // Triangles with their winding normals; checks on the way that the indices make sense.
-std::vector<TTriangle> TrianglesOf(const TMeshData& mesh, float depth = Depth) {
+std::vector<TTriangle> TrianglesOf(const TUnitMesh& mesh, float depth = Depth) {
   std::vector<TTriangle> triangles;
   EXPECT_EQ(mesh.Indices.size() % 3, 0u);
   const bool inRange = std::all_of(mesh.Indices.begin(), mesh.Indices.end(),
@@ -115,7 +115,7 @@ class Text3DMeshTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { Fonts = std::make_unique<TFontLibrary>(); }
   static void TearDownTestSuite() { Fonts.reset(); }
-  static TMeshData Build(const std::string& text, float unitsPerEm = UnitsPerEm, float depth = Depth) {
+  static TUnitMesh Build(const std::string& text, float unitsPerEm = UnitsPerEm, float depth = Depth) {
     return BuildText3DMesh(*Fonts, text, unitsPerEm, depth);
   }
   static std::unique_ptr<TFontLibrary> Fonts;
@@ -145,7 +145,7 @@ const char* const Shapes[] = {"Gagné :)", "Perdu :(", "o", "é", "8", "%", "B",
 TEST_F(Text3DMeshTest, EveryTriangleFacesOutOfTheSolid) {
   for (const char* text : Shapes) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
-    const TMeshData mesh = Build(text);
+    const TUnitMesh mesh = Build(text);
     const std::vector<TTriangle> triangles = TrianglesOf(mesh);
     ASSERT_FALSE(triangles.empty());
     int counts[3] = {0, 0, 0};
@@ -178,7 +178,7 @@ TEST_F(Text3DMeshTest, WallsCloseTheRimOfTheFaces) {
   };
   for (const char* text : Shapes) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
-    const TMeshData mesh = Build(text);
+    const TUnitMesh mesh = Build(text);
     std::map<TEdge, int> faceEdges;
     std::vector<TEdge> wallEdges;
     for (const TTriangle& t : TrianglesOf(mesh))
@@ -207,7 +207,7 @@ TEST_F(Text3DMeshTest, WallsCloseTheRimOfTheFaces) {
 TEST_F(Text3DMeshTest, WallNormalsPointAwayFromTheInk) {
   for (const char* text : Shapes) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
-    const TMeshData mesh = Build(text);
+    const TUnitMesh mesh = Build(text);
     const std::vector<TTriangle> triangles = TrianglesOf(mesh);
     int checked = 0;
     for (const TTriangle& t : triangles) {
@@ -239,7 +239,7 @@ TEST_F(Text3DMeshTest, CountersStayOpenAndStemsFillTheirBox) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
-    const TMeshData mesh = Build(c.Text);
+    const TUnitMesh mesh = Build(c.Text);
     const TBox box = BoundsOf(mesh);
     const double fill = AreaOf(TrianglesOf(mesh), TSide::Front) / (box.Width() * box.Height());
     EXPECT_GT(fill, c.MinFill);
@@ -248,8 +248,8 @@ TEST_F(Text3DMeshTest, CountersStayOpenAndStemsFillTheirBox) {
 }
 
 TEST_F(Text3DMeshTest, AccentRisesAboveItsLetter) {
-  const TMeshData plain = Build("e");
-  const TMeshData accented = Build("é");
+  const TUnitMesh plain = Build("e");
+  const TUnitMesh accented = Build("é");
   const TBox e = BoundsOf(plain), eAcute = BoundsOf(accented);
   EXPECT_LT(eAcute.MinY, e.MinY - 0.1 * UnitsPerEm); // up on screen is -Y
   EXPECT_EQ(eAcute.MaxY, e.MaxY);
@@ -288,7 +288,7 @@ TEST_F(Text3DMeshTest, NothingToDrawGivesAnEmptyMesh) {
       {"no depth", "Gagné", UnitsPerEm, 0}, {"not a number", "Gagné", UnitsPerEm, std::nanf("")}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TMeshData mesh = Build(c.Text, c.UnitsPerEm, c.Depth);
+    const TUnitMesh mesh = Build(c.Text, c.UnitsPerEm, c.Depth);
     EXPECT_TRUE(mesh.Vertices.empty());
     EXPECT_TRUE(mesh.Indices.empty());
   }

@@ -98,7 +98,7 @@ TEST(Picking, PointerEventsCarryTheRayInTheSendersFrame) {
   TfPrincipale& f = game.F();
   game.StartMatch();
   TVector4 pos, dir;
-  f.raquetteJoueur->OnMouseDown = [&](TNode*, TMouseButton, TShiftState, float, float, TVector4 p,
+  f.raquetteJoueur->OnMouseDown = [&](TNode*, TPointerButton, THeldInputs, float, float, TVector4 p,
                                       TVector4 d) {
     pos = p;
     dir = d;

@@ -89,7 +89,7 @@ TEST(Copy, CarriesSettingsButNoNameHandlersOrParent) {
   EXPECT_EQ(copy->Position.Point(), f.raquetteJoueur->Position.Point());
   EXPECT_EQ(copy->Width(), 3.5f);
   EXPECT_EQ(copy->MaterialSource, f.LightAquamarine); // the very same material, not a copy
-  EXPECT_EQ(copy->Cursor, TCursor::HandPoint);
+  EXPECT_EQ(copy->Cursor, TCursor::Hand);
   // Independent afterwards.
   copy->Position.SetX(5);
   EXPECT_EQ(f.raquetteJoueur->Position.X(), 0);
@@ -111,7 +111,7 @@ TEST(Copy, StartUpMakesTheCPUSideAsTheLastChildrenOfTheTable) {
   EXPECT_TRUE(f.raquetteJoueur->AutoCapture);
   EXPECT_TRUE(bool(cpu->OnRender));
   EXPECT_FALSE(cpu->OnMouseDown);
-  EXPECT_EQ(f.CPUAI->PropertyName, "Position.X");
+  EXPECT_EQ(f.CPUAI->DrivenProperty, "Position.X");
   EXPECT_EQ(line->Position.Point(), (TPoint3{0, -9.5f, 1.4f}));
   EXPECT_EQ(line->MaterialSource, f.LightLimite);
   EXPECT_EQ(line->RotationAngle.Z(), 90);

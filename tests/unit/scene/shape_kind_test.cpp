@@ -17,7 +17,7 @@ struct TShapeCase {
   const char* What;
   std::function<std::unique_ptr<TObject3D>()> Make;
   TShapeKind Kind;
-  const TMeshData* UnitMesh;
+  const TUnitMesh* UnitMesh;
   bool HitInTheMiddle; // a ray through the object's centre
   bool HitNearACorner; // a ray through its box's front face, just inside one corner
 };
@@ -28,7 +28,7 @@ template <class T> std::unique_ptr<TObject3D> Make() {
 
 std::unique_ptr<TObject3D> CylinderOf(int segments) {
   auto cylinder = std::make_unique<TCylinder>();
-  cylinder->SubdivisionsAxes = segments;
+  cylinder->SegmentsAround = segments;
   return cylinder;
 }
 
@@ -70,7 +70,7 @@ struct TOneObjectView {
     object->SetSize(2, 2, 2);
     object->HitTest = true; // even the kinds that are made without it
     Object = object.get();
-    View.AddObject(std::move(object));
+    View.AdoptChild(std::move(object));
   }
 
   TObject3D* At(const TPoint3& world) const {

@@ -9,12 +9,12 @@
 
 #include <string>
 
-class TForm : public TControl, public TTreeRoot {
+class TWindowRoot : public TWindowItem, public TTreeRoot {
 public:
   // clock drives the window's animations; handlers runs every event handler raised in it.
-  TForm(TAnimationClock& clock, THandlerRunner& handlers) : clock_(clock), handlers_(handlers) {}
+  TWindowRoot(TAnimationClock& clock, THandlerRunner& handlers) : clock_(clock), handlers_(handlers) {}
 
-  TForm* AsForm() override { return this; }
+  TWindowRoot* AsForm() override { return this; }
   TTreeRoot* AsTreeRoot() override { return this; }
   TAnimationClock& Clock() override { return clock_; }
   void RunHandler(const std::function<void()>& handler) override { handlers_.RunHandler(handler); }
@@ -23,9 +23,9 @@ public:
   THandler OnCreate;
 
   // Client area, in pixels; the layout follows it.
-  void SetClientSize(float width, float height) { SetSize(width, height); }
-  float ClientWidth() const { return Width(); }
-  float ClientHeight() const { return Height(); }
+  void SetInnerSize(float width, float height) { SetSize(width, height); }
+  float InnerWidth() const { return Width(); }
+  float InnerHeight() const { return Height(); }
   // The whole window, frame and title bar included, as the windowing system reports it.
   int OuterWidth = 0, OuterHeight = 0;
   // The window took a new size (client area in pixels, whole window): the layout follows, then
@@ -41,9 +41,9 @@ public:
   // Pointer events in client pixels, routed to the control or 3D object they reach: the control
   // that took the press while a button is held, else an open overlay (a drop-down list), else what
   // lies under the pointer.
-  void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
-  void MouseMove(TShiftState shift, float x, float y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
+  void MouseDown(TPointerButton button, THeldInputs shift, float x, float y) override;
+  void MouseMove(THeldInputs shift, float x, float y) override;
+  void MouseUp(TPointerButton button, THeldInputs shift, float x, float y) override;
   // Whether a control holds a press (and so every move and the release) until the buttons are up.
   bool Pressing() const { return pressed_ != nullptr; }
   // Ends the press held, as its release would end it but without a click: the host calls it when
@@ -85,21 +85,21 @@ public:
 
   // The front-most shown, enabled control under the point that takes pointer events, or nullptr.
   // An open overlay lies over everything.
-  TControl* ControlAt(float x, float y);
+  TWindowItem* ControlAt(float x, float y);
   // The front-most shown, enabled control whose overlay is open, or nullptr.
-  TControl* OpenOverlay();
+  TWindowItem* OpenOverlay();
   // The pointer's shape at the point: that of the control that would take a press there (which may
   // say what lies under the pointer inside it). While a button is held, that of the control holding
   // the press; while an overlay is open, the arrow outside it.
   TCursor CursorAt(float x, float y);
   // The window's own shape as a control, for a const window; the one above is what the host asks.
-  using TControl::CursorAt;
+  using TWindowItem::CursorAt;
 
 private:
   TAnimationClock& clock_;
   THandlerRunner& handlers_;
   bool needsPaint_ = true;
   bool closeRequested_ = false;
-  TControl* pressed_ = nullptr; // the control that took the last press, for clicks and capture
-  TMouseButton pressedButton_ = TMouseButton::Left; // the button that started that press
+  TWindowItem* pressed_ = nullptr; // the control that took the last press, for clicks and capture
+  TPointerButton pressedButton_ = TPointerButton::Left; // the button that started that press
 };

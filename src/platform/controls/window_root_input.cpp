@@ -1,31 +1,31 @@
 // The window's events other than the pointer's: each goes to the form's own handler, its error to
 // the error box.
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
-void TForm::KeyDown(char32_t key) {
+void TWindowRoot::KeyDown(char32_t key) {
   if (OnKeyDown) RunHandler([&] { OnKeyDown(this, key); });
 }
 
-void TForm::WindowStateChanged(TWindowEvent event) {
+void TWindowRoot::WindowStateChanged(TWindowEvent event) {
   if (OnWindowEvent) RunHandler([&] { OnWindowEvent(this, event); });
 }
 
-void TForm::KeyDown(const TKeyEvent& key) {
+void TWindowRoot::KeyDown(const TKeyEvent& key) {
   if (OnKeyPressed) RunHandler([&] { OnKeyPressed(this, key); });
 }
 
-void TForm::KeyUp(const TKeyEvent& key) {
+void TWindowRoot::KeyUp(const TKeyEvent& key) {
   if (OnKeyReleased) RunHandler([&] { OnKeyReleased(this, key); });
 }
 
-void TForm::GamepadAxis(TGamepadAxis axis, float value) {
+void TWindowRoot::GamepadAxis(TGamepadAxis axis, float value) {
   if (OnGamepadAxis) RunHandler([&] { OnGamepadAxis(this, axis, value); });
 }
 
-void TForm::GamepadButtonDown(TGamepadButton button) {
+void TWindowRoot::GamepadButtonDown(TGamepadButton button) {
   if (OnGamepadButtonDown) RunHandler([&] { OnGamepadButtonDown(this, button); });
 }
 
-void TForm::GamepadButtonUp(TGamepadButton button) {
+void TWindowRoot::GamepadButtonUp(TGamepadButton button) {
   if (OnGamepadButtonUp) RunHandler([&] { OnGamepadButtonUp(this, button); });
 }

@@ -1,52 +1,52 @@
 // Pointer routing: the holder of the capture first, then an open drop-down list, then the front-most
 // control under the pointer; the 3D view passes what reaches it on to its scene.
-#include "platform/controls/form.h"
+#include "platform/controls/window_root.h"
 
 namespace {
 
-TControl* FrontMostAt(TControl* control, float x, float y) {
+TWindowItem* FrontMostAt(TWindowItem* control, float x, float y) {
   if (!control->Visible() || !control->Enabled()) return nullptr;
   const auto& children = control->Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (TControl* child = (*it)->AsControl())
-      if (TControl* hit = FrontMostAt(child, x, y)) return hit;
+    if (TWindowItem* child = (*it)->AsControl())
+      if (TWindowItem* hit = FrontMostAt(child, x, y)) return hit;
   if (control->HitTest && control->AbsoluteRect().Contains(x, y)) return control;
   return nullptr;
 }
 
-TControl* FrontMostOverlay(TControl* control) {
+TWindowItem* FrontMostOverlay(TWindowItem* control) {
   if (!control->Visible() || !control->Enabled()) return nullptr;
   const auto& children = control->Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (TControl* child = (*it)->AsControl())
-      if (TControl* open = FrontMostOverlay(child)) return open;
+    if (TWindowItem* child = (*it)->AsControl())
+      if (TWindowItem* open = FrontMostOverlay(child)) return open;
   return control->OverlayOpen() ? control : nullptr;
 }
 
 } // namespace
 
-TControl* TForm::OpenOverlay() {
+TWindowItem* TWindowRoot::OpenOverlay() {
   const auto& children = Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (TControl* child = (*it)->AsControl())
-      if (TControl* open = FrontMostOverlay(child)) return open;
+    if (TWindowItem* child = (*it)->AsControl())
+      if (TWindowItem* open = FrontMostOverlay(child)) return open;
   return nullptr;
 }
 
-TControl* TForm::ControlAt(float x, float y) {
-  if (TControl* open = OpenOverlay(); open && open->OverlayRect().Contains(x, y)) return open;
+TWindowItem* TWindowRoot::ControlAt(float x, float y) {
+  if (TWindowItem* open = OpenOverlay(); open && open->OverlayRect().Contains(x, y)) return open;
   const auto& children = Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (TControl* child = (*it)->AsControl())
-      if (TControl* hit = FrontMostAt(child, x, y)) return hit;
+    if (TWindowItem* child = (*it)->AsControl())
+      if (TWindowItem* hit = FrontMostAt(child, x, y)) return hit;
   return nullptr;
 }
 
-TCursor TForm::CursorAt(float x, float y) {
-  TControl* target = pressed_;
+TCursor TWindowRoot::CursorAt(float x, float y) {
+  TWindowItem* target = pressed_;
   if (!target) {
     // An open list takes the next press wherever it lands; outside it that press only closes it.
-    if (TControl* open = OpenOverlay()) return ControlAt(x, y) == open ? open->Cursor : TCursor::Default;
+    if (TWindowItem* open = OpenOverlay()) return ControlAt(x, y) == open ? open->Cursor : TCursor::Default;
     target = ControlAt(x, y);
   }
   if (!target) return TCursor::Default;
@@ -54,17 +54,17 @@ TCursor TForm::CursorAt(float x, float y) {
   return target->CursorAt(x - r.Left, y - r.Top);
 }
 
-void TForm::Resize(float clientWidth, float clientHeight, int outerWidth, int outerHeight) {
+void TWindowRoot::Resize(float clientWidth, float clientHeight, int outerWidth, int outerHeight) {
   if (clientWidth == Width() && clientHeight == Height() && outerWidth == OuterWidth &&
       outerHeight == OuterHeight)
     return;
-  SetClientSize(clientWidth, clientHeight);
+  SetInnerSize(clientWidth, clientHeight);
   OuterWidth = outerWidth;
   OuterHeight = outerHeight;
   if (OnResize) RunHandler([&] { OnResize(this); });
 }
 
-void TForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) {
+void TWindowRoot::MouseDown(TPointerButton button, THeldInputs shift, float x, float y) {
   // The button that started the capture is no longer held: its release never reached us (it
   // happened while the window was away). End that press so this one is not swallowed by it.
   if (pressed_ && !(shift & ButtonFlag(pressedButton_))) CancelPress(x, y);
@@ -73,14 +73,14 @@ void TForm::MouseDown(TMouseButton button, TShiftState shift, float x, float y) 
     pressed_ = OpenOverlay(); // an open list sees every press first
     if (!pressed_) pressed_ = ControlAt(x, y);
   }
-  TControl* target = pressed_;
+  TWindowItem* target = pressed_;
   if (!target) return;
   const TRect r = target->AbsoluteRect();
   RunHandler([&] { target->MouseDown(button, shift, x - r.Left, y - r.Top); });
 }
 
-void TForm::MouseMove(TShiftState shift, float x, float y) {
-  TControl* target = pressed_;
+void TWindowRoot::MouseMove(THeldInputs shift, float x, float y) {
+  TWindowItem* target = pressed_;
   if (!target) target = OpenOverlay(); // so its hover follows the pointer, also off the list
   if (!target) target = ControlAt(x, y);
   if (!target) return;
@@ -88,18 +88,18 @@ void TForm::MouseMove(TShiftState shift, float x, float y) {
   RunHandler([&] { target->MouseMove(shift, x - r.Left, y - r.Top); });
 }
 
-void TForm::MouseUp(TMouseButton button, TShiftState shift, float x, float y) {
-  TControl* target = pressed_;
-  const unsigned held = shift & (ssLeft | ssRight | ssMiddle);
+void TWindowRoot::MouseUp(TPointerButton button, THeldInputs shift, float x, float y) {
+  TWindowItem* target = pressed_;
+  const unsigned held = shift & (HeldLeftButton | HeldRightButton | HeldMiddleButton);
   if (!held) pressed_ = nullptr; // the last button is up: the capture ends
   if (!target) return;
   const TRect r = target->AbsoluteRect();
   RunHandler([&] { target->MouseUp(button, shift, x - r.Left, y - r.Top); });
-  if (button == TMouseButton::Left && ControlAt(x, y) == target) RunHandler([&] { target->Click(); });
+  if (button == TPointerButton::Left && ControlAt(x, y) == target) RunHandler([&] { target->Click(); });
 }
 
-void TForm::CancelPress(float x, float y) {
-  TControl* target = pressed_;
+void TWindowRoot::CancelPress(float x, float y) {
+  TWindowItem* target = pressed_;
   if (!target) return;
   pressed_ = nullptr;
   const TRect r = target->AbsoluteRect();
