@@ -7,17 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-void FindViews(TWindowItem& control, std::vector<TViewport3D*>& views) {
-  for (const auto& child : control.Children()) {
-    if (TViewport3D* view = child->AsViewport3D()) views.push_back(view);
-    if (TWindowItem* c = child->AsControl()) FindViews(*c, views);
-  }
-}
-
-} // namespace
-
 int SamplesOf(TMultisample m) {
   switch (m) {
   case TMultisample::None:
@@ -67,8 +56,7 @@ const TFrameRecords& TFrameRecorder::RecordFrame(TWindowRoot& form, const TFrame
     records_.Damage = records_.ViewDamage;
     records_.Paint.Compare(records_.Damage);
   } else {
-    unseen_.clear();
-    FindViews(form, unseen_);
+    FindViewsIn(form, unseen_);
     RenderUnseenFrames(unseen_);
     for (auto& record : records_.Views)
       record->Recorded = record->Fresh = false;

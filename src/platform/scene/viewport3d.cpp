@@ -18,10 +18,9 @@ void FindViews(TWindowItem& control, std::vector<TViewport3D*>& views) {
 
 } // namespace
 
-std::vector<TViewport3D*> ViewsIn(TWindowItem& root) {
-  std::vector<TViewport3D*> views;
+void FindViewsIn(TWindowItem& root, std::vector<TViewport3D*>& views) {
+  views.clear();
   FindViews(root, views);
-  return views;
 }
 
 void RenderUnseenFrames(const std::vector<TViewport3D*>& views) {

@@ -26,8 +26,9 @@ struct TPickResult {
 };
 
 class TViewport3D;
-// The 3D views among the controls under root, in tree order.
-std::vector<TViewport3D*> ViewsIn(TWindowItem& root);
+// The 3D views among the controls under root, in tree order, in views (emptied first: a vector
+// kept between frames takes them with no allocation once it has grown).
+void FindViewsIn(TWindowItem& root, std::vector<TViewport3D*>& views);
 // One frame of every view under root that asked for one, with nothing drawn: the scene's render
 // events fire, as the game's rules need, while nobody can see the window.
 void RenderUnseenFrames(const std::vector<TViewport3D*>& views);
