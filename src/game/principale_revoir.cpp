@@ -45,11 +45,9 @@ void EcritureFichier(const std::string& path, const std::string& text) {
 constexpr const char* GlissementJoueur = "raquetteJoueur."; // a glide's name: this, then its property
 
 TSensorState EtatNomme(const std::string& nom) {
-  for (const TSensorState e :
-       {TSensorState::Added, TSensorState::Removed, TSensorState::Initializing, TSensorState::Ready,
-        TSensorState::NoData, TSensorState::AccessDenied, TSensorState::Error})
-    if (nom == SensorStateName(e)) return e;
-  return TSensorState::Removed;
+  TSensorState etat = TSensorState::Removed;
+  SensorStateNamed(nom, etat);
+  return etat;
 }
 
 } // namespace

@@ -181,16 +181,9 @@ std::string OptionsDump(TfPrincipale& f) {
 }
 
 TSensorState StateNamed(const std::string& name) {
-  static const std::pair<const char*, TSensorState> names[] = {{"Added", TSensorState::Added},
-                                                               {"Removed", TSensorState::Removed},
-                                                               {"Initializing", TSensorState::Initializing},
-                                                               {"Ready", TSensorState::Ready},
-                                                               {"NoData", TSensorState::NoData},
-                                                               {"AccessDenied", TSensorState::AccessDenied},
-                                                               {"Error", TSensorState::Error}};
-  for (const auto& [n, s] : names)
-    if (name == n) return s;
-  return TSensorState::Ready;
+  TSensorState state = TSensorState::Ready;
+  SensorStateNamed(name, state);
+  return state;
 }
 
 class TReplay {

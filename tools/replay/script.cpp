@@ -4,6 +4,7 @@
 #include "sound_replay.h"
 
 #include "game/principale.h"
+#include "platform/sensors/sensor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,13 +76,16 @@ bool IsButton(const std::string& s, bool allowNone) {
   return s == "left" || s == "right" || s == "middle" || (allowNone && s == "none");
 }
 
+bool IsSensorState(const std::string& s) {
+  TSensorState ignored{};
+  return SensorStateNamed(s, ignored);
+}
+
 bool Valid(const TCommand& c, bool realWindow) {
   const auto& a = c.Args;
   const std::size_t n = a.size();
   static const std::set<std::string> handlers = {"actJouerExecute", "actOptionsExecute", "btnOkClick",
                                                  "affichage3DClick", "bordDroitClick"};
-  static const std::set<std::string> states = {"Added",  "Removed",      "Initializing", "Ready",
-                                               "NoData", "AccessDenied", "Error"};
   long long ignored = 0;
   // Counts of any size: ParseScript holds them to what can run.
   if (c.Verb == "wait" || c.Verb == "ticks") return n == 1 && IsWhole(a[0]) && a[0][0] != '-';
@@ -93,7 +97,7 @@ bool Valid(const TCommand& c, bool realWindow) {
   if (c.Verb == "call") return n == 1 && handlers.count(a[0]);
   if (c.Verb == "sensor")
     return (n == 1 && a[0] == "none") ||
-           ((n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) && (n == 2 || states.count(a[2])));
+           ((n == 2 || n == 3) && IsNumber(a[0]) && IsNumber(a[1]) && (n == 2 || IsSensorState(a[2])));
   if (c.Verb == "resize") // the client's size may be a fraction (a window on a scaled screen)
     return (n == 2 || n == 4) && IsSide(a[0]) && IsSide(a[1]) &&
            std::all_of(a.begin() + 2, a.end(),

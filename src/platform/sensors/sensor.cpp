@@ -21,3 +21,14 @@ const char* SensorStateName(TSensorState state) {
   }
   return "?";
 }
+
+bool SensorStateNamed(const std::string& name, TSensorState& state) {
+  for (const TSensorState s :
+       {TSensorState::Added, TSensorState::Removed, TSensorState::Initializing, TSensorState::Ready,
+        TSensorState::NoData, TSensorState::AccessDenied, TSensorState::Error})
+    if (name == SensorStateName(s)) {
+      state = s;
+      return true;
+    }
+  return false;
+}

@@ -3,6 +3,8 @@
 // TMotionSensor. Knows nothing of SDL, of sysfs or of the game.
 #pragma once
 
+#include <string>
+
 enum class TSensorState { Added, Removed, Initializing, Ready, NoData, AccessDenied, Error };
 
 enum class TSensorCategory { Motion };
@@ -22,6 +24,8 @@ enum class TMotionKind {
 
 // The enumerator's own name ("AccessDenied"), for logs, test names and replay transcripts.
 const char* SensorStateName(TSensorState state);
+// The state of that name into state; false, state untouched, for a name no state has.
+bool SensorStateNamed(const std::string& name, TSensorState& state);
 
 // A sensor of the Motion category. Its backend owns it and keeps it alive for the backend's whole life,
 // even after the system removed it (it then reads Removed and NaN), so a pointer taken during a tick
