@@ -57,20 +57,16 @@ poll 20 gone || fail "Ctrl+Q did not end the game while another program held the
 xdotool keyup ctrl+q
 GAME_PID=""
 
-# A SIGTERM with a save waiting for the lock: the game ends all the same.
-start second
-w=$(game_window)
-xdotool key --window "$w" m
-kill -TERM "$GAME_PID"
-poll 20 gone || fail "a SIGTERM did not end the game while another program held the lock"
-GAME_PID=""
-# And a SIGINT (Ctrl+C in the terminal it was started from).
-start third
-w=$(game_window)
-xdotool key --window "$w" m
-kill -INT "$GAME_PID"
-poll 20 gone || fail "a SIGINT did not end the game while another program held the lock"
-GAME_PID=""
+# A SIGTERM, then a SIGINT (Ctrl+C in the terminal it was started from), with a save waiting for the
+# lock: the game ends all the same.
+for signal in TERM INT; do
+  start "sig$signal"
+  w=$(game_window)
+  xdotool key --window "$w" m
+  kill -"$signal" "$GAME_PID"
+  poll 20 gone || fail "a SIG$signal did not end the game while another program held the lock"
+  GAME_PID=""
+done
 kill -0 "$HOLDER" 2>/dev/null || fail "the lock's holder ended first: the test proves nothing"
 [ "$(cat "$run/options.ini")" = "$before" ] || fail "the file changed under another program's lock"
 echo "window.options_lock: ok"
