@@ -9,6 +9,7 @@
 # the game presses the held key again for SDL). No thread is left behind by any remake.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
+. "$(dirname "$0")/threads.bash"
 . "$(dirname "$0")/../../scripts/display.bash"
 game=$1 artifacts=$3
 rm -rf "$artifacts"; mkdir -p "$artifacts"
@@ -18,10 +19,6 @@ watcher=""
 trap 'xdotool keyup m 2>/dev/null || true; xset r on 2>/dev/null || true; [ -z "$watcher" ] || kill "$watcher" 2>/dev/null || true
   [ -e "$artifacts/xev.pid" ] && kill "$(cat "$artifacts/xev.pid")" 2>/dev/null || true; stop_game; stop_started' EXIT
 
-drawing_threads() { cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true; }
-has_threads() { [ "$(drawing_threads)" = "$1" ]; }
-other_threads() { echo $(( $(ls /proc/"$GAME_PID"/task | wc -l) - 2 * $(drawing_threads) )); }
-same_others() { [ "$(other_threads)" = "$others" ]; }
 game_window() { xdotool search --onlyvisible --name '^Rondelo$'; }
 focused() { local w; w=$(game_window) && [ -n "$w" ] && [ "$(xdotool getwindowfocus)" = "$w" ]; }
 sound() { tr -d '\r' <"$artifacts/run/options.ini" | grep -qx "Son=$1"; } # its lines end in CR LF
@@ -30,14 +27,6 @@ holds() {
   local end=$((SECONDS + $1)); shift
   while [ $SECONDS -lt $end ]; do "$@" || return 1; sleep 0.1; done
 }
-cpus=$(nproc)
-count_for() { # as the game chooses: none up to 250,000 pixels, 4 up to a million, 8 beyond, no more
-  local p=$(($1 * $2)) t # than the CPUs, none on one
-  t=$((p <= 250000 ? 0 : p <= 1000000 ? 4 : 8))
-  [ "$cpus" -gt 1 ] || t=0
-  echo $((t < cpus ? t : cpus))
-}
-small=$(count_for 345 540) middle=$(count_for 500 700) large=$(count_for 1920 1080)
 [ "$small" -lt "$middle" ] && [ "$middle" -lt "$large" ] || { echo "window.remade_keys: skipped ($cpus CPUs)"; exit 0; }
 
 unset LP_NUM_THREADS # the game's own choice, which lib.bash pins for the other tests

@@ -10,6 +10,7 @@
 # player set is never changed.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
+. "$(dirname "$0")/threads.bash"
 . "$(dirname "$0")/../../scripts/display.bash"
 game=$1 artifacts=$3
 rm -rf "$artifacts"; mkdir -p "$artifacts"
@@ -18,28 +19,12 @@ start_window_manager window.renderer_threads
 trap 'stop_game; stop_started' EXIT
 wmctrl -n 2 # two desktops
 
-# The counts the game chooses (renderer_threads.h): none up to 250,000 pixels, 4 up to a million,
-# 8 beyond; no more than the CPUs this process may use, none on one.
-cpus=$(nproc)
-count_for() { # count_for W H
-  local p=$(($1 * $2)) t
-  t=$((p <= 250000 ? 0 : p <= 1000000 ? 4 : 8))
-  [ "$cpus" -gt 1 ] || t=0
-  echo $((t < cpus ? t : cpus))
-}
-small=$(count_for 345 540) middle=$(count_for 500 700) large=$(count_for 1920 1080)
 # On two CPUs the middle count is already the largest: the maximised window is then not made again.
 [ "$small" -lt "$middle" ] && [ "$middle" -le "$large" ] || {
   echo "window.renderer_threads: skipped (one CPU, one count)"
   exit 0
 }
 
-# The renderer's drawing threads in the game's process (the driver names them llvmpipe-N).
-drawing_threads() { cat /proc/"$GAME_PID"/task/*/comm 2>/dev/null | grep -c '^llvmpipe-' || true; }
-has_threads() { [ "$(drawing_threads)" = "$1" ]; }
-# The process's other threads: the driver keeps a second pool as large as the drawing one.
-other_threads() { echo $(( $(ls /proc/"$GAME_PID"/task | wc -l) - 2 * $(drawing_threads) )); }
-same_others() { [ "$(other_threads)" = "$others" ]; }
 game_window() { xdotool search --onlyvisible --name '^Rondelo$'; }
 one_window() { [ "$(game_window | wc -l)" = 1 ]; }
 # keeps_threads N SECONDS: the count stays N while watched.
