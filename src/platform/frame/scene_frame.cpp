@@ -137,9 +137,9 @@ int ColumnsReached(const TSceneFrame& frame) {
 
 bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage) {
   if (damage.All()) return true;
-  // Counted instructions on the software renderer: a pixel cleared by drawing costs many times one
-  // the driver clears, and the whole redraw paid once the damage passed 0.36 to 0.44 of the
-  // objects' box at every size measured (docs/performance.md).
+  // Counted instructions on the software renderer, when rectangles were cleared by drawing: the
+  // whole redraw paid once the damage passed 0.36 to 0.44 of the objects' box at every size
+  // measured (docs/performance.md). Cleared by the driver, rectangles cost less; the share stays.
   TPixelRect reach;
   for (const TSceneItem& item : frame.Items)
     reach = reach.Empty() ? item.Bounds : reach.Union(item.Bounds);

@@ -111,9 +111,9 @@ int RowsReached(const TSceneFrame& frame);
 // The same for columns, from the left, up to the one right of the rightmost object's pixels.
 int ColumnsReached(const TSceneFrame& frame);
 
-// The damage is better redrawn by clearing the whole image with the driver's own clear and drawing
-// every object whole than by clearing its rectangles by drawing: it is all of the image, or more
-// than two fifths of the box that holds every object's bounds, whose pixels the whole redraw shades.
+// The damage is better redrawn by clearing and drawing every object whole than rectangle by
+// rectangle: it is all of the image, or more than two fifths of the box that holds every object's
+// bounds, whose pixels the whole redraw shades.
 bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage);
 
 // Adds to damage the parts of the image where now differs from before (everything when the camera,
