@@ -210,6 +210,7 @@ struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
     float background[4];
     ColourChannels(StyleOf(form).Background, background);
     background[3] = 1;
+    Painter->SetPlain(Whole);
     Painter->Paint(records.Paint, Damage, background, *this);
     DropUnnamedTexts(records.Paint);
     Forget = false;
