@@ -39,7 +39,10 @@ public:
   // and the far depth: all of the image in a target just made, whose pixels are undefined.
   const TPixelRect& DrawnBox() const { return drawn_; }
   // Notes that r may have been drawn on.
-  void Drew(const TPixelRect& r) { drawn_ = drawn_.Empty() ? r : drawn_.Union(r); }
+  void Drew(const TPixelRect& r) {
+    const TPixelRect in = r.Clipped(width_, height_);
+    if (!in.Empty()) drawn_ = drawn_.Empty() ? in : drawn_.Union(in);
+  }
   // Notes that all of the image was cleared (by the driver's clear of the bound framebuffer), or
   // that anything may be anywhere in it.
   void Cleared() { drawn_ = {}; }

@@ -114,9 +114,9 @@ void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
 // Where the driver cannot clear part of a texture (or the clear colour is not one it clears
 // exactly), the scissored rectangle r reset to the clear colour and the far depth by drawing: the
 // driver's own clear of part of an image draws with shaders of its own, built anew in every run,
-// while this one is the view's shader, built once and then found in the shader cache. The plane covers
-// r exactly, edges on its pixels' borders: a multisampled target's scissor lets a primitive reach
-// samples of the pixels just outside it (the row below and the column to the left on the
+// while this one is the view's shader, built once and then found in the shader cache. The plane
+// covers r exactly, edges on its pixels' borders: a multisampled target's scissor lets a primitive
+// reach samples of the pixels just outside it (the row below and the column to the left on the
 // software renderer), and a clear there would wipe what no object of r draws back.
 void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const TPixelRect& r, const float clear[4]) {
   const TGlMesh* plane = UnitMesh(UnitPlaneMesh());
@@ -150,7 +150,8 @@ void TGlSceneRenderer::ClearForWhole(TGlRenderTarget& target, const TSceneFrame&
                                      const float clear[4]) {
   TPixelRect box = target.DrawnBox();
   for (const TSceneItem& item : frame.Items)
-    box = box.Empty() ? item.Bounds : box.Union(item.Bounds);
+    if (const TPixelRect in = item.Bounds.Clipped(frame.Width, frame.Height); !in.Empty())
+      box = box.Empty() ? in : box.Union(in);
   // What the target holds of the image (y down): its lowest rows and leftmost columns.
   const TPixelRect held{0, frame.Height - target.Rows(), target.Columns(), frame.Height};
   if (box.Contains(held) || !target.ClearPart(box, clear)) {
