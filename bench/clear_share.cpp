@@ -1,9 +1,10 @@
 // rondelo_clear_share: what redrawing part of the 3D view's image costs against redrawing all of it,
-// to choose the share of the image past which the renderer takes the driver's whole clear and draws
-// every object whole. The game's home screen is recorded once; then --frames N redraws of its
-// image, either whole (--share 0: the driver's clear of the whole target, every object drawn) or in
-// one band of the image's full width and --share of its height across the table's middle (the
-// band cleared by drawing, the objects that reach it drawn there), each followed by glFinish.
+// to choose the share of the image past which the renderer redraws it whole. The game's home screen
+// is recorded once; then --frames N redraws of its image, either whole (--share 0: the box of what
+// the objects reach cleared, every object drawn) or in one band of the image's full width and
+// --share of its height across the table's middle (the band cleared, the objects that reach it
+// drawn there), each followed by glFinish. The clears are the driver's clear of part of a texture,
+// or by drawing where the driver has none.
 // The redraws run in MeasuredRedraws, for callgrind's --toggle-collect; with LP_NUM_THREADS=0 the
 // software renderer rasterises on the calling thread, so its work is counted there.
 //   rondelo_clear_share [--size WxH] [--samples 1|2|4] [--share S] [--frames N]
@@ -32,15 +33,15 @@ TMultisample MultisampleOf(int samples) {
                         : TMultisample::None;
 }
 
-void Redraw(TGlSceneRenderer& scene, const TGlRenderTarget& target, const TSceneFrame& frame,
+void Redraw(TGlSceneRenderer& scene, TGlRenderTarget& target, const TSceneFrame& frame,
             const TDamage& damage) {
   target.BindForDrawing();
-  scene.Draw(frame, damage, frame.Clear);
+  scene.Draw(target, frame, damage, frame.Clear);
   glFinish();
 }
 
 // Kept out of line so that callgrind can count it alone.
-[[gnu::noinline]] void MeasuredRedraws(TGlSceneRenderer& scene, const TGlRenderTarget& target,
+[[gnu::noinline]] void MeasuredRedraws(TGlSceneRenderer& scene, TGlRenderTarget& target,
                                        const TSceneFrame& frame, const TDamage& damage, int frames) {
   for (int i = 0; i < frames; ++i)
     Redraw(scene, target, frame, damage);

@@ -115,7 +115,9 @@ namespace {
 
 // Every frame of long matches, drawn in parts, against the same run drawn whole at every frame:
 // the two runs share a seed and see the same events, so their states agree tick by tick. The
-// player's paddle sweeps from side to side on the arrow keys, so both ends of the table move.
+// player's paddle sweeps from side to side on the arrow keys, so both ends of the table move. And
+// the home screen, where the table turns: its image is drawn again every frame, cleared only
+// around what was drawn before and what is drawn now.
 struct TMatchCase {
   const char* Name;
   std::uint32_t Seed;
@@ -123,6 +125,7 @@ struct TMatchCase {
   double Scale;      // device pixels per client pixel
   TMultisample Samples;
   int Ticks;
+  bool Match = true; // else the home screen
 };
 
 void PrintTo(const TMatchCase& c, std::ostream* os) {
@@ -142,14 +145,14 @@ TEST_P(EveryFrame, IsTheFrameDrawnWhole) {
     run->form->Resize(float(c.Width), float(c.Height), c.Width, c.Height);
     run->form->affichage3D->SetMultisample(c.Samples);
     run->Ticks(20);
-    run->form->actJouerExecute(nullptr);
+    if (c.Match) run->form->actJouerExecute(nullptr);
   }
   int wrong = 0;
   for (int tick = 0; tick < c.Ticks && wrong < 3; ++tick) {
     for (TGameRun* run : {&parts, &whole}) {
       // Held for 70 ticks, then the other way after a rest of 20.
-      if (tick % 90 == 0) run->form->KeyDown(tick / 90 % 2 ? right : left);
-      if (tick % 90 == 70) run->form->KeyUp(tick / 90 % 2 ? right : left);
+      if (c.Match && tick % 90 == 0) run->form->KeyDown(tick / 90 % 2 ? right : left);
+      if (c.Match && tick % 90 == 70) run->form->KeyUp(tick / 90 % 2 ? right : left);
       run->Ticks(1);
     }
     const TPixelImage a = parts.window.Pixels(), b = whole.window.Pixels();
@@ -166,7 +169,9 @@ TEST_P(EveryFrame, IsTheFrameDrawnWhole) {
     parts.window.SavePng(ArtifactPath("parts_" + at));
     whole.window.SavePng(ArtifactPath("whole_" + at));
   }
-  EXPECT_EQ(parts.form->jeu, 2) << "the match ended early: fewer ticks would test as much";
+  if (c.Match) {
+    EXPECT_EQ(parts.form->jeu, 2) << "the match ended early: fewer ticks would test as much";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TMatchCase{"two_samples", 3, 345, 540, 1, TMultisample::TwoSamples, 600},
                     TMatchCase{"one_sample", 9, 420, 700, 1, TMultisample::None, 400},
                     TMatchCase{"tall", 7, 600, 900, 1, TMultisample::FourSamples, 400},
-                    TMatchCase{"scale_two", 11, 345, 540, 2, TMultisample::FourSamples, 300}),
+                    TMatchCase{"scale_two", 11, 345, 540, 2, TMultisample::FourSamples, 300},
+                    TMatchCase{"home_wide", 2, 960, 540, 1, TMultisample::FourSamples, 300, false}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 } // namespace

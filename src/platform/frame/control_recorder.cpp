@@ -187,7 +187,15 @@ void TControlRecorder::RecordOwn(const TWindowItem& control, const TRect& r, flo
     const float scale = list_->Scale();
     ImageCover(record->Last(), {r.Left * scale, r.Top * scale},
                {r.Width() / float(w) * scale, r.Height() / float(h) * scale}, CoverBand, record->Cover);
-    list_->View(r, view, record->Samples, w, h, &record->Cover, opacity);
+    // One image pixel a window pixel, placed on whole pixels: where the image is surely opaque,
+    // nothing under it needs painting.
+    const bool even = r.Width() * scale == float(w) && r.Height() * scale == float(h) &&
+                      std::floor(r.Left * scale) == r.Left * scale &&
+                      std::floor(r.Top * scale) == r.Top * scale &&
+                      std::floor(r.Bottom * scale) == r.Bottom * scale;
+    record->Opaque.clear();
+    if (even && opacity >= 1) ImageOpaque(record->Last(), {r.Left * scale, r.Top * scale}, record->Opaque);
+    list_->View(r, view, record->Samples, w, h, &record->Cover, &record->Opaque, opacity);
     break;
   }
   case TControlKind::TrackBar:

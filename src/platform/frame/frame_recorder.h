@@ -35,7 +35,8 @@ struct TViewRecord {
   bool Held = false;     // an image of Frames[Shown] is held (made at its size)
   TDamage Damage;        // of the image, this frame: where it differs from the one held
   unsigned Frame = 0;    // the last frame the view was shown in
-  std::vector<TPixelRect> Cover; // the window's device pixels where its image may show anything
+  std::vector<TPixelRect> Cover;  // the window's device pixels where its image may show anything
+  std::vector<TPixelRect> Opaque; // and where it is surely opaque
   const TSceneFrame& Last() const { return Frames[Shown]; }
 };
 

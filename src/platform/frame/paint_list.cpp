@@ -85,10 +85,12 @@ void TPaintList::Mask(const TRect& r, TPaintMark mark, const TTextBitmap* text, 
 }
 
 void TPaintList::View(const TRect& r, const TViewport3D& view, int samples, int width, int height,
-                      const std::vector<TPixelRect>* cover, float opacity) {
+                      const std::vector<TPixelRect>* cover, const std::vector<TPixelRect>* opaque,
+                      float opacity) {
   TPaintCommand& c = Record(TPaintCommand::TKind::View, r);
   c.View = &view;
   c.Cover = cover;
+  c.OpaqueParts = opaque;
   c.Samples = samples;
   c.ImageWidth = width;
   c.ImageHeight = height;
@@ -106,12 +108,6 @@ void TPaintList::Compare(TDamage& damage) const {
       damage.Add(frame_[i].Bounds);
       damage.Add(last_[i].Bounds);
     }
-}
-
-std::optional<std::size_t> TPaintList::LastCovering(const TPixelRect& r) const {
-  for (std::size_t i = frame_.size(); i > 0; --i)
-    if (frame_[i - 1].Opaque.Contains(r)) return i - 1;
-  return std::nullopt;
 }
 
 void TPaintList::Keep() {

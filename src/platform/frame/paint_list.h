@@ -45,6 +45,8 @@ struct TPaintCommand {
   // The device pixels where the view's image may show anything, null for all of them; what the
   // image shows is the 3D view's own damage to report, so this is never compared.
   const std::vector<TPixelRect>* Cover = nullptr;
+  // Where the view's image is surely opaque (top to bottom, rows apart), never compared either.
+  const std::vector<TPixelRect>* OpaqueParts = nullptr;
   bool SameLook(const TPaintCommand& o) const;
 };
 
@@ -64,7 +66,7 @@ public:
   void Mask(const TRect& r, TPaintMark mark, const TTextBitmap* text, std::uint64_t content,
             const TUvRect& uv, TColour colour, float opacity);
   void View(const TRect& r, const TViewport3D& view, int samples, int width, int height,
-            const std::vector<TPixelRect>* cover, float opacity);
+            const std::vector<TPixelRect>* cover, const std::vector<TPixelRect>* opaque, float opacity);
 
   // The frame recorded since Begin, back to front.
   const std::vector<TPaintCommand>& Commands() const { return frame_; }
@@ -72,7 +74,15 @@ public:
   // framebuffer of damage's size (everything when the size or the scale changed).
   void Compare(TDamage& damage) const;
   // The last command that paints the whole of r opaque, so that nothing before it shows there.
-  std::optional<std::size_t> LastCovering(const TPixelRect& r) const;
+  std::optional<std::size_t> LastCovering(const TPixelRect& r) const {
+    return LastCovering([&](const TPaintCommand& c) { return c.Opaque.Contains(r); });
+  }
+  // The same as covers(c) tells it.
+  template <class TCovers> std::optional<std::size_t> LastCovering(TCovers covers) const {
+    for (std::size_t i = frame_.size(); i > 0; --i)
+      if (covers(frame_[i - 1])) return i - 1;
+    return std::nullopt;
+  }
   // The recorded frame becomes the last one.
   void Keep();
 

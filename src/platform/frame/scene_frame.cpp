@@ -41,6 +41,16 @@ bool ProjectBox(const TFrameMatrix& toClip, const float lo[3], const float hi[3]
   return true;
 }
 
+bool BoxWithinDepth(const TFrameMatrix& toClip, const float lo[3], const float hi[3]) {
+  for (int corner = 0; corner < 8; ++corner) {
+    const TFrameVec4 p = toClip * TFrameVec4{corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                                             corner & 4 ? hi[2] : lo[2], 1};
+    const float inside = p.W * 0.999f;
+    if (!(p.W > 1e-3f) || !(p.Z > -inside && p.Z < inside)) return false;
+  }
+  return true;
+}
+
 TPixelRect CornerBounds(const TFrameVec2 corners[8]) {
   TFrameVec2 lo = corners[0], hi = corners[0];
   for (int corner = 1; corner < 8; ++corner) {
@@ -121,6 +131,122 @@ void ImageCover(const TSceneFrame& frame, TFrameVec2 origin, TFrameVec2 scale, i
   }
 }
 
+namespace {
+
+// A convex outline as the half-planes Nx x + Ny y <= C of its edges, unit normals pointing out.
+struct THalfPlanes {
+  struct TEdge {
+    float Nx, Ny, C;
+  };
+  TEdge Edges[8];
+  int Count = 0;
+};
+
+// The hull of the eight corners, drawn in by inset pixels; false when it has no area.
+bool InsetHull(const TFrameVec2 corners[8], float inset, THalfPlanes& outline) {
+  TFrameVec2 p[8];
+  std::copy(corners, corners + 8, p);
+  std::sort(p, p + 8, [](TFrameVec2 a, TFrameVec2 b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+  const auto turn = [](TFrameVec2 o, TFrameVec2 a, TFrameVec2 b) {
+    return double(a.X - o.X) * double(b.Y - o.Y) - double(a.Y - o.Y) * double(b.X - o.X);
+  };
+  // The monotone chain: the lower hull left to right, then the upper one back.
+  TFrameVec2 hull[16];
+  int n = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int start = n;
+    for (int k = 0; k < 8; ++k) {
+      const TFrameVec2 q = pass == 0 ? p[k] : p[7 - k];
+      while (n >= start + 2 && turn(hull[n - 2], hull[n - 1], q) <= 0)
+        --n;
+      hull[n++] = q;
+    }
+    --n; // the last point starts the other chain
+  }
+  if (n < 3) return false;
+  // The chain runs counter-clockwise in x, y taken as numbers: the outside of an edge a..b lies to
+  // its right.
+  outline.Count = 0;
+  for (int i = 0; i < n; ++i) {
+    const TFrameVec2 a = hull[i], b = hull[(i + 1) % n];
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y, length = std::hypot(dx, dy);
+    if (length < 1e-6) continue;
+    const double nx = dy / length, ny = -dx / length;
+    outline.Edges[outline.Count++] = {float(nx), float(ny), float(nx * a.X + ny * a.Y - inset)};
+    if (outline.Count == 8) break;
+  }
+  return outline.Count >= 3;
+}
+
+// The columns [left, right] of row y inside the outline; false when none are.
+bool OutlineAcross(const THalfPlanes& outline, float y, float& left, float& right) {
+  left = -1e9f;
+  right = 1e9f;
+  for (int i = 0; i < outline.Count; ++i) {
+    const THalfPlanes::TEdge& e = outline.Edges[i];
+    const float room = e.C - e.Ny * y;
+    if (e.Nx > 1e-6f)
+      right = std::min(right, room / e.Nx);
+    else if (e.Nx < -1e-6f)
+      left = std::max(left, room / e.Nx);
+    else if (room < 0)
+      return false;
+  }
+  return left <= right;
+}
+
+} // namespace
+
+void ImageOpaque(const TSceneFrame& frame, TFrameVec2 origin, std::vector<TPixelRect>& opaque) {
+  opaque.clear();
+  if (origin.X != std::floor(origin.X) || origin.Y != std::floor(origin.Y)) return;
+  for (const TSceneItem& item : frame.Items)
+    if (!item.Opaque()) return;
+  // A pixel's samples lie inside its square, whose corners lie within the outline drawn in by a
+  // pixel: the driver places the corners a little apart from this arithmetic, never by that much.
+  constexpr float Inset = 1;
+  // Each band is painted apart, which costs about as much as a few thousand pixels; more bands
+  // follow a tilted outline closer.
+  constexpr int Bands = 4;
+  std::vector<TPixelRect> bands;
+  long long best = 0;
+  for (const TSceneItem& item : frame.Items) {
+    THalfPlanes outline;
+    if (!item.WholeCube || !item.BoxInDepth || !InsetHull(item.BoxCorners, Inset, outline)) continue;
+    // The rows between the outline's highest and lowest corners, on the image.
+    float high = item.BoxCorners[0].Y, low = high;
+    for (const TFrameVec2& corner : item.BoxCorners) {
+      high = std::min(high, corner.Y);
+      low = std::max(low, corner.Y);
+    }
+    const int first = std::max(0, int(std::ceil(high + Inset)));
+    const int last = std::min(frame.Height, int(std::floor(low - Inset)));
+    // The outline is convex: the columns inside it at a band's top and bottom rows are inside it
+    // at every row between.
+    bands.clear();
+    long long area = 0;
+    for (int band = 0; band < Bands && first < last; ++band) {
+      const int top = first + (last - first) * band / Bands,
+                bottom = first + (last - first) * (band + 1) / Bands;
+      float l0 = 0, r0 = 0, l1 = 0, r1 = 0;
+      if (bottom <= top || !OutlineAcross(outline, float(top), l0, r0) ||
+          !OutlineAcross(outline, float(bottom), l1, r1))
+        continue;
+      const TPixelRect r =
+          TPixelRect{int(std::ceil(std::max(l0, l1))), top, int(std::floor(std::min(r0, r1))), bottom}
+              .Clipped(frame.Width, frame.Height);
+      if (r.Empty()) continue;
+      bands.push_back(
+          {r.X0 + int(origin.X), r.Y0 + int(origin.Y), r.X1 + int(origin.X), r.Y1 + int(origin.Y)});
+      area += r.Area();
+    }
+    if (area > best) {
+      best = area;
+      opaque.swap(bands);
+    }
+  }
+}
+
 int RowsReached(const TSceneFrame& frame) {
   int top = frame.Height;
   for (const TSceneItem& item : frame.Items)
@@ -137,9 +263,9 @@ int ColumnsReached(const TSceneFrame& frame) {
 
 bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage) {
   if (damage.All()) return true;
-  // Counted instructions on the software renderer: a pixel cleared by drawing costs many times one
-  // the driver clears, and the whole redraw paid once the damage passed 0.36 to 0.44 of the
-  // objects' box at every size measured (docs/performance.md).
+  // Counted instructions on the software renderer, when rectangles were cleared by drawing: the
+  // whole redraw paid once the damage passed 0.36 to 0.44 of the objects' box at every size
+  // measured (docs/performance.md). Cleared by the driver, rectangles cost less; the share stays.
   TPixelRect reach;
   for (const TSceneItem& item : frame.Items)
     reach = reach.Empty() ? item.Bounds : reach.Union(item.Bounds);

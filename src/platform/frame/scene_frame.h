@@ -68,6 +68,8 @@ struct TSceneItem {
   float Opacity = 1;
   TPixelRect Bounds;
   bool BoxInFront = false; // the whole box lies in front of the eye, so BoxCorners hold
+  bool BoxInDepth = false; // and between the near and far planes: no part of it is clipped away
+  bool WholeCube = false;  // the unit cube drawn whole: a convex solid, its outline covered by its faces
   TFrameVec2 BoxCorners[8];
   bool SameLook(const TSceneItem& o) const;
   // Nothing behind it shows through: its colour replaces what lies below, with no blending.
@@ -90,6 +92,10 @@ struct TSceneFrame {
 bool ProjectBox(const TFrameMatrix& toClip, const float lo[3], const float hi[3], int width, int height,
                 TFrameVec2 corners[8]);
 
+// Whether every corner of the box lo..hi lies between the near and far planes, by a little, once
+// toClip takes it to clip space.
+bool BoxWithinDepth(const TFrameMatrix& toClip, const float lo[3], const float hi[3]);
+
 // The device pixels of a width x height image that the box lo..hi may touch once toClip takes it to
 // clip space; the whole image when part of the box lies behind the eye.
 TPixelRect ImageBounds(const TFrameMatrix& toClip, const float lo[3], const float hi[3], int width,
@@ -105,15 +111,21 @@ TPixelRect CornerBounds(const TFrameVec2 corners[8]); // the same from the proje
 void ImageCover(const TSceneFrame& frame, TFrameVec2 origin, TFrameVec2 scale, int bandHeight,
                 std::vector<TPixelRect>& cover);
 
+// Rectangles of a window (device pixels, y down) where the frame's image, moved to origin with one
+// of its pixels a window pixel, surely has full alpha in every sample: a few bands of rows well
+// inside the outline of a whole cube, when every object is opaque (a sample the outline holds is
+// written opaque by the cube, or by an opaque object in front of it). Top to bottom, rows apart.
+void ImageOpaque(const TSceneFrame& frame, TFrameVec2 origin, std::vector<TPixelRect>& opaque);
+
 // The image's rows, counted from the bottom, up to the one above the highest object's pixels: a
 // target holding only those shows the same image, its top row clear where it is read past.
 int RowsReached(const TSceneFrame& frame);
 // The same for columns, from the left, up to the one right of the rightmost object's pixels.
 int ColumnsReached(const TSceneFrame& frame);
 
-// The damage is better redrawn by clearing the whole image with the driver's own clear and drawing
-// every object whole than by clearing its rectangles by drawing: it is all of the image, or more
-// than two fifths of the box that holds every object's bounds, whose pixels the whole redraw shades.
+// The damage is better redrawn by clearing and drawing every object whole than rectangle by
+// rectangle: it is all of the image, or more than two fifths of the box that holds every object's
+// bounds, whose pixels the whole redraw shades.
 bool RedrawWhole(const TSceneFrame& frame, const TDamage& damage);
 
 // Adds to damage the parts of the image where now differs from before (everything when the camera,

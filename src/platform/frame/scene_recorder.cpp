@@ -136,7 +136,10 @@ void TSceneRecorder::DrawObject(const TObject3D& object, const TMatrix4& absolut
   }
   // The mesh's box through the model and the camera onto the image.
   const TSceneFrame& f = *recording_;
-  item.BoxInFront = ProjectBox(f.ViewProjection * item.Model, lo, hi, f.Width, f.Height, item.BoxCorners);
+  const TFrameMatrix toClip = f.ViewProjection * item.Model;
+  item.BoxInFront = ProjectBox(toClip, lo, hi, f.Width, f.Height, item.BoxCorners);
+  item.BoxInDepth = item.BoxInFront && BoxWithinDepth(toClip, lo, hi);
+  item.WholeCube = kind == TShapeKind::Cube;
   item.Bounds = item.BoxInFront ? CornerBounds(item.BoxCorners) : TPixelRect{0, 0, f.Width, f.Height};
   recording_->Items.push_back(item);
 }

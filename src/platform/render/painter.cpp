@@ -149,6 +149,13 @@ void TGlPainter::Scissor(const TPixelRect& r) const {
   glScissor(r.X0, framebufferHeight_ - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
 }
 
+namespace {
+
+// The least area worth painting apart from the rest of a damaged rectangle.
+constexpr long long LargeInside = 64 * 64;
+
+} // namespace
+
 void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r) {
   // A view's image only where it may show anything: elsewhere it is transparent, and blending it
   // would leave the pixels as they are.
@@ -162,7 +169,6 @@ void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r) {
     return;
   }
   // A large inside is drawn by the cheaper program, the strips of r round it by the shape's own.
-  constexpr long long LargeInside = 64 * 64;
   const TPixelRect inside = c.Inside.Intersection(r);
   if (c.Kind != TPaintCommand::TKind::Shape || !shapeInside_.Ok() || inside.Area() < LargeInside) {
     Draw(c);
@@ -180,6 +186,49 @@ void TGlPainter::DrawIn(const TPaintCommand& c, const TPixelRect& r) {
   Scissor(inside);
   DrawShapeInside(c);
   Scissor(r);
+}
+
+bool TGlPainter::ViewShown(const TPaintCommand& c) {
+  int samples = 1;
+  return textures_->TextureOf(c, samples) && ViewProgram(samples).Program.Ok();
+}
+
+bool TGlPainter::Covers(const TPaintCommand& c, const TPixelRect& r) {
+  if (c.Kind != TPaintCommand::TKind::View) return c.Opaque.Contains(r);
+  if (plain_ || !c.OpaqueParts) return false;
+  return std::any_of(c.OpaqueParts->begin(), c.OpaqueParts->end(),
+                     [&](const TPixelRect& part) { return part.Contains(r); }) &&
+         ViewShown(c);
+}
+
+void TGlPainter::OpaqueIn(const TPaintCommand& c, const TPixelRect& r) {
+  opaque_.clear();
+  if (plain_ || c.Kind != TPaintCommand::TKind::View || !c.OpaqueParts) return;
+  for (const TPixelRect& part : *c.OpaqueParts)
+    if (const TPixelRect in = part.Intersection(r); in.Area() >= LargeInside) opaque_.push_back(in);
+  if (!opaque_.empty() && !ViewShown(c)) opaque_.clear();
+}
+
+void TGlPainter::DrawBeside(const TPaintCommand& c, const TPixelRect& r) {
+  TPixelRect reach;
+  if (c.Cover)
+    for (const TPixelRect& cover : *c.Cover)
+      if (const TPixelRect part = cover.Intersection(r); !part.Empty())
+        reach = reach.Empty() ? part : reach.Union(part);
+  if (reach.Empty()) return;
+  Scissor(reach);
+  Draw(c);
+}
+
+void TGlPainter::PaintBase(const std::optional<std::size_t>& cover, const TPaintCommand& reset,
+                           const TPixelRect& r, bool all) {
+  Scissor(r);
+  if (cover)
+    DrawIn(list_->Commands()[*cover], r);
+  else if (all || !shape_.Ok())
+    glClear(GL_COLOR_BUFFER_BIT);
+  else
+    Draw(reset);
 }
 
 void TGlPainter::Paint(const TPaintList& list, const TDamage& damage, const float background[4],
@@ -238,20 +287,49 @@ void TGlPainter::Paint(const TPaintList& list, const TDamage& damage, const floa
                                        TColour(std::lround(background[1] * 255)) << 8 |
                                        TColour(std::lround(background[2] * 255));
     for (const TPixelRect& r : damage.Rects()) {
-      Scissor(r);
       // What an opaque primitive covers whole needs nothing drawn under it, and it needs no
       // blending there: its colour is what blending it over anything would give.
-      std::size_t first = 0;
       glDisable(GL_BLEND);
-      if (const std::optional<std::size_t> cover = list.LastCovering(r)) {
-        DrawIn(frame[*cover], r);
-        first = *cover + 1;
-      } else if (damage.All() || !shape_.Ok()) {
-        glClear(GL_COLOR_BUFFER_BIT);
+      const std::optional<std::size_t> cover =
+          list.LastCovering([&](const TPaintCommand& c) { return Covers(c, r); });
+      std::size_t first = cover ? *cover + 1 : 0;
+      // The same where the next primitive that reaches r, a 3D view, is surely opaque (its table):
+      // the base is painted round those parts, the view over them unblended, then round them blended.
+      std::size_t next = first;
+      while (next < frame.size() && !frame[next].Bounds.Intersects(r))
+        ++next;
+      opaque_.clear();
+      if (next < frame.size() && (cover || !damage.All())) OpaqueIn(frame[next], r);
+      if (opaque_.empty()) {
+        PaintBase(cover, reset, r, damage.All());
       } else {
-        Draw(reset);
+        around_.clear();
+        int y = r.Y0;
+        for (const TPixelRect& part : opaque_) {
+          if (part.Y0 > y) around_.push_back({{r.X0, y, r.X1, part.Y0}});
+          if (part.X0 > r.X0) around_.push_back({{r.X0, part.Y0, part.X0, part.Y1}, true});
+          if (part.X1 < r.X1) around_.push_back({{part.X1, part.Y0, r.X1, part.Y1}, true});
+          y = part.Y1;
+        }
+        if (y < r.Y1) around_.push_back({{r.X0, y, r.X1, r.Y1}});
+        for (const TAround& a : around_)
+          PaintBase(cover, reset, a.Rect, damage.All());
+        for (const TPixelRect& part : opaque_) {
+          Scissor(part);
+          Draw(frame[next]);
+        }
+        glEnable(GL_BLEND);
+        for (const TAround& a : around_) {
+          Scissor(a.Rect);
+          if (a.Beside)
+            DrawBeside(frame[next], a.Rect);
+          else
+            DrawIn(frame[next], a.Rect);
+        }
+        first = next + 1;
       }
       glEnable(GL_BLEND);
+      Scissor(r);
       for (std::size_t i = first; i < frame.size(); ++i)
         if (frame[i].Bounds.Intersects(r)) DrawIn(frame[i], r);
     }

@@ -36,6 +36,9 @@ public:
   // the list's primitives that touch it, back to front.
   void Paint(const TPaintList& list, const TDamage& damage, const float background[4],
              TPaintTextures& textures);
+  // Plain: what lies under a 3D view's surely opaque part is painted too, as it was before the
+  // painter knew of such parts (a reference the shortcut is held to).
+  void SetPlain(bool plain) { plain_ = plain; }
 
 private:
   struct TViewUniforms {
@@ -55,6 +58,17 @@ private:
   void Scissor(const TPixelRect& r) const;
   void DrawShapeInside(const TPaintCommand& c);
   void UseProgram(GLuint program);
+  bool ViewShown(const TPaintCommand& c); // its image and program are there
+  // c surely paints all of r opaque this frame.
+  bool Covers(const TPaintCommand& c, const TPixelRect& r);
+  // The parts of r, large enough to paint apart, where the view c surely paints opaque this frame.
+  void OpaqueIn(const TPaintCommand& c, const TPixelRect& r);
+  // The base of r: the last primitive covering it, else the background.
+  void PaintBase(const std::optional<std::size_t>& cover, const TPaintCommand& reset, const TPixelRect& r,
+                 bool all);
+  // The view c blended over the part r beside one of its opaque parts, in one go: where its image
+  // is transparent, blending it leaves the pixels as they are.
+  void DrawBeside(const TPaintCommand& c, const TPixelRect& r);
 
   TGlLog& log_;
   TGlProgram shape_, shapeInside_, texture_;
@@ -71,6 +85,13 @@ private:
   GLuint quadVao_ = 0, quadBuffer_ = 0;
   int framebufferHeight_ = 0;
   GLuint usedProgram_ = 0;
+  bool plain_ = false;
+  std::vector<TPixelRect> opaque_; // OpaqueIn's
+  struct TAround {
+    TPixelRect Rect;
+    bool Beside = false; // of an opaque part, in its rows
+  };
+  std::vector<TAround> around_;        // the rest of a damaged rectangle
   const TPaintList* list_ = nullptr;   // while painting
   TPaintTextures* textures_ = nullptr; // while painting
 };

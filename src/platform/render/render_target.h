@@ -5,9 +5,12 @@
 // draw: GL counts rows from the bottom and columns from the left, so the rest is simply outside it
 // (the viewport stays the whole image's), and every pixel inside is drawn as in an image of all the
 // rows and columns. Reading past its top row or right column gives that row or column.
+// The depth is a texture too, so that part of the image can be cleared by the driver without
+// drawing (ClearPart). The target knows which part of it may hold anything but the clear values.
 // Knows nothing of the scene; a target that the driver refuses is logged once and reports !Ok().
 #pragma once
 
+#include "platform/frame/damage.h"
 #include "platform/render/gl_log.h"
 
 #include <epoxy/gl.h>
@@ -32,6 +35,23 @@ public:
   // Binds the target for drawing, viewport set to the whole image.
   void BindForDrawing() const;
 
+  // The box of the image (device pixels, y down) outside which every pixel holds the clear colour
+  // and the far depth: all of the image in a target just made, whose pixels are undefined.
+  const TPixelRect& DrawnBox() const { return drawn_; }
+  // Notes that r may have been drawn on.
+  void Drew(const TPixelRect& r) {
+    const TPixelRect in = r.Clipped(width_, height_);
+    if (!in.Empty()) drawn_ = drawn_.Empty() ? in : drawn_.Union(in);
+  }
+  // Notes that all of the image was cleared (by the driver's clear of the bound framebuffer), or
+  // that anything may be anywhere in it.
+  void Cleared() { drawn_ = {}; }
+  void ForgetDrawn() { drawn_ = {0, 0, width_, height_}; }
+  // Sets r (y down) to the clear colour (premultiplied) and the far depth, whatever the scissor and
+  // without drawing; false when the driver cannot clear textures or a channel of clear is neither 0
+  // nor 1, and nothing was done.
+  bool ClearPart(const TPixelRect& r, const float clear[4]);
+
   // GL_TEXTURE_2D_MULTISAMPLE when Samples() > 1, else GL_TEXTURE_2D; premultiplied, rows bottom-up,
   // Columns() x Rows() texels.
   GLuint Texture() const { return texture_; }
@@ -45,6 +65,8 @@ private:
   void Release();
 
   GLuint texture_ = 0, depth_ = 0, fbo_ = 0;
+  TPixelRect drawn_;
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0, requested_ = 0, samples_ = 0;
   GLint maxSamples_ = 0; // asked once
+  bool clearsTextures_ = false;
 };

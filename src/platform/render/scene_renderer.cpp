@@ -111,11 +111,12 @@ void TGlSceneRenderer::SetMaterial(const TSceneMaterial& m) {
   shownValid_ = true;
 }
 
-// The scissored rectangle r reset to the clear colour and the far depth by drawing: the driver's
-// own clear of part of an image draws with shaders of its own, built anew in every run, while
-// this one is the view's shader, built once and then found in the shader cache. The plane covers
-// r exactly, edges on its pixels' borders: a multisampled target's scissor lets a primitive reach
-// samples of the pixels just outside it (the row below and the column to the left on the
+// Where the driver cannot clear part of a texture (or the clear colour is not one it clears
+// exactly), the scissored rectangle r reset to the clear colour and the far depth by drawing: the
+// driver's own clear of part of an image draws with shaders of its own, built anew in every run,
+// while this one is the view's shader, built once and then found in the shader cache. The plane
+// covers r exactly, edges on its pixels' borders: a multisampled target's scissor lets a primitive
+// reach samples of the pixels just outside it (the row below and the column to the left on the
 // software renderer), and a clear there would wipe what no object of r draws back.
 void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const TPixelRect& r, const float clear[4]) {
   const TGlMesh* plane = UnitMesh(UnitPlaneMesh());
@@ -141,6 +142,24 @@ void TGlSceneRenderer::ClearInside(const TSceneFrame& frame, const TPixelRect& r
   glEnable(GL_CULL_FACE);
 }
 
+// Before the image is drawn whole: only the box of what was drawn before and what is drawn now needs
+// clearing, everything else already holds the clear values. The software renderer's clear of a
+// whole multisampled image writes every sample of every tile the target holds, most of them clear
+// already (the home screen's table turns in the middle third of a wide window).
+void TGlSceneRenderer::ClearForWhole(TGlRenderTarget& target, const TSceneFrame& frame,
+                                     const float clear[4]) {
+  TPixelRect box = target.DrawnBox();
+  for (const TSceneItem& item : frame.Items)
+    if (const TPixelRect in = item.Bounds.Clipped(frame.Width, frame.Height); !in.Empty())
+      box = box.Empty() ? in : box.Union(in);
+  // What the target holds of the image (y down): its lowest rows and leftmost columns.
+  const TPixelRect held{0, frame.Height - target.Rows(), target.Columns(), frame.Height};
+  if (box.Contains(held) || !target.ClearPart(box, clear)) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    target.Cleared();
+  }
+}
+
 // An opaque colour written over what lies below is what blending it would give, for less work.
 void TGlSceneRenderer::SetBlending(bool on) {
   if (on == blending_) return;
@@ -151,7 +170,8 @@ void TGlSceneRenderer::SetBlending(bool on) {
   blending_ = on;
 }
 
-void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]) {
+void TGlSceneRenderer::Draw(TGlRenderTarget& target, const TSceneFrame& frame, const TDamage& damage,
+                            const float clear[4]) {
   if (frame.MoreLights)
     log_.Once("la vue 3D a plus de " + std::to_string(scene_shaders::MaxLights) +
               " lumières ; les autres sont laissées de côté");
@@ -186,21 +206,21 @@ void TGlSceneRenderer::Draw(const TSceneFrame& frame, const TDamage& damage, con
     sampler_.Bind();
     shownValid_ = false; // other programs drew since, and the texture unit is shared
   }
-  // Where much of what the objects reach changed, all of the image is drawn again: the driver's
-  // clear of a whole image costs far less a pixel than clearing part of it by drawing.
+  // Where much of what the objects reach changed, all of the image is drawn again.
   const TPixelRect all{0, 0, damage.Width(), damage.Height()};
-  const bool whole = RedrawWhole(frame, damage);
+  const bool whole = !drawing || RedrawWhole(frame, damage);
   const std::span<const TPixelRect> rects = whole ? std::span(&all, 1) : std::span(damage.Rects());
   for (const TPixelRect& r : rects) {
     glScissor(r.X0, frame.Height - r.Y1, r.Width(), r.Height()); // GL counts rows from the bottom
-    if (!drawing || whole) {
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (!drawing) continue;
-    } else {
+    if (whole)
+      ClearForWhole(target, frame, clear);
+    else if (!target.ClearPart(r, clear))
       ClearInside(frame, r, clear);
-    }
+    if (!drawing) continue;
     for (const TSceneItem& item : frame.Items) {
       if (!item.Bounds.Intersects(r)) continue;
+      // A multisampled target's scissor lets a primitive reach the pixels just outside it.
+      target.Drew(item.Bounds.Intersection(r.Grown(1)));
       const GLenum mode = item.Primitive == TScenePrimitive::Lines ? GL_LINES : GL_TRIANGLES;
       const glm::mat4 model = glm::make_mat4(&item.Model.M[0][0]);
       const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));

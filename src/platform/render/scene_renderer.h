@@ -11,6 +11,7 @@
 #include "platform/render/font.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/render_target.h"
 #include "platform/render/view_sampler.h"
 
 #include <map>
@@ -23,8 +24,9 @@ public:
   TGlSceneRenderer(TGlLog& log, TFontLibrary* fonts, TGlBitmapTextures& bitmaps);
   ~TGlSceneRenderer() override;
 
-  // Clears the damaged parts of the bound target to clear (premultiplied) and draws frame there.
-  void Draw(const TSceneFrame& frame, const TDamage& damage, const float clear[4]);
+  // Clears the damaged parts of target, bound for drawing, to clear (premultiplied) and draws frame
+  // there.
+  void Draw(TGlRenderTarget& target, const TSceneFrame& frame, const TDamage& damage, const float clear[4]);
 
   const TTextShape* Shape(const std::string& text, float depth) override;
 
@@ -37,6 +39,7 @@ private:
   const TGlMesh* UnitMesh(const TUnitMesh& data); // uploaded the first time it is needed
   const TGlMesh* MeshOf(const TSceneItem& item);
   void SetMaterial(const TSceneMaterial& material);
+  void ClearForWhole(TGlRenderTarget& target, const TSceneFrame& frame, const float clear[4]);
   void ClearInside(const TSceneFrame& frame, const TPixelRect& r, const float clear[4]);
   void SetBlending(bool on);
 

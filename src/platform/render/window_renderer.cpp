@@ -174,6 +174,7 @@ struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
       image.Damage = record.Damage;
     } else {
       image.Damage.AddAll();
+      image.Target.ForgetDrawn(); // drawn as in a target just made: cleared whole
       if (!record.Damage.All()) AddImageDamage(*record.View, Scale, w, h, image.Damage, Damage);
     }
     image.Drawn = true;
@@ -202,13 +203,14 @@ struct TWindowRenderer::TImpl : TPaintTextures, TTextRaster {
     for (const auto& image : Views)
       if (!image->Damage.Empty()) {
         image->Target.BindForDrawing();
-        Scene->Draw(image->Record->Last(), image->Damage, image->Record->Last().Clear);
+        Scene->Draw(image->Target, image->Record->Last(), image->Damage, image->Record->Last().Clear);
       }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
     glViewport(0, 0, pixelWidth, pixelHeight);
     float background[4];
     ColourChannels(StyleOf(form).Background, background);
     background[3] = 1;
+    Painter->SetPlain(Whole);
     Painter->Paint(records.Paint, Damage, background, *this);
     DropUnnamedTexts(records.Paint);
     Forget = false;

@@ -32,8 +32,9 @@ public:
   const TDamage& DrawForm(TWindowRoot& form, const TFrameRecords& records, bool keepsPixels);
   // The framebuffer lost its pixels (a window uncovered, a new buffer): the next frame draws it all.
   void ForgetPixels();
-  // Every frame drawn whole, the views' images too, as by a window that never drew before: the
-  // yardstick partial frames are held to.
+  // Every frame drawn whole, the views' images too, as by a window that never drew before, and
+  // plainly, everything under a view's opaque parts painted as well: the yardstick partial frames
+  // and the painter's shortcuts are held to.
   void SetDrawWhole(bool whole);
   // Loads ahead what the form's labels will be drawn with (the font face of each text style), so
   // that the frame that first shows a text does not stall on it. For the host's idle moments.

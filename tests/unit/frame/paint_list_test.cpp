@@ -32,7 +32,7 @@ void Caption(TPaintList& list, TColour ink) {
 }
 
 void View(TPaintList& list, int samples, int width) {
-  list.View({0, 30, 100, 70}, *AView, samples, width, 40, nullptr, 1);
+  list.View({0, 30, 100, 70}, *AView, samples, width, 40, nullptr, nullptr, 1);
 }
 
 // What a frame records, over a client area of Width x Height at Scale device pixels a pixel.

@@ -239,6 +239,57 @@ TEST(SceneFrame, TheCoverIsTheWholeImageWhenItCannotBeToldAndNothingWhenNothingI
   }
 }
 
+// The diamond as a whole cube, drawn opaque, all of it between the near and far planes.
+TSceneFrame OpaqueDiamond() {
+  TSceneFrame f = Diamond(50, 50, 40);
+  f.Items[0].WholeCube = f.Items[0].BoxInDepth = true;
+  return f;
+}
+
+TEST(SceneFrame, TheOpaquePartsLieAPixelInsideAWholeCubesOutline) {
+  for (const glm::vec2 origin : {glm::vec2(0, 0), glm::vec2(7, 30)}) {
+    std::vector<TPixelRect> opaque{{1, 2, 3, 4}};
+    ImageOpaque(OpaqueDiamond(), FromGlm(origin), opaque);
+    ASSERT_FALSE(opaque.empty());
+    long long area = 0;
+    int below = 0; // rows apart, top to bottom
+    for (const TPixelRect& r : opaque) {
+      EXPECT_GE(r.Y0, below);
+      below = r.Y1;
+      area += r.Area();
+      // Every corner of every pixel's square, a pixel or more inside the outline.
+      for (const int x : {r.X0, r.X1})
+        for (const int y : {r.Y0, r.Y1})
+          EXPECT_TRUE(InDiamond(glm::vec2(x, y) - origin, glm::vec2(50), 40 - std::sqrt(2.f)))
+              << x << ", " << y << " from " << origin.x << ", " << origin.y;
+    }
+    EXPECT_GT(area, 0.4 * 3200) << "bands of rows take in less than that of a diamond";
+  }
+}
+
+TEST(SceneFrame, NothingIsSurelyOpaqueWhenItCannotBeTold) {
+  TSceneItem seeThrough = Item(B, {0, 0, 10, 10});
+  seeThrough.Opacity = 0.5f;
+  const struct {
+    const char* What;
+    std::function<void(TSceneFrame&, TFrameVec2&)> Change;
+  } cases[] = {
+      {"another object seen through", [&](TSceneFrame& f, TFrameVec2&) { f.Items.push_back(seeThrough); }},
+      {"a shape not the whole cube", [](TSceneFrame& f, TFrameVec2&) { f.Items[0].WholeCube = false; }},
+      {"a box the near or far plane cuts",
+       [](TSceneFrame& f, TFrameVec2&) { f.Items[0].BoxInDepth = false; }},
+      {"the image moved by half a pixel", [](TSceneFrame&, TFrameVec2& origin) { origin.X = 0.5f; }},
+  };
+  for (const auto& c : cases) {
+    TSceneFrame frame = OpaqueDiamond();
+    TFrameVec2 origin{0, 0};
+    c.Change(frame, origin);
+    std::vector<TPixelRect> opaque{{1, 2, 3, 4}};
+    ImageOpaque(frame, origin, opaque);
+    EXPECT_TRUE(opaque.empty()) << c.What;
+  }
+}
+
 TEST(SceneFrame, TheWholeImageIsRedrawnOnceTheDamagePassesTwoFifthsOfTheObjectsBox) {
   // The objects' box: 10..80 x 10..80, 4900 pixels, two fifths of it 1960.
   const struct {
