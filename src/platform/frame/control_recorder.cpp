@@ -193,8 +193,10 @@ void TControlRecorder::RecordOwn(const TWindowItem& control, const TRect& r, flo
                       std::floor(r.Left * scale) == r.Left * scale &&
                       std::floor(r.Top * scale) == r.Top * scale &&
                       std::floor(r.Bottom * scale) == r.Bottom * scale;
-    record->Opaque.clear();
-    if (even && opacity >= 1) ImageOpaque(record->Last(), {r.Left * scale, r.Top * scale}, record->Opaque);
+    if (even && opacity >= 1)
+      ImageOpaque(record->Last(), {r.Left * scale, r.Top * scale}, record->Opaque);
+    else
+      record->Opaque.clear();
     list_->View(r, view, record->Samples, w, h, &record->Cover, &record->Opaque, opacity);
     break;
   }

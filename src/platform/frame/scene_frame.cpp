@@ -10,6 +10,11 @@ namespace {
 // Pixels added around an object's projected box: lines and multisampled edges reach a little past it.
 constexpr int BoundsMargin = 2;
 
+// Corner 0 to 7 of the box lo..hi: bit 0 picks x, bit 1 y, bit 2 z.
+TFrameVec4 BoxCorner(const float lo[3], const float hi[3], int corner) {
+  return {corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1], corner & 4 ? hi[2] : lo[2], 1};
+}
+
 } // namespace
 
 bool TSceneItem::SameLook(const TSceneItem& o) const {
@@ -32,8 +37,7 @@ bool ProjectBox(const TFrameMatrix& toClip, const float lo[3], const float hi[3]
                 TFrameVec2 corners[8]) {
   const auto clamp = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
   for (int corner = 0; corner < 8; ++corner) {
-    const TFrameVec4 p = toClip * TFrameVec4{corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
-                                             corner & 4 ? hi[2] : lo[2], 1};
+    const TFrameVec4 p = toClip * BoxCorner(lo, hi, corner);
     if (!(p.W > 1e-3f)) return false;
     corners[corner] = {clamp((p.X / p.W * 0.5f + 0.5f) * float(width)),
                        clamp((0.5f - p.Y / p.W * 0.5f) * float(height))};
@@ -43,8 +47,7 @@ bool ProjectBox(const TFrameMatrix& toClip, const float lo[3], const float hi[3]
 
 bool BoxWithinDepth(const TFrameMatrix& toClip, const float lo[3], const float hi[3]) {
   for (int corner = 0; corner < 8; ++corner) {
-    const TFrameVec4 p = toClip * TFrameVec4{corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
-                                             corner & 4 ? hi[2] : lo[2], 1};
+    const TFrameVec4 p = toClip * BoxCorner(lo, hi, corner);
     const float inside = p.W * 0.999f;
     if (!(p.W > 1e-3f) || !(p.Z > -inside && p.Z < inside)) return false;
   }
@@ -205,10 +208,10 @@ void ImageOpaque(const TSceneFrame& frame, TFrameVec2 origin, std::vector<TPixel
   // A pixel's samples lie inside its square, whose corners lie within the outline drawn in by a
   // pixel: the driver places the corners a little apart from this arithmetic, never by that much.
   constexpr float Inset = 1;
-  // Each band is painted apart, which costs about as much as a few thousand pixels; more bands
+  // Each band is painted apart, which costs about as much as a thousand pixels; more bands
   // follow a tilted outline closer.
   constexpr int Bands = 4;
-  std::vector<TPixelRect> bands;
+  TPixelRect bands[Bands]; // the item's, kept in opaque when they take in the most
   long long best = 0;
   for (const TSceneItem& item : frame.Items) {
     THalfPlanes outline;
@@ -223,7 +226,7 @@ void ImageOpaque(const TSceneFrame& frame, TFrameVec2 origin, std::vector<TPixel
     const int last = std::min(frame.Height, int(std::floor(low - Inset)));
     // The outline is convex: the columns inside it at a band's top and bottom rows are inside it
     // at every row between.
-    bands.clear();
+    int count = 0;
     long long area = 0;
     for (int band = 0; band < Bands && first < last; ++band) {
       const int top = first + (last - first) * band / Bands,
@@ -236,13 +239,13 @@ void ImageOpaque(const TSceneFrame& frame, TFrameVec2 origin, std::vector<TPixel
           TPixelRect{int(std::ceil(std::max(l0, l1))), top, int(std::floor(std::min(r0, r1))), bottom}
               .Clipped(frame.Width, frame.Height);
       if (r.Empty()) continue;
-      bands.push_back(
-          {r.X0 + int(origin.X), r.Y0 + int(origin.Y), r.X1 + int(origin.X), r.Y1 + int(origin.Y)});
+      bands[count++] = {r.X0 + int(origin.X), r.Y0 + int(origin.Y), r.X1 + int(origin.X),
+                        r.Y1 + int(origin.Y)};
       area += r.Area();
     }
     if (area > best) {
       best = area;
-      opaque.swap(bands);
+      opaque.assign(bands, bands + count); // the vector's storage kept from frame to frame
     }
   }
 }
